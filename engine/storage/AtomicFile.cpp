@@ -1,0 +1,103 @@
+// Whole-file reads and atomic replacement through a temporary file in the target's folder.
+#include "engine/storage/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace engine::storage {
+namespace {
+
+std::string describeErrno(const char* step, int error) {
+  return std::string(step) + ": " + std::strerror(error);
+}
+
+bool fail(std::string* error, const char* step, int errnoValue) {
+  if (error) *error = describeErrno(step, errnoValue);
+  return false;
+}
+
+// Writes every byte, retrying short writes; false on the first failure (errno set).
+bool writeAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> readFileBytes(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int saved = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    errno = saved;
+    return std::nullopt;
+  }
+  std::string bytes;
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+  // The temporary file sits beside the target so that the rename never crosses file systems.
+  std::string temp = path + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return fail(error, "create temporary file", errno);
+  const auto abandon = [&](const char* step) {
+    const int saved = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return fail(error, step, saved);
+  };
+  // NOTE: mkstemp's 0600 is kept: preferences and saved games are the user's alone.
+  if (!writeAll(fd, bytes)) return abandon("write");
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return abandon("check size");
+  if (static_cast<size_t>(info.st_size) != bytes.size()) {
+    errno = EIO;
+    return abandon("check size");
+  }
+  if (::fsync(fd) != 0) return abandon("flush to disk");
+  if (::close(fd) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    return fail(error, "close", saved);
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(temp.c_str());
+    return fail(error, "rename over the target", saved);
+  }
+  return true;
+}
+
+}  // namespace engine::storage
