@@ -1,0 +1,322 @@
+// Constants: reading the build's settings file and composing the texts that depend on it.
+#include <picojson.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "Constant.h"
+#include "ConstantValues.h"
+#include "engine/log/Log.h"
+
+namespace Constant {
+
+namespace {
+
+constexpr const char* kTag = "Constant";
+
+// The form a configured value must have.
+enum class Form { ServiceRoot, Link, AccessKey, HexKey, Credential, GameServiceId, AdvertUnit };
+
+bool isAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isLowerHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+bool isGameServiceIdChar(char c) {
+  return isAsciiAlnum(c) || c == '-' || c == '_';
+}
+
+bool allOf(const std::string& text, size_t length, bool (*accept)(char)) {
+  if (text.size() != length) return false;
+  for (char c : text) {
+    if (!accept(c)) return false;
+  }
+  return true;
+}
+
+std::string toLower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool hasPrefixIgnoringCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && toLower(text.substr(0, prefix.size())) == prefix;
+}
+
+// Printable ASCII without blanks; '%' is refused too, because several composed texts are formats.
+bool isPlainUrlText(const std::string& text) {
+  for (char c : text) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= 0x20 || u >= 0x7f || c == '%') return false;
+  }
+  return true;
+}
+
+bool isLoopbackIpv4(const std::string& host) {
+  int parts = 0;
+  size_t pos = 0;
+  int first = -1;
+  while (pos <= host.size()) {
+    size_t dot = host.find('.', pos);
+    if (dot == std::string::npos) dot = host.size();
+    std::string part = host.substr(pos, dot - pos);
+    if (part.empty() || part.size() > 3) return false;
+    for (char c : part) {
+      if (c < '0' || c > '9') return false;
+    }
+    int value = std::stoi(part);
+    if (value > 255) return false;
+    if (parts == 0) first = value;
+    ++parts;
+    pos = dot + 1;
+  }
+  return parts == 4 && first == 127;
+}
+
+bool isLoopbackHost(const std::string& host) {
+  return toLower(host) == "localhost" || host == "[::1]" || isLoopbackIpv4(host);
+}
+
+// Splits "host[:port]" off an authority; false when the port is not a number.
+bool hostOfAuthority(const std::string& authority, std::string* host) {
+  size_t portStart = std::string::npos;
+  if (!authority.empty() && authority[0] == '[') {
+    size_t close = authority.find(']');
+    if (close == std::string::npos) return false;
+    *host = authority.substr(0, close + 1);
+    if (close + 1 < authority.size()) {
+      if (authority[close + 1] != ':') return false;
+      portStart = close + 2;
+    }
+  } else {
+    size_t colon = authority.find(':');
+    *host = authority.substr(0, colon);
+    if (colon != std::string::npos) portStart = colon + 1;
+  }
+  if (host->empty()) return false;
+  if (portStart == std::string::npos) return true;
+  if (portStart >= authority.size() || authority.size() - portStart > 5) return false;
+  for (size_t i = portStart; i < authority.size(); ++i) {
+    if (authority[i] < '0' || authority[i] > '9') return false;
+  }
+  return true;
+}
+
+std::string withoutTrailingSlashes(std::string root) {
+  while (!root.empty() && root.back() == '/') root.pop_back();
+  return root;
+}
+
+bool isAcceptedLink(const std::string& link) {
+  if (!isPlainUrlText(link)) return false;
+  for (const char* scheme : {"https://", "http://", "market://"}) {
+    if (hasPrefixIgnoringCase(link, scheme) && link.size() > std::string(scheme).size()) return true;
+  }
+  return false;
+}
+
+bool hasForm(const std::string& value, Form form) {
+  switch (form) {
+    case Form::ServiceRoot:
+      return isAcceptedServiceRoot(value);
+    case Form::Link:
+      return isAcceptedLink(value);
+    case Form::AccessKey:
+      return allOf(value, 16, isAsciiAlnum);
+    case Form::HexKey:
+      return allOf(value, 16, isLowerHex);
+    case Form::Credential:
+      return allOf(value, 8, isAsciiAlnum);
+    case Form::GameServiceId:
+      return allOf(value, 18, isGameServiceIdChar);
+    case Form::AdvertUnit:
+      return allOf(value, 20, isAsciiAlnum);
+  }
+  return false;
+}
+
+const char* refusalReason(Form form) {
+  switch (form) {
+    case Form::ServiceRoot:
+      return "is refused: a root must be https, or plain http on a loopback host; requests to it will "
+             "not be sent";
+    case Form::Link:
+      return "is refused: a link must be an http, https or market address";
+    case Form::AccessKey:
+      return "is refused: an access key has 16 letters and digits";
+    case Form::HexKey:
+      return "is refused: this access key has 16 lower-case hexadecimal digits";
+    case Form::Credential:
+      return "is refused: the authentication pair has 8 letters and digits each";
+    case Form::GameServiceId:
+      return "is refused: a game-service id has 18 characters";
+    case Form::AdvertUnit:
+      return "is refused: an advert unit id has 20 letters and digits";
+  }
+  return "is refused";
+}
+
+// Reads the fields of one settings file into a fresh set of values.
+class SettingsReader {
+ public:
+  explicit SettingsReader(const picojson::object& root) : mRoot(root) {}
+
+  bool allAccepted() const { return mAllAccepted; }
+
+  // The field's text when present, a string and of the right form; else empty, with a log line that
+  // names the field (never the value).
+  std::string read(const char* section, const char* field, Form form) {
+    std::string name = std::string(section) + "." + field;
+    const picojson::value* value = find(section, field);
+    if (value == nullptr || !value->is<std::string>()) return refuse(name, "is missing or not a text");
+    std::string text = value->get<std::string>();
+    if (form == Form::ServiceRoot) text = withoutTrailingSlashes(text);
+    if (!hasForm(text, form)) return refuse(name, refusalReason(form));
+    return text;
+  }
+
+  // A field of a nested object keyed by a number ("5", "111").
+  std::string readKeyed(const char* section, const char* field, int key, Form form) {
+    std::string name = std::string(section) + "." + field + "." + std::to_string(key);
+    const picojson::value* table = find(section, field);
+    if (table == nullptr || !table->is<picojson::object>()) return refuse(name, "is missing");
+    const picojson::object& entries = table->get<picojson::object>();
+    auto it = entries.find(std::to_string(key));
+    if (it == entries.end() || !it->second.is<std::string>()) return refuse(name, "is missing or not a text");
+    const std::string& text = it->second.get<std::string>();
+    if (!hasForm(text, form)) return refuse(name, refusalReason(form));
+    return text;
+  }
+
+ private:
+  const picojson::value* find(const char* section, const char* field) const {
+    auto sectionIt = mRoot.find(section);
+    if (sectionIt == mRoot.end() || !sectionIt->second.is<picojson::object>()) return nullptr;
+    const picojson::object& fields = sectionIt->second.get<picojson::object>();
+    auto fieldIt = fields.find(field);
+    if (fieldIt == fields.end()) return nullptr;
+    return &fieldIt->second;
+  }
+
+  std::string refuse(const std::string& name, const char* reason) {
+    engine::logf(engine::LogPriority::Warn, kTag, "settings: %s %s", name.c_str(), reason);
+    mAllAccepted = false;
+    return std::string();
+  }
+
+  const picojson::object& mRoot;
+  bool mAllAccepted = true;
+};
+
+// Root + path, or empty when the root was refused.
+std::string compose(const std::string& root, const char* path) {
+  if (root.empty()) return std::string();
+  return root + path;
+}
+
+void readRootsAndSecrets(SettingsReader& reader, detail::ConfiguredValues* values) {
+  values->serviceRoot = reader.read("service", "root", Form::ServiceRoot);
+  values->campaignDownloadRoot = reader.read("service", "campaignDownloadRoot", Form::ServiceRoot);
+  values->advertRoot = reader.read("service", "advertRoot", Form::ServiceRoot);
+  values->wapiAccessKey = reader.read("keys", "wapiAccessKey", Form::AccessKey);
+  values->rankingAccessKey = reader.read("keys", "rankingAccessKey", Form::HexKey);
+  values->campaignUser = reader.read("keys", "campaignUser", Form::Credential);
+  values->campaignPassword = reader.read("keys", "campaignPassword", Form::Credential);
+}
+
+void readLinksAndIds(SettingsReader& reader, detail::ConfiguredValues* values) {
+  values->appStore = reader.read("links", "appStore", Form::Link);
+  values->appStoreAccount = reader.read("links", "appStoreAccount", Form::Link);
+  values->appShare = reader.read("links", "appShare", Form::Link);
+  values->webSite = reader.read("links", "webSite", Form::Link);
+  values->socialPage = reader.read("links", "socialPage", Form::Link);
+
+  values->leaderboardTotalClear = reader.read("gameServices", "leaderboardTotalClear", Form::GameServiceId);
+  for (int kind : {5, 6}) {
+    values->leaderboards[kind] = reader.readKeyed("gameServices", "leaderboards", kind, Form::GameServiceId);
+  }
+  for (auto& [threshold, id] : values->clearAchievements) {
+    id = reader.readKeyed("gameServices", "clearAchievements", threshold, Form::GameServiceId);
+  }
+  for (auto& [kind, entry] : values->dealsAllClearAchievements) {
+    entry.first = reader.readKeyed("gameServices", "dealsAllClearAchievements", kind, Form::GameServiceId);
+  }
+
+  values->adTopJa = reader.read("adverts", "topJa", Form::AdvertUnit);
+  values->adTopWw = reader.read("adverts", "topWw", Form::AdvertUnit);
+  values->adPlayJa = reader.read("adverts", "playJa", Form::AdvertUnit);
+  values->adPlayWw = reader.read("adverts", "playWw", Form::AdvertUnit);
+  values->adResultJa = reader.read("adverts", "resultJa", Form::AdvertUnit);
+  values->adResultWw = reader.read("adverts", "resultWw", Form::AdvertUnit);
+}
+
+void composeTexts(detail::ConfiguredValues* values) {
+  const std::string& root = values->serviceRoot;
+  values->helpUrl = compose(root, "/common_contents/brasquel/help/%s/pyramid.html");
+  values->rulesUrl = compose(root, "/common_contents/solitaire/rules/%s/rules_pyramid.html");
+  values->infoUrlJa = compose(root, "/common_contents/appinfo/android/ja/");
+  values->infoUrlUs = compose(root, "/common_contents/appinfo/android/en/");
+  values->dealShareUrl = compose(root, "/common_contents/brasquel/challenge/%s/halvanis.html?g=%d&d=%d");
+  values->campaignBase = compose(root, "/common_contents/campaign/morvesta");
+  values->campaignTop = compose(values->campaignBase, "/html_%s/index_android.html");
+  values->campaignDownload = compose(values->campaignDownloadRoot, "/campaign/morvesta/");
+  values->adPauseJa = compose(values->advertRoot, "/housead_js/kelvo_as_ja.html");
+  values->adPauseWw = compose(values->advertRoot, "/housead_js/kelvo_as_en.html");
+}
+
+bool readFile(const std::string& path, std::string* text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) return false;
+  *text = buffer.str();
+  return true;
+}
+
+}  // namespace
+
+bool isAcceptedServiceRoot(const std::string& root) {
+  if (!isPlainUrlText(root)) return false;
+  bool secure = hasPrefixIgnoringCase(root, "https://");
+  if (!secure && !hasPrefixIgnoringCase(root, "http://")) return false;
+  size_t start = secure ? 8 : 7;
+  size_t end = root.find_first_of("/?#", start);
+  std::string authority = root.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  // NOTE: user information ("http://127.0.0.1@example.com") would fool the loopback test.
+  if (authority.find('@') != std::string::npos) return false;
+  std::string host;
+  if (!hostOfAuthority(authority, &host)) return false;
+  return secure || isLoopbackHost(host);
+}
+
+bool loadSettings(const std::string& path) {
+  detail::gValues = detail::emptyValues();
+  std::string text;
+  if (!readFile(path, &text)) {
+    engine::logf(engine::LogPriority::Error, kTag,
+                 "settings file %s cannot be read; configured values stay empty", path.c_str());
+    return false;
+  }
+  picojson::value document;
+  // NOTE: the parser's own message quotes the text near the error, which may be a secret: not logged.
+  std::string error = picojson::parse(document, text);
+  if (!error.empty() || !document.is<picojson::object>()) {
+    engine::logf(engine::LogPriority::Error, kTag,
+                 "settings file %s is not a JSON object; configured values stay empty", path.c_str());
+    return false;
+  }
+  detail::ConfiguredValues values = detail::emptyValues();
+  SettingsReader reader(document.get<picojson::object>());
+  readRootsAndSecrets(reader, &values);
+  readLinksAndIds(reader, &values);
+  composeTexts(&values);
+  detail::gValues = std::move(values);
+  return reader.allAccepted();
+}
+
+}  // namespace Constant

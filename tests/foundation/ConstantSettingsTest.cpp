@@ -1,0 +1,306 @@
+// The settings file: roots under the transport rule, composed texts, refused values, and no secrets
+// in the log.
+#include <gtest/gtest.h>
+#include <picojson.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "Constant.h"
+#include "FoundationTestSupport.h"
+#include "MyHelpers.h"
+
+namespace {
+
+using foundation_test::LogCapture;
+using foundation_test::TempDir;
+
+const std::string kExamplePath = std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json";
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every secret of the example file: none may ever appear in a log line.
+const char* const kExampleSecrets[] = {"LoopWapiKey00001", "0123456789abcdef", "loopuser", "loopPass"};
+
+class ConstantSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { resetDocument(); }
+  void TearDown() override { Constant::loadSettings(folder.file("absent.json")); }
+
+  // Starts again from the example document as it is in the repository.
+  void resetDocument() {
+    std::string error = picojson::parse(mDocument, readText(kExamplePath));
+    ASSERT_TRUE(error.empty()) << error;
+  }
+
+  // Sets section.field of the example document to a text.
+  void set(const char* section, const char* field, const std::string& value) {
+    mDocument.get<picojson::object>()[section].get<picojson::object>()[field] = picojson::value(value);
+  }
+  void erase(const char* section, const char* field) {
+    mDocument.get<picojson::object>()[section].get<picojson::object>().erase(field);
+  }
+
+  // Writes the (edited) example document and loads it.
+  bool load() { return Constant::loadSettings(folder.write("settings.json", mDocument.serialize(true))); }
+
+  void expectNoSecretLogged() {
+    for (const auto& line : logs.lines()) {
+      for (const char* secret : kExampleSecrets) {
+        EXPECT_EQ(line.text.find(secret), std::string::npos) << "secret in log line: " << line.text;
+      }
+    }
+  }
+
+  TempDir folder;
+  LogCapture logs;
+  picojson::value mDocument;
+};
+
+TEST_F(ConstantSettingsTest, ExampleFileLoadsWhole) {
+  EXPECT_TRUE(Constant::loadSettings(kExamplePath));
+  EXPECT_TRUE(logs.lines().empty());
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "http://127.0.0.1:8089");
+  EXPECT_EQ(Constant::WAPI::BASE_URL_SECURE, "http://127.0.0.1:8089");
+  EXPECT_EQ(Constant::WAPI::DEAL_BASE_URL, "http://127.0.0.1:8089");
+  EXPECT_EQ(Constant::RANKING::BASE_URL, "http://127.0.0.1:8089");
+  EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "LoopWapiKey00001");
+  EXPECT_EQ(Constant::RANKING::ACCESS_KEY, "0123456789abcdef");
+  EXPECT_EQ(Constant::CAMPAIGN::BASIC_AUTH_USER, "loopuser");
+  EXPECT_EQ(Constant::CAMPAIGN::BASIC_AUTH_PASSWORD, "loopPass");
+  EXPECT_EQ(Constant::APPSTORE_URL, "http://127.0.0.1:8089/store/details?id=jp.example.solitaire");
+  EXPECT_EQ(Constant::OS_LEADERBOARD_ID_TOTALCLEAR, "CgkIloopTotal00000");
+  EXPECT_EQ(Constant::getOSLeaderboardId(5), "CgkIloopKind500000");
+  EXPECT_EQ(Constant::getOSLeaderboardId(6), "CgkIloopKind600000");
+  EXPECT_EQ(Constant::getOSLeaderboardId(7), "");
+  EXPECT_EQ(Constant::AST_ID_TOP_JA, "loopAdTopJa000000000");
+  EXPECT_EQ(Constant::AST_ID_RESULT_WW, "loopAdResultWw000000");
+}
+
+TEST_F(ConstantSettingsTest, TextsAreComposedFromTheRoot) {
+  ASSERT_TRUE(Constant::loadSettings(kExamplePath));
+  const std::string root = "http://127.0.0.1:8089";
+  EXPECT_EQ(Constant::HELP_URL, root + "/common_contents/brasquel/help/%s/pyramid.html");
+  EXPECT_EQ(Constant::RULES_URL, root + "/common_contents/solitaire/rules/%s/rules_pyramid.html");
+  EXPECT_EQ(Constant::INFO_URL_JA, root + "/common_contents/appinfo/android/ja/");
+  EXPECT_EQ(Constant::INFO_URL_US, root + "/common_contents/appinfo/android/en/");
+  EXPECT_EQ(MyHelpers::formatString(Constant::SNS_DEAL_SHARE_URL.c_str(), "en", 5, 12),
+            root + "/common_contents/brasquel/challenge/en/halvanis.html?g=5&d=12");
+  EXPECT_EQ(Constant::CAMPAIGN::BASE_URL, root + "/common_contents/campaign/morvesta");
+  EXPECT_EQ(MyHelpers::formatString(Constant::CAMPAIGN::TOP.c_str(), "en"),
+            root + "/common_contents/campaign/morvesta/html_en/index_android.html");
+  EXPECT_EQ(Constant::CAMPAIGN::DOWNLOAD_URL, "http://127.0.0.1:8084/campaign/morvesta/");
+  EXPECT_EQ(Constant::AST_ID_PAUSE_JA, root + "/housead_js/kelvo_as_ja.html");
+  EXPECT_EQ(Constant::AST_ID_PAUSE_WW, root + "/housead_js/kelvo_as_en.html");
+}
+
+TEST_F(ConstantSettingsTest, TrailingSlashOfARootIsDropped) {
+  set("service", "root", "https://games.example.com/");
+  ASSERT_TRUE(load());
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "https://games.example.com");
+  EXPECT_EQ(Constant::INFO_URL_JA, "https://games.example.com/common_contents/appinfo/android/ja/");
+}
+
+TEST_F(ConstantSettingsTest, GameServiceIdsComeFromTheSettings) {
+  ASSERT_TRUE(Constant::loadSettings(kExamplePath));
+  const std::vector<std::pair<int, std::string>> expected = {
+      {1, "CgkIloopClr1000000"},   {111, "CgkIloopClr1110000"}, {333, "CgkIloopClr3330000"},
+      {555, "CgkIloopClr5550000"}, {777, "CgkIloopClr7770000"}, {999, "CgkIloopClr9990000"},
+  };
+  EXPECT_EQ(Constant::CLEAR_ACHIVEMENTS, expected);
+  EXPECT_EQ(Constant::DEALS_ALL_CLEAR_ACHIVEMENTS.at(5),
+            std::make_pair(std::string("CgkIloopAllK500000"), false));
+  EXPECT_EQ(Constant::DEALS_ALL_CLEAR_ACHIVEMENTS.at(6),
+            std::make_pair(std::string("CgkIloopAllK600000"), false));
+}
+
+TEST_F(ConstantSettingsTest, HttpsRootIsAccepted) {
+  set("service", "root", "https://games.example.com");
+  set("service", "campaignDownloadRoot", "https://games.example.com:8084");
+  EXPECT_TRUE(load());
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "https://games.example.com");
+  EXPECT_EQ(Constant::HELP_URL, "https://games.example.com/common_contents/brasquel/help/%s/pyramid.html");
+  EXPECT_EQ(Constant::CAMPAIGN::DOWNLOAD_URL, "https://games.example.com:8084/campaign/morvesta/");
+}
+
+TEST_F(ConstantSettingsTest, PlainRootOfAnotherHostIsRefused) {
+  set("service", "root", "http://games.example.com");
+  EXPECT_FALSE(load());
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "");
+  EXPECT_EQ(Constant::RANKING::BASE_URL, "");
+  EXPECT_EQ(Constant::HELP_URL, "");
+  EXPECT_EQ(Constant::SNS_DEAL_SHARE_URL, "");
+  EXPECT_EQ(Constant::CAMPAIGN::BASE_URL, "");
+  EXPECT_EQ(Constant::CAMPAIGN::TOP, "");
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_EQ(logs.lines()[0].priority, engine::LogPriority::Warn);
+  EXPECT_NE(logs.lines()[0].text.find("service.root"), std::string::npos) << logs.lines()[0].text;
+  EXPECT_NE(logs.lines()[0].text.find("refused"), std::string::npos) << logs.lines()[0].text;
+  // The other values still load.
+  EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "LoopWapiKey00001");
+  EXPECT_EQ(Constant::CAMPAIGN::DOWNLOAD_URL, "http://127.0.0.1:8084/campaign/morvesta/");
+}
+
+TEST_F(ConstantSettingsTest, PlainCampaignAndAdvertRootsFollowTheSameRule) {
+  set("service", "campaignDownloadRoot", "http://downloads.example.com:8084");
+  set("service", "advertRoot", "http://ads.example.com");
+  EXPECT_FALSE(load());
+  EXPECT_EQ(Constant::CAMPAIGN::DOWNLOAD_URL, "");
+  EXPECT_EQ(Constant::AST_ID_PAUSE_JA, "");
+  EXPECT_EQ(Constant::AST_ID_PAUSE_WW, "");
+  EXPECT_TRUE(logs.contains("service.campaignDownloadRoot"));
+  EXPECT_TRUE(logs.contains("service.advertRoot"));
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "http://127.0.0.1:8089");
+}
+
+TEST(ConstantServiceRoot, TransportRule) {
+  struct Case {
+    const char* root;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8089", true},
+      {"http://127.0.0.1", true},
+      {"http://127.45.6.7:80", true},
+      {"http://localhost:8089", true},
+      {"HTTP://LocalHost", true},
+      {"http://[::1]:8089", true},
+      {"http://[::1]", true},
+      {"https://games.example.com", true},
+      {"HTTPS://games.example.com:8443", true},
+      {"https://203.0.113.5/base", true},
+      {"http://games.example.com", false},
+      {"http://10.0.0.1:8089", false},
+      {"http://128.0.0.1", false},
+      {"http://127.0.0.256", false},
+      {"http://127.0.0", false},
+      {"http://127.0.0.1.example.com", false},
+      {"http://localhost.example.com", false},
+      {"http://127.0.0.1@games.example.com", false},
+      {"https://user:pw@games.example.com", false},
+      {"http://[::2]", false},
+      {"http://[::1", false},
+      {"http://127.0.0.1:80x", false},
+      {"http://127.0.0.1:", false},
+      {"ftp://127.0.0.1", false},
+      {"127.0.0.1:8089", false},
+      {"http://", false},
+      {"https://", false},
+      {"", false},
+      {"https://games example.com", false},
+      {"https://games.example.com/%s", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Constant::isAcceptedServiceRoot(c.root), c.accepted) << c.root;
+  }
+}
+
+TEST_F(ConstantSettingsTest, MissingFileLeavesEveryValueEmpty) {
+  ASSERT_TRUE(Constant::loadSettings(kExamplePath));
+  logs.clear();
+  std::string missing = folder.file("no-such-settings.json");
+  EXPECT_FALSE(Constant::loadSettings(missing));
+  ASSERT_EQ(logs.lines().size(), 1u);
+  EXPECT_EQ(logs.lines()[0].priority, engine::LogPriority::Error);
+  EXPECT_NE(logs.lines()[0].text.find(missing), std::string::npos);
+  for (const std::string* value :
+       {&Constant::WAPI::BASE_URL_HTTP, &Constant::WAPI::ACCESS_KEY, &Constant::RANKING::ACCESS_KEY,
+        &Constant::HELP_URL, &Constant::CAMPAIGN::DOWNLOAD_URL, &Constant::CAMPAIGN::BASIC_AUTH_PASSWORD,
+        &Constant::APPSTORE_URL, &Constant::OS_LEADERBOARD_ID_TOTALCLEAR, &Constant::AST_ID_TOP_JA,
+        &Constant::AST_ID_PAUSE_JA}) {
+    EXPECT_EQ(*value, "");
+  }
+  EXPECT_EQ(Constant::getOSLeaderboardId(5), "");
+  EXPECT_EQ(Constant::CLEAR_ACHIVEMENTS.front().second, "");
+}
+
+TEST_F(ConstantSettingsTest, MalformedFileLeavesEveryValueEmptyAndQuotesNothing) {
+  ASSERT_TRUE(Constant::loadSettings(kExamplePath));
+  logs.clear();
+  // The parse error sits right after a secret.
+  const char* texts[] = {
+      R"({"keys": {"wapiAccessKey": "LoopWapiKey00001" ,, }})",
+      R"({"keys": {"campaignPassword": "loopPass)",
+      R"(["loopuser"])",
+      "",
+  };
+  for (const char* text : texts) {
+    logs.clear();
+    EXPECT_FALSE(Constant::loadSettings(folder.write("bad.json", text))) << text;
+    EXPECT_EQ(logs.lines().size(), 1u) << text;
+    EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "");
+    EXPECT_EQ(Constant::CAMPAIGN::BASIC_AUTH_PASSWORD, "");
+    EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "");
+    expectNoSecretLogged();
+  }
+}
+
+TEST_F(ConstantSettingsTest, ValueOfTheWrongFormIsRefusedByName) {
+  struct Case {
+    const char* section;
+    const char* field;
+    const char* value;
+    const std::string* constant;
+  };
+  const Case cases[] = {
+      {"keys", "wapiAccessKey", "LoopWapiKey0001", &Constant::WAPI::ACCESS_KEY},
+      {"keys", "wapiAccessKey", "LoopWapiKey0000-", &Constant::WAPI::ACCESS_KEY},
+      {"keys", "rankingAccessKey", "0123456789ABCDEF", &Constant::RANKING::ACCESS_KEY},
+      {"keys", "campaignUser", "loop-usr", &Constant::CAMPAIGN::BASIC_AUTH_USER},
+      {"keys", "campaignPassword", "loopPass1", &Constant::CAMPAIGN::BASIC_AUTH_PASSWORD},
+      {"gameServices", "leaderboardTotalClear", "CgkIshort", &Constant::OS_LEADERBOARD_ID_TOTALCLEAR},
+      {"adverts", "topJa", "loopAdTopJa00000000!", &Constant::AST_ID_TOP_JA},
+      {"links", "appStore", "javascript:alert(1)", &Constant::APPSTORE_URL},
+  };
+  for (const Case& c : cases) {
+    resetDocument();
+    logs.clear();
+    set(c.section, c.field, c.value);
+    EXPECT_FALSE(load()) << c.field;
+    EXPECT_EQ(*c.constant, "") << c.field;
+    ASSERT_EQ(logs.lines().size(), 1u) << c.field;
+    EXPECT_NE(logs.lines()[0].text.find(std::string(c.section) + "." + c.field), std::string::npos)
+        << logs.lines()[0].text;
+    EXPECT_EQ(logs.lines()[0].text.find(c.value), std::string::npos)
+        << "value in log: " << logs.lines()[0].text;
+    EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "http://127.0.0.1:8089") << "other values still load";
+  }
+}
+
+TEST_F(ConstantSettingsTest, MissingFieldIsLoggedByName) {
+  erase("keys", "campaignPassword");
+  EXPECT_FALSE(load());
+  EXPECT_EQ(Constant::CAMPAIGN::BASIC_AUTH_PASSWORD, "");
+  EXPECT_EQ(Constant::CAMPAIGN::BASIC_AUTH_USER, "loopuser");
+  EXPECT_TRUE(logs.contains("keys.campaignPassword"));
+}
+
+TEST_F(ConstantSettingsTest, SecretsNeverReachTheLog) {
+  // A refused root and a refused key in one file: every refusal is logged, no secret is.
+  set("service", "root", "http://games.example.com");
+  set("keys", "wapiAccessKey", "LoopWapiKey00001x");
+  EXPECT_FALSE(load());
+  EXPECT_EQ(logs.lines().size(), 2u);
+  expectNoSecretLogged();
+  EXPECT_FALSE(logs.contains("LoopWapiKey00001x"));
+
+  logs.clear();
+  ASSERT_TRUE(Constant::loadSettings(kExamplePath));
+  expectNoSecretLogged();
+}
+
+TEST_F(ConstantSettingsTest, LoadingAgainReplacesEveryValue) {
+  ASSERT_TRUE(Constant::loadSettings(kExamplePath));
+  set("service", "root", "https://games.example.com");
+  erase("adverts", "topJa");
+  EXPECT_FALSE(load());
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "https://games.example.com");
+  EXPECT_EQ(Constant::AST_ID_TOP_JA, "") << "a value gone from the file must not survive from the last load";
+}
+
+}  // namespace
