@@ -1,0 +1,145 @@
+// The class table: every class a layout file may name, with its properties and factory.
+// NOTE: a new class (nine-slice sprite, scroll pane, …) is added here and nowhere else.
+#include "engine/layout/LayoutClasses.h"
+
+#include "engine/layout/LayoutFactories.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+namespace {
+
+namespace lf = layout_factories;
+
+const std::vector<std::string> kTargets = {"owner", "root"};
+
+std::vector<PropSpec> join(std::vector<PropSpec> first, const std::vector<PropSpec>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+std::vector<PropSpec> menuEntryProps() {
+  return {
+      {"enabled", PropKind::Bool},
+      {"onActivate", PropKind::Text},
+      {"target", PropKind::Choice, Presence::Optional, kTargets},
+  };
+}
+
+std::vector<LayoutClass> makeTable() {
+  return {
+      {"Node", {}, ClassRole::Plain, &lf::makeNode, nullptr},
+      {"Layer", {}, ClassRole::Plain, &lf::makeLayer, nullptr},
+      {"SolidLayer", {}, ClassRole::Plain, &lf::makeSolidLayer, nullptr},
+      {"Sprite",
+       {
+           {"frame", PropKind::Text},
+           {"file", PropKind::Text},
+           {"flipX", PropKind::Bool},
+           {"flipY", PropKind::Bool},
+       },
+       ClassRole::Plain,
+       &lf::makeSprite,
+       nullptr,
+       {"frame", "file"}},
+      {"TextLabel",
+       {
+           {"text", PropKind::Text},
+           {"font", PropKind::Text},
+           {"fontSize", PropKind::Number},
+           {"hAlign", PropKind::Choice, Presence::Optional, {"left", "center", "right"}},
+           {"vAlign", PropKind::Choice, Presence::Optional, {"top", "center", "bottom"}},
+       },
+       ClassRole::Plain,
+       &lf::makeTextLabel,
+       nullptr},
+      {"PushButton",
+       {
+           {"normal", PropKind::Text},
+           {"highlighted", PropKind::Text},
+           {"disabled", PropKind::Text},
+           {"title", PropKind::Text},
+           {"titleFont", PropKind::Text},
+           {"titleFontSize", PropKind::Number},
+           {"titleColor", PropKind::Color},
+           {"enabled", PropKind::Bool},
+           {"preferredSize", PropKind::Pair},
+           {"onTouchUpInside", PropKind::Text},
+           {"target", PropKind::Choice, Presence::Optional, kTargets},
+       },
+       ClassRole::Plain,
+       &lf::makePushButton,
+       &lf::connectPushButton},
+      {"Menu", {{"enabled", PropKind::Bool}}, ClassRole::Menu, &lf::makeMenu, nullptr},
+      {"MenuEntry", menuEntryProps(), ClassRole::MenuEntry, &lf::makeMenuEntry, &lf::connectMenuEntry},
+      {"ImageMenuEntry",
+       join(menuEntryProps(),
+            {
+                {"normal", PropKind::Text, Presence::Required},
+                {"selected", PropKind::Text},
+                {"disabled", PropKind::Text},
+            }),
+       ClassRole::MenuEntry, &lf::makeImageMenuEntry, &lf::connectMenuEntry},
+  };
+}
+
+}  // namespace
+
+const std::vector<PropSpec>& commonLayoutProps() {
+  static const std::vector<PropSpec> props = {
+      {"tag", PropKind::Int},         {"z", PropKind::Int},         {"name", PropKind::Text},
+      {"position", PropKind::Point},  {"anchor", PropKind::Pair},   {"size", PropKind::Point},
+      {"scale", PropKind::Number},    {"scaleX", PropKind::Number}, {"scaleY", PropKind::Number},
+      {"rotation", PropKind::Number}, {"visible", PropKind::Bool},  {"color", PropKind::Color},
+      {"opacity", PropKind::Opacity},
+  };
+  return props;
+}
+
+const std::vector<LayoutClass>& layoutClasses() {
+  static const std::vector<LayoutClass> table = makeTable();
+  return table;
+}
+
+const LayoutClass* findLayoutClass(const std::string& name) {
+  for (const LayoutClass& cls : layoutClasses()) {
+    if (cls.name == name) return &cls;
+  }
+  return nullptr;
+}
+
+const PropSpec* findLayoutProp(const LayoutClass& cls, const std::string& name) {
+  for (const PropSpec& spec : cls.props) {
+    if (spec.name == name) return &spec;
+  }
+  for (const PropSpec& spec : commonLayoutProps()) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+// --- LayoutSite ---------------------------------------------------------------------------
+
+void LayoutSite::warn(const NodeDesc& desc, const std::string& message) const {
+  log(LogPriority::Warn, "layout", mFileName + ": " + desc.path + " (" + desc.className + "): " + message);
+}
+
+Object* LayoutSite::targetOf(const NodeDesc& desc) const {
+  if (desc.props.getString("target", "owner") == "root") return mRoot;
+  return mOwner;
+}
+
+ControlHandler LayoutSite::resolveControl(const NodeDesc& desc, const std::string& handlerName) const {
+  auto* resolver = dynamic_cast<HandlerResolver*>(mOwner);
+  if (!resolver) return {};
+  return resolver->resolveControl(targetOf(desc), handlerName);
+}
+
+MenuHandler LayoutSite::resolveMenu(const NodeDesc& desc, const std::string& handlerName) const {
+  auto* resolver = dynamic_cast<HandlerResolver*>(mOwner);
+  if (!resolver) return {};
+  return resolver->resolveMenu(targetOf(desc), handlerName);
+}
+
+}  // namespace engine
