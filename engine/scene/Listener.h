@@ -36,7 +36,8 @@ class Listener : public Object {
  public:
   enum class Kind { SingleTouch, GroupTouch, Key };
   virtual Kind kind() const = 0;
-  /// The node whose scene-graph place gives the priority; set by Node::addListener.
+  /// The node whose scene-graph place gives the priority; set by Node::addListener, null once
+  /// the node is destroyed. A listener hears only while its owner isActive().
   Node* getOwner() const { return mOwner; }
   void setOwner(Node* owner) { mOwner = owner; }
   bool isEnabled() const { return mEnabled; }

@@ -26,6 +26,9 @@ class Node : public Object {
 
   /// An autoreleased plain node.
   static Node* create();
+  /// NOTE: public so that createAutoreleased<T>() works for game subclasses; make nodes with
+  /// create() or createAutoreleased, never on the stack.
+  Node();
   virtual bool init();
   ~Node() override;
 
@@ -115,8 +118,9 @@ class Node : public Object {
   virtual void onEnter();
   /// Called after onEnter of the whole tree being entered (no transitions: right after onEnter).
   virtual void onEnterTransitionDidFinish();
-  /// Base exit: exits the children first, then pauses the node and marks it not running.
+  /// Called on the whole tree before onExit (no transitions: right before it).
   virtual void onExitTransitionDidStart();
+  /// Base exit: exits the children first, then pauses the node and marks it not running.
   virtual void onExit();
   /// Stops and drops the actions and selectors of this node and all its descendants.
   /// Listeners stay: a cleaned-up node added to a running scene hears input again.
@@ -152,13 +156,11 @@ class Node : public Object {
 
   // --- Input listeners --------------------------------------------------------------------
   /// Listeners belong to the node: they hear only while it is active and in the running scene.
+  /// Clean-up leaves them in place; a destroyed node detaches them (owner becomes null).
   void addListener(Listener* listener);
   void removeListener(Listener* listener);
   void removeAllListeners();
   const std::vector<Ref<Listener>>& getListeners() const { return mListeners; }
-
- protected:
-  Node();
 
  private:
   void insertChild(Node* child, int z);
