@@ -1,0 +1,12 @@
+// Failure descriptions shared by the JSON readers.
+#include "engine/json/JsonText.h"
+
+namespace engine::jsontext {
+
+std::string describeError(int line, size_t offset, size_t length) {
+  if (length == 0) return "empty text";
+  return "syntax error at line " + std::to_string(line) + ", byte " + std::to_string(offset) + " of " +
+         std::to_string(length);
+}
+
+}  // namespace engine::jsontext

@@ -1,0 +1,27 @@
+// Which URLs the HTTP client may send to, and how URLs appear in log lines.
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class UrlVerdict {
+  Allowed,           // https anywhere, or plain http to a loopback host
+  PlainNotLoopback,  // plain http to a host that is not loopback: never sent
+  Unsupported,       // another scheme (file, ftp…)
+  Malformed,         // not a URL
+};
+
+/// Judges a URL: https with verification for every host; plain http only for 127.0.0.0/8, ::1, localhost.
+UrlVerdict checkUrl(const std::string& url);
+
+/// True for "localhost", an IPv4 address in 127.0.0.0/8 or the IPv6 loopback (brackets allowed).
+bool isLoopbackHost(const std::string& host);
+
+/// The URL as log lines show it: scheme, host, port and path, without credentials, query or fragment.
+std::string urlForLog(const std::string& url);
+
+/// A short reason for a verdict other than Allowed.
+const char* describeVerdict(UrlVerdict verdict);
+
+}  // namespace engine

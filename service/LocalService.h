@@ -1,0 +1,44 @@
+// The local stand-in of the web service: an HTTP server on 127.0.0.1 backed by a SQLite file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "service/HttpServer.h"
+#include "service/Routes.h"
+#include "service/ServiceDb.h"
+
+namespace service {
+
+/// Whether the "/test/..." endpoints are served next to the service's own ones.
+enum class TestRoutes { Enabled, Disabled };
+
+class LocalService {
+ public:
+  explicit LocalService(TestRoutes testRoutes = TestRoutes::Enabled);
+  ~LocalService();
+  LocalService(const LocalService&) = delete;
+  LocalService& operator=(const LocalService&) = delete;
+
+  /// Adds an endpoint group besides the built-in ones; only before start().
+  void addRouteGroup(RouteGroup group);
+  /// Opens (or creates) the database and listens on 127.0.0.1:port (0 picks a free port).
+  /// Answers the bound port, or 0 (with a log line) when the database or the port is unusable.
+  int start(int port, const std::string& sqlitePath);
+  /// Stops serving and closes the database; safe to call twice.
+  void stop();
+
+  bool isRunning() const { return mServer.isRunning(); }
+  int port() const { return mServer.port(); }
+  /// "http://127.0.0.1:<port>" while running.
+  std::string baseUrl() const;
+  ServiceDb& db() { return mDb; }
+
+ private:
+  TestRoutes mTestRoutes;
+  std::vector<RouteGroup> mExtraGroups;
+  ServiceDb mDb;
+  HttpServer mServer;
+};
+
+}  // namespace service

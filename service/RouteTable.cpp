@@ -1,0 +1,27 @@
+// The table of built-in endpoint groups and small helpers every group uses.
+#include <picojson.h>
+
+#include "service/Routes.h"
+
+namespace service {
+
+const std::vector<RouteGroupEntry>& builtInRouteGroups() {
+  static const std::vector<RouteGroupEntry> groups = {
+      {"health", addHealthRoutes, RouteScope::Always},
+      {"test", addTestRoutes, RouteScope::TestOnly},
+  };
+  return groups;
+}
+
+void routeGetAndPost(HttpServer& server, const std::string& path, const Handler& handler) {
+  server.route("GET", path, handler);
+  server.route("POST", path, handler);
+}
+
+void setJson(Response& response, const picojson::value& document, int status) {
+  response.status = status;
+  response.contentType = "application/json";
+  response.body = document.serialize();
+}
+
+}  // namespace service

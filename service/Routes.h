@@ -1,0 +1,48 @@
+// Endpoint groups of the local service: each group registers its routes (and its tables) in one function.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "service/HttpServer.h"
+#include "service/ServiceDb.h"
+
+namespace picojson {
+class value;
+}
+
+namespace service {
+
+/// What a group's registration function gets: the server to add routes to and the database.
+struct RouteContext {
+  HttpServer& server;
+  ServiceDb& db;
+};
+
+using RouteGroup = void (*)(RouteContext& context);
+
+/// Whether a group belongs to every run or only to runs that serve the test endpoints.
+enum class RouteScope { Always, TestOnly };
+
+struct RouteGroupEntry {
+  const char* name;
+  RouteGroup add;
+  RouteScope scope;
+};
+
+/// The built-in groups, in registration order. A new endpoint group is one function plus one line here.
+const std::vector<RouteGroupEntry>& builtInRouteGroups();
+
+/// Registers one handler for both GET and POST of a path.
+void routeGetAndPost(HttpServer& server, const std::string& path, const Handler& handler);
+
+/// Makes a response a JSON document.
+void setJson(Response& response, const picojson::value& document, int status = 200);
+
+/// GET/POST "/health": {"ret":0,"status":"ok"} while the database answers.
+void addHealthRoutes(RouteContext& context);
+
+/// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated.
+void addTestRoutes(RouteContext& context);
+
+}  // namespace service

@@ -1,0 +1,71 @@
+// solitaire-service: runs the local web-service stand-in until interrupted.
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "service/LocalService.h"
+
+namespace {
+
+struct Options {
+  int port = 0;
+  std::string db = "solitaire-service.sqlite";
+  service::TestRoutes testRoutes = service::TestRoutes::Enabled;
+};
+
+void usage() {
+  std::fprintf(stderr, "usage: solitaire-service [--port N] [--db FILE] [--no-test-routes]\n");
+}
+
+bool parsePort(const char* text, int& port) {
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || value < 0 || value > 65535) return false;
+  port = static_cast<int>(value);
+  return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
+      if (!parsePort(argv[++i], options.port)) return false;
+    } else if (std::strcmp(argv[i], "--db") == 0 && hasValue) {
+      options.db = argv[++i];
+    } else if (std::strcmp(argv[i], "--no-test-routes") == 0) {
+      options.testRoutes = service::TestRoutes::Disabled;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseOptions(argc, argv, options)) {
+    usage();
+    return 2;
+  }
+  // NOTE: block the stop signals before any thread starts, so that only sigwait below receives them.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  service::LocalService localService(options.testRoutes);
+  int port = localService.start(options.port, options.db);
+  if (port == 0) return 1;
+  std::printf("listening on 127.0.0.1:%d\n", port);
+  std::fflush(stdout);
+  int received = 0;
+  sigwait(&stopSignals, &received);
+  localService.stop();
+  return 0;
+}

@@ -1,0 +1,53 @@
+// Which URLs may be sent, and how they show in log lines.
+#include <gtest/gtest.h>
+
+#include "engine/net/UrlPolicy.h"
+
+namespace {
+
+using engine::UrlVerdict;
+
+TEST(UrlPolicyTest, PlainHttpOnlyToLoopbackHosts) {
+  struct Case {
+    const char* url;
+    UrlVerdict verdict;
+  };
+  for (const Case& c : {
+           Case{"https://example.com/api", UrlVerdict::Allowed},
+           Case{"HTTPS://example.com/", UrlVerdict::Allowed},
+           Case{"http://127.0.0.1:8080/health", UrlVerdict::Allowed},
+           Case{"http://127.255.3.4/", UrlVerdict::Allowed},
+           Case{"http://localhost/", UrlVerdict::Allowed},
+           Case{"http://LocalHost:9/", UrlVerdict::Allowed},
+           Case{"http://[::1]:8080/", UrlVerdict::Allowed},
+           Case{"http://example.com/", UrlVerdict::PlainNotLoopback},
+           Case{"http://127.0.0.1.example.com/", UrlVerdict::PlainNotLoopback},
+           Case{"http://localhost.example.com/", UrlVerdict::PlainNotLoopback},
+           Case{"http://128.0.0.1/", UrlVerdict::PlainNotLoopback},
+           Case{"http://10.0.0.1/", UrlVerdict::PlainNotLoopback},
+           Case{"http://[::2]/", UrlVerdict::PlainNotLoopback},
+           Case{"http://[::ffff:8.8.8.8]/", UrlVerdict::PlainNotLoopback},
+           Case{"not a url", UrlVerdict::Malformed},
+           Case{"", UrlVerdict::Malformed},
+           Case{"example.com/path", UrlVerdict::Malformed},
+       }) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(engine::checkUrl(c.url), c.verdict);
+  }
+  // Whether libcurl knows these schemes or not, they are never sent.
+  for (const char* url :
+       {"file:///etc/passwd", "ftp://127.0.0.1/file", "gopher://127.0.0.1/", "ws://127.0.0.1/"}) {
+    SCOPED_TRACE(url);
+    EXPECT_NE(engine::checkUrl(url), UrlVerdict::Allowed);
+  }
+}
+
+TEST(UrlPolicyTest, LogFormDropsCredentialsQueryAndFragment) {
+  EXPECT_EQ(engine::urlForLog("https://user:pw@example.com:8443/a/b?key=secret#frag"),
+            "https://example.com:8443/a/b");
+  EXPECT_EQ(engine::urlForLog("http://127.0.0.1/x?uid=1"), "http://127.0.0.1/x");
+  EXPECT_EQ(engine::urlForLog("https://example.com"), "https://example.com/");
+  EXPECT_EQ(engine::urlForLog("::"), "<malformed URL>");
+}
+
+}  // namespace
