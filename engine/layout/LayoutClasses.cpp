@@ -8,6 +8,14 @@
 
 namespace engine {
 
+namespace layout_factories {
+// The widget classes' factories, defined in LayoutFactories.cpp beside the others.
+Node* makeNinePatch(const NodeDesc& desc, const LayoutSite& site);
+Node* makeScrollPane(const NodeDesc& desc, const LayoutSite& site);
+Node* makeTextField(const NodeDesc& desc, const LayoutSite& site);
+Node* makeParticleEmitter(const NodeDesc& desc, const LayoutSite& site);
+}  // namespace layout_factories
+
 namespace {
 
 namespace lf = layout_factories;
@@ -24,6 +32,70 @@ std::vector<PropSpec> menuEntryProps() {
       {"enabled", PropKind::Bool},
       {"onActivate", PropKind::Text},
       {"target", PropKind::Choice, Presence::Optional, kTargets},
+  };
+}
+
+std::vector<LayoutClass> widgetClasses() {
+  return {
+      {"NinePatch",
+       {
+           {"frame", PropKind::Text},
+           {"file", PropKind::Text},
+           {"capLeft", PropKind::Number},
+           {"capTop", PropKind::Number},
+           {"capRight", PropKind::Number},
+           {"capBottom", PropKind::Number},
+       },
+       ClassRole::Plain,
+       &lf::makeNinePatch,
+       nullptr,
+       {"frame", "file"}},
+      {"ScrollPane",
+       {
+           {"viewSize", PropKind::Pair, Presence::Required},
+           {"direction", PropKind::Choice, Presence::Optional, {"horizontal", "vertical", "both"}},
+           {"clipping", PropKind::Bool},
+           {"touchEnabled", PropKind::Bool},
+           {"contentOffset", PropKind::Pair},
+       },
+       ClassRole::Plain,
+       &lf::makeScrollPane,
+       nullptr},
+      {"TextField",
+       {
+           {"background", PropKind::Text},
+           {"text", PropKind::Text},
+           {"placeholder", PropKind::Text},
+           {"font", PropKind::Text},
+           {"fontSize", PropKind::Number},
+           {"fontColor", PropKind::Color},
+           {"placeholderColor", PropKind::Color},
+           {"maxLength", PropKind::Int},
+           {"returnKey",
+            PropKind::Choice,
+            Presence::Optional,
+            {"default", "done", "send", "search", "go", "next"}},
+           {"inputMode",
+            PropKind::Choice,
+            Presence::Optional,
+            {"any", "email", "numeric", "phone", "url", "decimal", "singleLine"}},
+           {"inputFlag",
+            PropKind::Choice,
+            Presence::Optional,
+            {"none", "password", "sensitive", "capitalWords", "capitalSentences", "capitalAll"}},
+           {"enabled", PropKind::Bool},
+       },
+       ClassRole::Plain,
+       &lf::makeTextField,
+       nullptr},
+      {"ParticleEmitter",
+       {
+           {"file", PropKind::Text, Presence::Required},
+           {"autoRemove", PropKind::Bool},
+       },
+       ClassRole::Plain,
+       &lf::makeParticleEmitter,
+       nullptr},
   };
 }
 
@@ -98,7 +170,11 @@ const std::vector<PropSpec>& commonLayoutProps() {
 }
 
 const std::vector<LayoutClass>& layoutClasses() {
-  static const std::vector<LayoutClass> table = makeTable();
+  static const std::vector<LayoutClass> table = [] {
+    std::vector<LayoutClass> classes = makeTable();
+    for (LayoutClass& widget : widgetClasses()) classes.push_back(std::move(widget));
+    return classes;
+  }();
   return table;
 }
 

@@ -7,7 +7,11 @@
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
+#include "engine/ui/NinePatch.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/PushButton.h"
+#include "engine/ui/ScrollPane.h"
+#include "engine/ui/TextField.h"
 
 namespace engine::layout_factories {
 
@@ -49,6 +53,61 @@ TextVAlign vAlignOf(const std::string& text) {
   if (text == "center") return TextVAlign::Center;
   if (text == "bottom") return TextVAlign::Bottom;
   return TextVAlign::Top;
+}
+
+// The cap insets a node gives as border widths; a border it leaves out keeps a third of its side.
+Rect capInsetsOf(const Props& props, const Size& picture) {
+  float left = props.getFloat("capLeft", picture.width / 3);
+  float right = props.getFloat("capRight", picture.width / 3);
+  float top = props.getFloat("capTop", picture.height / 3);
+  float bottom = props.getFloat("capBottom", picture.height / 3);
+  return Rect(left, top, picture.width - left - right, picture.height - top - bottom);
+}
+
+bool hasCapInsets(const Props& props) {
+  return props.has("capLeft") || props.has("capTop") || props.has("capRight") || props.has("capBottom");
+}
+
+ScrollDirection directionOf(const std::string& text) {
+  if (text == "horizontal") return ScrollDirection::Horizontal;
+  if (text == "vertical") return ScrollDirection::Vertical;
+  return ScrollDirection::Both;
+}
+
+ReturnKey returnKeyOf(const std::string& text) {
+  if (text == "done") return ReturnKey::Done;
+  if (text == "send") return ReturnKey::Send;
+  if (text == "search") return ReturnKey::Search;
+  if (text == "go") return ReturnKey::Go;
+  if (text == "next") return ReturnKey::Next;
+  return ReturnKey::Default;
+}
+
+InputMode inputModeOf(const std::string& text) {
+  if (text == "email") return InputMode::EmailAddress;
+  if (text == "numeric") return InputMode::Numeric;
+  if (text == "phone") return InputMode::PhoneNumber;
+  if (text == "url") return InputMode::Url;
+  if (text == "decimal") return InputMode::Decimal;
+  if (text == "singleLine") return InputMode::SingleLine;
+  return InputMode::Any;
+}
+
+InputFlag inputFlagOf(const std::string& text) {
+  if (text == "password") return InputFlag::Password;
+  if (text == "sensitive") return InputFlag::Sensitive;
+  if (text == "capitalWords") return InputFlag::CapitalWords;
+  if (text == "capitalSentences") return InputFlag::CapitalSentences;
+  if (text == "capitalAll") return InputFlag::CapitalAll;
+  return InputFlag::None;
+}
+
+// The nine-patch made of a picture, or an empty one, with a warning, when the picture did not load.
+NinePatch* ninePatchOrPlaceholder(NinePatch* made, const std::string& name, const NodeDesc& desc,
+                                  const LayoutSite& site) {
+  if (made) return made;
+  site.warn(desc, "image " + name + " is missing; an empty nine-patch stands in");
+  return NinePatch::create();
 }
 
 }  // namespace
@@ -153,6 +212,66 @@ void connectMenuEntry(Node* node, const NodeDesc& desc, const LayoutSite& site) 
     return;
   }
   entry->setHandler([handler = std::move(handler)](MenuEntry* sender) { handler(sender); });
+}
+
+Node* makeNinePatch(const NodeDesc& desc, const LayoutSite& site) {
+  const Props& props = desc.props;
+  NinePatch* patch = nullptr;
+  if (const std::string* frame = props.get<std::string>("frame")) {
+    patch = ninePatchOrPlaceholder(NinePatch::createWithSpriteFrameName(*frame), *frame, desc, site);
+  } else if (const std::string* file = props.get<std::string>("file")) {
+    patch = ninePatchOrPlaceholder(NinePatch::createWithFile(*file), *file, desc, site);
+  } else {
+    patch = NinePatch::create();
+  }
+  if (patch && hasCapInsets(props)) patch->setCapInsets(capInsetsOf(props, patch->getOriginalSize()));
+  return patch;
+}
+
+Node* makeScrollPane(const NodeDesc& desc, const LayoutSite&) {
+  const Props& props = desc.props;
+  const CoordPair* view = props.get<CoordPair>("viewSize");
+  ScrollPane* pane = ScrollPane::create(view ? Size(view->x.value, view->y.value) : Size());
+  if (!pane) return nullptr;
+  pane->setDirection(directionOf(props.getString("direction", "both")));
+  pane->setClippingToBounds(props.getBool("clipping", true));
+  pane->setTouchEnabled(props.getBool("touchEnabled", true));
+  if (const CoordPair* offset = props.get<CoordPair>("contentOffset")) {
+    pane->setContentOffset(Vec2(offset->x.value, offset->y.value));
+  }
+  return pane;
+}
+
+Node* makeTextField(const NodeDesc& desc, const LayoutSite& site) {
+  const Props& props = desc.props;
+  NinePatch* background = nullptr;
+  if (const std::string* name = props.get<std::string>("background")) {
+    background = ninePatchOrPlaceholder(NinePatch::create(*name), *name, desc, site);
+  }
+  TextField* field = TextField::create(Size(), background);
+  if (!field) return nullptr;
+  field->setFont(props.getString("font", kDefaultFont), props.getFloat("fontSize", kDefaultFontSize));
+  field->setFontColor(props.getColor("fontColor", Color3B::WHITE));
+  field->setPlaceholderColor(props.getColor("placeholderColor", Color3B::GRAY));
+  field->setPlaceholder(props.getString("placeholder"));
+  field->setMaxLength(props.getInt("maxLength", -1));
+  field->setReturnType(returnKeyOf(props.getString("returnKey", "default")));
+  field->setInputMode(inputModeOf(props.getString("inputMode", "any")));
+  field->setInputFlag(inputFlagOf(props.getString("inputFlag", "none")));
+  field->setText(props.getString("text"));
+  field->setEnabled(props.getBool("enabled", true));
+  return field;
+}
+
+Node* makeParticleEmitter(const NodeDesc& desc, const LayoutSite& site) {
+  const std::string file = desc.props.getString("file");
+  ParticleEmitter* emitter = ParticleEmitter::create(file);
+  if (!emitter) {
+    site.warn(desc, "particle file " + file + " did not load; an idle emitter stands in");
+    emitter = ParticleEmitter::create();
+  }
+  if (emitter) emitter->setAutoRemoveOnFinish(desc.props.getBool("autoRemove", false));
+  return emitter;
 }
 
 }  // namespace engine::layout_factories
