@@ -16,6 +16,7 @@
 #include "service/Routes.h"
 #include "service/TestRoutes.h"
 #include "tests/service/RawClient.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -32,26 +33,7 @@ std::string post(const std::string& path, const std::string& body, const std::st
          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
-class LogCapture {
- public:
-  LogCapture() {
-    mPrevious =
-        engine::setLogSink([this](engine::LogPriority, const std::string& tag, const std::string& text) {
-          std::lock_guard<std::mutex> lock(mMutex);
-          mText += tag + ": " + text + "\n";
-        });
-  }
-  ~LogCapture() { engine::setLogSink(mPrevious); }
-  std::string text() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mText;
-  }
-
- private:
-  std::mutex mMutex;
-  std::string mText;
-  engine::LogSink mPrevious;
-};
+using engine::testsupport::LogCapture;
 
 class ServiceTest : public LocalServiceTest {
  protected:

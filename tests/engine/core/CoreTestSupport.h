@@ -1,6 +1,8 @@
 // Shared pieces of the core tests: a fresh runtime on the manual clock, journaling scenes, log capture.
 #pragma once
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -69,32 +71,7 @@ class Mortal : public engine::Object {
   std::string mName;
 };
 
-/// Collects log lines while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    mPrevious =
-        engine::setLogSink([this](engine::LogPriority p, const std::string& tag, const std::string& text) {
-          lines.push_back({p, tag, text});
-        });
-  }
-  ~LogCapture() { engine::setLogSink(mPrevious); }
-  struct Line {
-    engine::LogPriority priority;
-    std::string tag;
-    std::string text;
-  };
-  bool has(engine::LogPriority priority, const std::string& fragment) const {
-    for (const Line& l : lines) {
-      if (l.priority == priority && l.text.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<Line> lines;
-
- private:
-  engine::LogSink mPrevious;
-};
+using LogCapture = engine::testsupport::LogCapture;
 
 constexpr double kWallStart = 1700000000.25;
 constexpr float kFrame = 0.025f;

@@ -197,10 +197,10 @@ TEST_F(RuntimeScenesTest, BadRequestsAreRefusedWithALogLine) {
   rt().pushScene(nullptr);
   rt().runWithScene(nullptr);
   EXPECT_EQ(rt().pendingSceneRequests(), 0u);
-  EXPECT_EQ(capture.lines.size(), 3u);
+  EXPECT_EQ(capture.lines().size(), 3u);
 
   ProbeScene* a = startWith("A");
-  capture.lines.clear();
+  capture.clear();
   rt().runWithScene(scene("second"));
   EXPECT_TRUE(capture.has(engine::LogPriority::Error, "already runs"));
   rt().pushScene(a);  // already on the stack

@@ -121,7 +121,7 @@ TEST_F(ViewTest, BadSizesAreRefusedAndKeepTheOldOnes) {
   view->setFrameSize(Size(-1, 100));
   EXPECT_EQ(view->designResolutionSize(), Size(320, 568));
   EXPECT_EQ(view->frameSize(), Size(640, 1136));
-  EXPECT_EQ(capture.lines.size(), 3u);
+  EXPECT_EQ(capture.lines().size(), 3u);
 
   view->setFrameSize(Size(0, 0));  // an empty frame keeps conversions finite
   Vec2 p = view->frameToDesign(Vec2(0, 0));

@@ -8,6 +8,7 @@
 
 #include "engine/json/JsonTree.h"
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -15,26 +16,7 @@ using engine::JsonNode;
 using engine::JsonTree;
 using engine::JsonType;
 
-class LogCapture {
- public:
-  LogCapture() {
-    mPrevious =
-        engine::setLogSink([this](engine::LogPriority, const std::string& tag, const std::string& text) {
-          std::lock_guard<std::mutex> lock(mMutex);
-          mText += tag + ": " + text + "\n";
-        });
-  }
-  ~LogCapture() { engine::setLogSink(mPrevious); }
-  std::string text() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mText;
-  }
-
- private:
-  std::mutex mMutex;
-  std::string mText;
-  engine::LogSink mPrevious;
-};
+using engine::testsupport::LogCapture;
 
 std::vector<std::string> memberNames(const JsonNode& node) {
   std::vector<std::string> names;

@@ -220,7 +220,7 @@ TEST_F(LayoutBuilderTest, MissingImagesAreLoggedAndLeaveEmptySprites) {
   EXPECT_EQ(root->getChildByTag(3)->getChildrenCount(), 1u);
 
   std::string all;
-  for (const auto& line : capture.lines) all += line.text + "\n";
+  for (const auto& line : capture.lines()) all += line.text + "\n";
   EXPECT_NE(all.find("NoSuchSheet.plist"), std::string::npos) << all;
   EXPECT_NE(all.find("Test.ccbi: root.children[0] (Sprite): frame layout_blue is missing"), std::string::npos)
       << all;

@@ -16,36 +16,21 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpService.h"
 #include "fixtures/LocalService.h"
+#include "support/LogCapture.h"
 
 namespace nettest {
 
 /// Collects log lines while alive (the service logs from several threads).
-class LogCapture {
+class LogCapture : public engine::testsupport::LogCapture {
  public:
-  LogCapture() {
-    mPrevious = engine::setLogSink(
-        [this](engine::LogPriority priority, const std::string& tag, const std::string& text) {
-          std::lock_guard<std::mutex> lock(mMutex);
-          mLines.push_back(std::string(engine::logPriorityName(priority)) + "/" + tag + ": " + text);
-        });
-  }
-  ~LogCapture() { engine::setLogSink(mPrevious); }
-
-  std::vector<std::string> lines() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mLines;
-  }
-  /// Every captured line joined, for "contains" and "never contains" checks.
+  /// Every line as "P/tag: text", one per line.
   std::string all() const {
     std::string text;
-    for (const std::string& line : lines()) text += line + "\n";
+    for (const auto& line : lines()) {
+      text += std::string(engine::logPriorityName(line.priority)) + "/" + line.tag + ": " + line.text + "\n";
+    }
     return text;
   }
-
- private:
-  mutable std::mutex mMutex;
-  std::vector<std::string> mLines;
-  engine::LogSink mPrevious;
 };
 
 /// What a reply callback saw.

@@ -17,56 +17,6 @@
 
 namespace engine::resources_test {
 
-TempFolder::TempFolder() {
-  std::string pattern = ::testing::TempDir() + "resources-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-  mPath = pattern;
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(mPath, ignored);
-}
-
-std::string TempFolder::write(const std::string& name, const std::string& bytes) const {
-  const std::filesystem::path path = file(name);
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-  return path.string();
-}
-
-std::vector<std::string> TempFolder::entries(const std::string& sub) const {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(sub.empty() ? mPath : file(sub))) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-LogCapture::LogCapture() {
-  mPrevious = setLogSink([this](LogPriority priority, const std::string& tag, const std::string& text) {
-    mLines.push_back(std::string(logPriorityName(priority)) + " " + tag + ": " + text);
-  });
-}
-
-LogCapture::~LogCapture() {
-  setLogSink(mPrevious);
-}
-
-bool LogCapture::contains(const std::string& part) const {
-  return std::any_of(mLines.begin(), mLines.end(),
-                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 namespace {
 
 void appendBytes(png_structp png, png_bytep data, size_t count) {

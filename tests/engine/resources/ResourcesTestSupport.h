@@ -8,43 +8,16 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace engine::resources_test {
 
-/// A fresh folder, removed with everything in it at the end of the scope.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return mPath; }
-  std::string file(const std::string& name) const { return mPath + "/" + name; }
-  /// Writes a file (making its folders) and answers its path.
-  std::string write(const std::string& name, const std::string& bytes) const;
-  /// Names of the entries of a folder inside (or of the folder itself), sorted.
-  std::vector<std::string> entries(const std::string& sub = "") const;
-
- private:
-  std::string mPath;
-};
-
-/// Collects log lines while alive.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  const std::vector<std::string>& lines() const { return mLines; }
-  bool contains(const std::string& part) const;
-
- private:
-  std::vector<std::string> mLines;
-  LogSink mPrevious;
-};
+using testsupport::LogCapture;
+using testsupport::TempFolder;
 
 /// Reads a whole file; "" when missing.
-std::string readFile(const std::string& path);
+inline std::string readFile(const std::string& path) { return testsupport::readBytes(path); }
 
 /// How a test PNG is laid out: libpng colour type, bit depth, interlace, and raw samples per pixel.
 struct PngLayout {

@@ -1,6 +1,8 @@
 // Helpers for scene-graph tests: a frame driver, a running stage, probe actions, a leak check.
 #pragma once
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,23 +72,7 @@ class ProbeAction : public IntervalAction {
   std::function<void(float)> hook;
 };
 
-/// Captures log lines for the scope of a test.
-struct LogCapture {
-  std::vector<std::string> lines;
-  LogSink previous;
-  LogCapture() {
-    previous = setLogSink([this](LogPriority, const std::string& tag, const std::string& text) {
-      lines.push_back(tag + ": " + text);
-    });
-  }
-  ~LogCapture() { setLogSink(previous); }
-  bool contains(const std::string& part) const {
-    for (const auto& l : lines) {
-      if (l.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-};
+using testsupport::LogCapture;
 
 /// Fixture: every test must leave no live object, no action and no selector behind.
 class SceneTest : public ::testing::Test {

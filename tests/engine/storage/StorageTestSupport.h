@@ -1,4 +1,4 @@
-// Shared pieces of the storage tests: a temporary folder, captured log lines, a file-size limit.
+// Shared pieces of the storage tests: a file-size limit and a scope without root rights.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,85 +15,16 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace engine::testing_support {
 
-/// A fresh folder under the test temp dir, removed with everything in it at the end of the scope.
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = ::testing::TempDir() + "storage-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
-    mPath = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::permissions(mPath, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(mPath, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::string& path() const { return mPath; }
-  std::string file(const std::string& name) const { return mPath + "/" + name; }
-
-  /// Names of everything in the folder, sorted.
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(mPath)) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string mPath;
-};
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-inline std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-struct LogLine {
-  LogPriority priority;
-  std::string tag;
-  std::string text;
-};
-
-/// Collects log lines for the lifetime of the object.
-class LogCapture {
- public:
-  LogCapture() {
-    mPrevious = setLogSink([this](LogPriority priority, const std::string& tag, const std::string& text) {
-      mLines.push_back({priority, tag, text});
-    });
-  }
-  ~LogCapture() { setLogSink(mPrevious); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  const std::vector<LogLine>& lines() const { return mLines; }
-  /// Whether some line at `priority` or above contains `fragment`.
-  bool has(LogPriority atLeast, const std::string& fragment) const {
-    for (const LogLine& line : mLines) {
-      if (line.priority >= atLeast && line.text.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  LogSink mPrevious;
-  std::vector<LogLine> mLines;
-};
+using testsupport::LogCapture;
+using testsupport::LogLine;
+using testsupport::readBytes;
+using testsupport::TempFolder;
+using testsupport::writeBytes;
 
 /// Caps the size of files this process may write, so that a write fails part-way even for root.
 /// NOTE: SIGXFSZ is ignored meanwhile, so the failing write reports EFBIG instead of killing us.

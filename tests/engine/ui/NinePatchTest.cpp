@@ -89,7 +89,7 @@ TEST_F(NinePatchTest, CapInsetsAreClippedToThePictureAndEmptyMeansTheDefault) {
     LogCapture log;
     patch->setCapInsets(Rect(-2, 4, 20, 4));
     EXPECT_EQ(patch->getCapInsets(), Rect(0, 4, 12, 4));
-    EXPECT_FALSE(log.lines.empty());
+    EXPECT_FALSE(log.lines().empty());
   }
   patch->setCapInsets(Rect());
   EXPECT_EQ(patch->getCapInsets(), Rect(4, 4, 4, 4));

@@ -21,59 +21,20 @@
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Window.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace engine::uitest {
 
 constexpr float kFrame = 0.025f;
 
-/// Collects log lines while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    mPrevious = setLogSink([this](LogPriority priority, const std::string&, const std::string& text) {
-      lines.push_back({priority, text});
-    });
-  }
-  ~LogCapture() { setLogSink(mPrevious); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  bool has(const std::string& fragment) const {
-    for (const auto& line : lines) {
-      if (line.second.find(fragment) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<std::pair<LogPriority, std::string>> lines;
-
- private:
-  LogSink mPrevious;
-};
+using testsupport::LogCapture;
 
 /// A fresh folder, removed with its contents at the end of the scope.
-class TempFolder {
+class TempFolder : public testsupport::TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ui-test-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    mPath = made ? made : "";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!mPath.empty()) std::filesystem::remove_all(mPath, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
+  TempFolder() : testsupport::TempFolder("ui-test") {}
 
-  const std::string& path() const { return mPath; }
-  std::string file(const std::string& name) const { return mPath + "/" + name; }
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(file(name), std::ios::binary);
-    out << bytes;
-    return file(name);
-  }
   /// A width × height PNG of one colour.
   std::string writePng(const std::string& name, int width, int height) const {
     std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 200);
@@ -81,9 +42,6 @@ class TempFolder {
     EXPECT_TRUE(image && image->savePng(file(name), true)) << name;
     return file(name);
   }
-
- private:
-  std::string mPath;
 };
 
 /// A sprite sheet "ui.plist" over "ui.png" (32 × 16): "ui_box" 12 × 12 at (0, 0), "ui_wide" 20 × 10 at (12,
