@@ -67,7 +67,8 @@ std::optional<std::string> readFileBytes(const std::string& path) {
   return bytes;
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
+                           FileAccess access) {
   // The temporary file sits beside the target so that the rename never crosses file systems.
   std::string temp = path + ".tmp-XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -78,7 +79,13 @@ bool replaceFileAtomically(const std::string& path, const std::string& bytes, st
     ::unlink(temp.c_str());
     return fail(error, step, saved);
   };
-  // NOTE: mkstemp's 0600 is kept: preferences and saved games are the user's alone.
+  // NOTE: mkstemp's 0600 is kept unless the file is to be shared: preferences and saved games are the
+  // user's alone.
+  if (access == FileAccess::Shared) {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) return abandon("set permissions");
+  }
   if (!writeAll(fd, bytes)) return abandon("write");
   struct stat info {};
   if (::fstat(fd, &info) != 0) return abandon("check size");
