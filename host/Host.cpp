@@ -1,6 +1,7 @@
 // The desktop host's start-up and frame loop.
 #include "host/Host.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +9,12 @@
 #include <thread>
 
 #include "Classes/foundation/Constant.h"
+#include "Classes/screens/AppliTopScene.h"
 #include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "engine/core/Clock.h"
+#include "engine/core/PlatformApplication.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
@@ -19,6 +23,9 @@
 #include "engine/resources/Files.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
+#include "host/JavaDesktop.h"
+#include "jni/NativeStart.h"
+#include "host/Screenshot.h"
 
 namespace host {
 namespace {
@@ -41,15 +48,45 @@ void prepareFolders(const HostOptions& o, HostReport* report) {
   engine::KeyValueStore::instance().open(report->preferenceFile);
 }
 
-void startApp(const HostOptions& o, HostReport* report) {
+// Starts the app as the phone's glue does: the native start hook creates the application object,
+// then the engine launches it (view with the frame size, design size, paths, splash).
+engine::PlatformApplication* startApp(const HostOptions& o, HostReport* report) {
   engine::Device::setLanguage(o.language == "ja" ? engine::Language::Japanese : engine::Language::English);
+  engine::Device::setPlatform(engine::Platform::Android);
   report->settingsLoaded = Constant::loadSettings(o.settingsFile);
-  MyUserDefault::getInstance()->synchronize();
 
   auto& runtime = engine::Runtime::instance();
   runtime.setView(engine::View::create(engine::View::kDefaultTitle, o.frameSize));
-  runtime.setFrameInterval(kHostFrameInterval);
-  runtime.runWithScene(engine::Scene::create());
+  nativeStartHook(nullptr);
+  engine::PlatformApplication* app = engine::PlatformApplication::shared();
+  if (app == nullptr) {
+    engine::log(engine::LogPriority::Error, "host", "the start hook made no application; running an empty scene");
+    runtime.setFrameInterval(kHostFrameInterval);
+    runtime.runWithScene(engine::Scene::create());
+    return nullptr;
+  }
+  app->start();
+  return app;
+}
+
+// The top screen is the last child of the running scene once the splash has handed over.
+bool topScreenShown() {
+  engine::Scene* scene = engine::Runtime::instance().runningScene();
+  if (scene == nullptr || scene->getChildrenCount() == 0) return false;
+  return dynamic_cast<AppliTopScene*>(scene->getChildren().back()) != nullptr;
+}
+
+void playEvent(engine::PlatformApplication* app, const HostEvent& event, double elapsed, HostReport* report) {
+  const bool background = event.kind == HostEvent::Kind::Background;
+  char line[96];
+  std::snprintf(line, sizeof line, "%.3f s: %s", elapsed, background ? "background" : "foreground");
+  report->events.push_back(line);
+  if (app == nullptr) return;
+  if (background) {
+    app->enterBackground();
+  } else {
+    app->enterForeground();
+  }
 }
 
 }  // namespace
@@ -66,16 +103,37 @@ HostReport runHost(const HostOptions& o) {
   engine::Clock::useReal();
   engine::GameThread::bindToCurrentThread();
   prepareFolders(o, &report);
-  startApp(o, &report);
+  // The Java side answers as a desktop can: dialogs said yes to, the cloud backup in a file.
+  JavaDesktop java(AlertAnswer::Yes, report.writablePath + "desktop-cloud-backup.json");
+  java.install();
+  MyOSService::connectPreferenceKeyLookup();
+  engine::PlatformApplication* app = startApp(o, &report);
 
   auto& runtime = engine::Runtime::instance();
   const double start = engine::Clock::monotonic();
   double last = start;
+  double elapsed = 0;
+  size_t nextEvent = 0;
   while (!runtime.hasEnded() && engine::Clock::monotonic() - start < o.seconds) {
     double now = engine::Clock::monotonic();
     double dt = o.fast ? runtime.frameInterval() : now - last;
+    // A slow background frame rate must not carry a fast run past the time of its next event.
+    if (o.fast && nextEvent < o.events.size() && o.events[nextEvent].at > elapsed + 1e-9) {
+      dt = std::min(dt, o.events[nextEvent].at - elapsed);
+    }
     last = now;
     runtime.step(float(dt));
+    elapsed += dt;
+    // NOTE: a small allowance, so a time that is a whole number of frames is not one frame late.
+    for (; nextEvent < o.events.size() && elapsed + 1e-9 >= o.events[nextEvent].at; ++nextEvent) {
+      playEvent(app, o.events[nextEvent], elapsed, &report);
+    }
+    if (!report.topScreenReached && topScreenShown()) {
+      report.topScreenReached = true;
+      report.topScreenAt = elapsed;
+    }
+    // The top screen is not built yet: the run ends at the hand-over once every event has played.
+    if (report.topScreenReached && nextEvent == o.events.size()) break;
     if (!o.fast) {
       double wait = runtime.frameInterval() - (engine::Clock::monotonic() - now);
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -85,6 +143,7 @@ HostReport runHost(const HostOptions& o) {
   report.seconds = engine::Clock::monotonic() - start;
   report.sceneRunning = runtime.runningScene() != nullptr;
   report.ended = runtime.hasEnded();
+  if (!o.screenshotFile.empty()) report.screenshotWritten = writeScreenshot(o.screenshotFile);
   MyUserDefault::getInstance()->synchronize();
   engine::KeyValueStore::instance().flush();
   return report;

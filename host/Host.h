@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/HostOptions.h"
 
@@ -15,10 +16,18 @@ struct HostReport {
   bool ended = false;
   std::string writablePath;
   std::string preferenceFile;
+  /// Whether the screenshot asked for was written (false when none was asked for).
+  bool screenshotWritten = false;
+  /// Whether the splash handed over to the top screen, and when (seconds of frames since start).
+  bool topScreenReached = false;
+  double topScreenAt = 0;
+  /// One line per background or foreground step played ("0.500 s: background").
+  std::vector<std::string> events;
 };
 
-/// Prepares the engine (assets, writable folder, preferences, settings, view), starts the app,
-/// runs frames for the options' seconds and reports what happened.
+/// Prepares the engine (assets, writable folder, preferences, settings, view), starts the app through
+/// the native start hook, runs frames for the options' seconds (playing the background and foreground
+/// events) until the top screen is reached, writes the screenshot asked for, and reports what happened.
 HostReport runHost(const HostOptions& options);
 
 /// The writable folder the host uses when none is given.

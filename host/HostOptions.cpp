@@ -1,6 +1,7 @@
 // Command-line parsing for the desktop host.
 #include "host/HostOptions.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace host {
@@ -29,7 +30,10 @@ bool parseFrame(const std::string& text, engine::Size* out) {
 
 std::string hostUsage() {
   return "usage: solitaire-host [--assets DIR] [--settings FILE] [--writable DIR] [--frame WxH]\n"
-         "                      [--language ja|en] [--seconds S] [--fast]\n";
+         "                      [--language ja|en] [--seconds S] [--fast] [--screenshot FILE]\n"
+         "                      [--background T] [--foreground T]...\n"
+         "  --background T / --foreground T: send the app to the background / bring it back T seconds\n"
+         "  into the run (repeatable). The run ends at the top screen once every event has been played.\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -53,6 +57,12 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
       if (!value(&o.settingsFile)) return std::nullopt;
     } else if (a == "--writable") {
       if (!value(&o.writablePath)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(&o.screenshotFile)) return std::nullopt;
+      if (o.screenshotFile.empty()) {
+        *error = "--screenshot wants a file name";
+        return std::nullopt;
+      }
     } else if (a == "--frame") {
       if (!value(&v)) return std::nullopt;
       if (!parseFrame(v, &o.frameSize)) {
@@ -72,11 +82,22 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         *error = "--seconds wants a number from 0 to 3600, got \"" + v + "\"";
         return std::nullopt;
       }
+    } else if (a == "--background" || a == "--foreground") {
+      if (!value(&v)) return std::nullopt;
+      double at = 0;
+      if (!parseNumber(v, &at) || at < 0 || at > 3600) {
+        *error = a + " wants a time in seconds from 0 to 3600, got \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.events.push_back(HostEvent{a == "--background" ? HostEvent::Kind::Background : HostEvent::Kind::Foreground, at});
     } else {
       *error = "unknown argument \"" + a + "\"";
       return std::nullopt;
     }
   }
+  // Played in time order; events at the same moment keep the order given.
+  std::stable_sort(o.events.begin(), o.events.end(),
+                   [](const HostEvent& a, const HostEvent& b) { return a.at < b.at; });
   return o;
 }
 

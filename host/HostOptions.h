@@ -9,6 +9,14 @@
 
 namespace host {
 
+/// A lifecycle event the host plays at a moment of the run (seconds of frames since start).
+struct HostEvent {
+  enum class Kind { Background, Foreground };
+  Kind kind;
+  double at;
+  bool operator==(const HostEvent&) const = default;
+};
+
 struct HostOptions {
   std::string assetRoot = "assets";
   std::string settingsFile = "config/settings.example.json";
@@ -19,6 +27,10 @@ struct HostOptions {
   double seconds = 3.0;
   /// Run frames back to back instead of keeping the frame interval in real time.
   bool fast = false;
+  /// A PNG file to write with a picture of the screen once the frames have run; empty: none.
+  std::string screenshotFile;
+  /// Background and foreground steps to play, in time order (--background T, --foreground T).
+  std::vector<HostEvent> events;
 };
 
 /// Parses argv; on a bad argument answers nullopt and fills `error`.

@@ -28,5 +28,17 @@ int main(int argc, char** argv) {
   std::printf("frames run: %ld in %.2f s (%.1f per second)\n", r.frames, r.seconds,
               r.seconds > 0 ? r.frames / r.seconds : 0.0);
   std::printf("scene running at the end: %s%s\n", r.sceneRunning ? "yes" : "no", r.ended ? " (app ended)" : "");
+  for (const std::string& event : r.events) std::printf("event %s\n", event.c_str());
+  if (r.topScreenReached) {
+    std::printf("splash handed over to the top screen at %.3f s; the top screen is not built yet, so the run stops here\n",
+                r.topScreenAt);
+  } else {
+    std::printf("top screen not reached (the splash was still showing)\n");
+  }
+  if (!options->screenshotFile.empty()) {
+    std::printf("screenshot: %s %s\n", options->screenshotFile.c_str(),
+                r.screenshotWritten ? "written" : "NOT written");
+    if (!r.screenshotWritten) return 1;
+  }
   return 0;
 }

@@ -8,6 +8,7 @@ namespace service {
 const std::vector<RouteGroupEntry>& builtInRouteGroups() {
   static const std::vector<RouteGroupEntry> groups = {
       {"health", addHealthRoutes, RouteScope::Always},
+      {"dealReports", addDealReportRoutes, RouteScope::Always},
       {"test", addTestRoutes, RouteScope::TestOnly},
   };
   return groups;

@@ -42,6 +42,9 @@ void setJson(Response& response, const picojson::value& document, int status = 2
 /// GET/POST "/health": {"ret":0,"status":"ok"} while the database answers.
 void addHealthRoutes(RouteContext& context);
 
+/// POST "/wapi_gamedata/addGameDataUser/": a deal's played or cleared report, counted per deal.
+void addDealReportRoutes(RouteContext& context);
+
 /// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated.
 void addTestRoutes(RouteContext& context);
 

@@ -26,14 +26,42 @@ TEST(HostOptionsTest, RefusesBadArgumentsWithTheirName) {
     std::vector<std::string> args;
     const char* mentions;
   } cases[] = {
-      {{"--frame", "640"}, "--frame"},     {{"--frame", "0x10"}, "--frame"}, {{"--seconds", "-1"}, "--seconds"},
-      {{"--seconds", "x"}, "--seconds"},   {{"--language", "fr"}, "fr"},     {{"--assets"}, "--assets"},
-      {{"--bogus"}, "--bogus"},
+      {{"--frame", "640"}, "--frame"},   {{"--frame", "0x10"}, "--frame"}, {{"--seconds", "-1"}, "--seconds"},
+      {{"--seconds", "x"}, "--seconds"}, {{"--language", "fr"}, "fr"},     {{"--assets"}, "--assets"},
+      {{"--bogus"}, "--bogus"},          {{"--background"}, "--background"},
+      {{"--foreground", "soon"}, "--foreground"}, {{"--background", "-2"}, "--background"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(parseHostOptions(c.args, &error));
     EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+  }
+}
+
+TEST(HostOptionsTest, LifecycleEventsAreKeptInTimeOrder) {
+  std::string error;
+  auto o = parseHostOptions({"--foreground", "2", "--background", "1", "--background", "3", "--foreground", "3"}, &error);
+  ASSERT_TRUE(o) << error;
+  using Kind = HostEvent::Kind;
+  const std::vector<HostEvent> expected = {
+      {Kind::Background, 1}, {Kind::Foreground, 2}, {Kind::Background, 3}, {Kind::Foreground, 3}};
+  EXPECT_EQ(o->events, expected);
+  EXPECT_TRUE(parseHostOptions({}, &error)->events.empty());
+  EXPECT_EQ(parseHostOptions({}, &error)->frameSize, engine::Size(640, 1136));
+}
+
+TEST(HostOptionsTest, ScreenshotTakesAFileAndIsOffByDefault) {
+  std::string error;
+  auto none = parseHostOptions({}, &error);
+  ASSERT_TRUE(none) << error;
+  EXPECT_EQ(none->screenshotFile, "");
+  auto some = parseHostOptions({"--screenshot", "out/screen.png", "--fast"}, &error);
+  ASSERT_TRUE(some) << error;
+  EXPECT_EQ(some->screenshotFile, "out/screen.png");
+  for (const std::vector<std::string>& bad :
+       {std::vector<std::string>{"--screenshot"}, std::vector<std::string>{"--screenshot", ""}}) {
+    EXPECT_FALSE(parseHostOptions(bad, &error));
+    EXPECT_NE(error.find("--screenshot"), std::string::npos) << error;
   }
 }
 

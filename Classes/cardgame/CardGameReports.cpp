@@ -1,0 +1,46 @@
+// Deal reports: a stored deal's first play and first clear are marked in the deal database and
+// reported to the game-data service, which counts per deal how many players played and cleared it.
+#include "CardGame.h"
+#include "Constant.h"
+#include "DatabaseManager.h"
+#include "MyHelpers.h"
+#include "MyOSService.h"
+
+namespace {
+
+// Sends one report. Nothing is sent without a usable database row or an accepted service root.
+void postDealReport(int kind, int dealId, bool cleared) {
+  DatabaseManager* db = DatabaseManager::getInstance();
+  if (!db->isEnabled(kind)) return;
+  const int serverId = db->getServerDealId(kind, dealId);
+  if (serverId < 0) return;
+  const std::string& root = Constant::WAPI::BASE_URL_HTTP;
+  if (root.empty()) return;
+  MyHelpers::RequestFields fields = {
+      {"appli_id", Constant::WAPI::APPLI_ID_DEAL},   {"game_key", MyHelpers::formatString("%d", kind)},
+      {"access_key", Constant::WAPI::ACCESS_KEY},    {"game_data", MyHelpers::formatString("%d", serverId)},
+      {"app_version", MyOSService::getAppVersion()},
+  };
+  if (cleared) fields.emplace_back("cleared", "1");
+  // The reply is not looked at and a failed report is not repeated.
+  MyHelpers::postRequest(root + Constant::WAPI::WAPI_STORE_GAME_DATA, {}, fields,
+                         MyHelpers::TextReply([](int, const std::string&) {}));
+}
+
+}  // namespace
+
+void CardGame::updateDealPlayed(int kind, int dealId) {
+  if (dealId < 0) return;
+  DatabaseManager::getInstance()->updatePlayedAndClearedFromId(gameType, dealId, true, false);
+  postDealReport(kind, dealId, false);
+}
+
+bool CardGame::updateDealCleared(int kind, int dealId, bool noPost) {
+  if (dealId < 0) return false;
+  DatabaseManager* db = DatabaseManager::getInstance();
+  const std::string date = db->selectClearedDate(kind, dealId);
+  if (DatabaseManager::isCleared(date.c_str())) return date != DatabaseManager::createClearedDateNow();
+  db->updatePlayedAndClearedFromId(kind, dealId, true, true);
+  if (!noPost) postDealReport(kind, dealId, true);
+  return true;
+}

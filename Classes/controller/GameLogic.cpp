@@ -1,0 +1,134 @@
+// The solitaire controller as far as the card game relies on it: wiring the card game to the play
+// screen, the one-second timer, game over, the deal-information step, undo, hints and drag returns.
+#include "GameLogic.h"
+
+#include "CardGame.h"
+#include "Constant.h"
+#include "MyHelpers.h"
+#include "PlayScene.h"
+#include "SolitaireOptions.h"
+#include "Sound.h"
+#include "TCard.h"
+#include "engine/scene/Node.h"
+
+namespace Solitaire {
+
+std::string GameLogic::autoPlayDeal;
+std::string GameLogic::autoPlayData;
+
+namespace {
+const char* const kRepeatTimerKey = "PlayScene::onRepeatTimer";
+}  // namespace
+
+GameLogic::GameLogic(PlayScene* playScene, int gameType, int stageIndex, int dealIndex)
+    : GameLogicBase(playScene, gameType < 0 ? 0 : gameType, dealIndex),
+      mStartTime(CardGame::now()),
+      mStageIndex(stageIndex) {}
+
+GameLogic::~GameLogic() {
+  stopRepeatTimer();
+  delete mCardGame;
+  TCard::releaseCardImage();
+}
+
+void GameLogic::attachCardGame(CardGame* game) {
+  delete mCardGame;
+  mCardGame = game;
+}
+
+void GameLogic::setup() {
+  if (mCardGame == nullptr) {
+    MyHelpers::log("no card game for kind %d", mGameType);
+    return;
+  }
+  mCardGame->logic = this;
+  TCard::inHint = false;
+  if (mPlayScene != nullptr) {
+    mCardGame->scoreDisplay.movesLabel = mPlayScene->movesLabel;
+    mCardGame->scoreDisplay.timeLabel = mPlayScene->timeLabel;
+    mCardGame->scoreDisplay.movesParent = mPlayScene->movesParent;
+    mCardGame->scoreDisplay.timeParent = mPlayScene->timeParent;
+    mCardGame->scoreDisplay.redealParent = mPlayScene->redealParent;
+  }
+  engine::Size size;
+  if (mPlayScene != nullptr && mPlayScene->playArea != nullptr) size = mPlayScene->playArea->getContentSize();
+  mCardGame->setup(static_cast<int>(size.width), static_cast<int>(size.height));
+}
+
+bool GameLogic::isCanceledGame() { return mCardGame == nullptr || mCardGame->allCards.empty(); }
+
+void GameLogic::save(engine::VarMap& map) {
+  if (mCardGame != nullptr) mCardGame->saveGame(map);
+}
+
+std::string GameLogic::getHighScoreKey() {
+  if (mStageIndex >= 0) return MyHelpers::formatString("solitaire_stage_%d", mStageIndex);
+  return MyHelpers::formatString("Solitaire_%d", mGameType);
+}
+
+void GameLogic::onRepeatTimer(float seconds) { updateGame(seconds); }
+
+void GameLogic::updateGame(double /*seconds*/) {
+  if (mPlaying && mCardGame != nullptr) mCardGame->updateTime();
+}
+
+void GameLogic::startRepeatTimer() {
+  if (mPlayScene == nullptr || mPlayScene->isScheduled(kRepeatTimerKey)) return;
+  PlayScene* scene = mPlayScene;
+  scene->schedule(kRepeatTimerKey, [scene](float dt) { scene->onRepeatTimer(dt); }, 1.0f);
+}
+
+void GameLogic::stopRepeatTimer() {
+  if (mPlayScene != nullptr) mPlayScene->unschedule(kRepeatTimerKey);
+}
+
+void GameLogic::gameOver(bool cleared) {
+  if (!mPlaying) return;
+  mPlaying = false;
+  mFinished = true;
+  // A replay shows a solution; it never counts as the player's clear.
+  mClearedResult = cleared && (mCardGame == nullptr || !mCardGame->autoPlayMode);
+  if (mCardGame != nullptr) mScorePoint = mCardGame->scorePoint;
+}
+
+void GameLogic::toastDealInfo() {
+  if (!PlayScene::needDealInfo) PlayScene::needDealInfo = true;
+}
+
+void GameLogic::onUndo() {
+  if (mCardGame == nullptr) return;
+  if (mCardGame->autoPlayMode || mCardGame->startingUp || mCardGame->dealAnimating || !mPlaying ||
+      mCardGame->autoCompleting || !mDragCards.empty()) {
+    return;
+  }
+  mCardGame->setStopAutoMove(true);
+  if (!CardGame::isEnableUndo()) {
+    Sound::getInstance()->playSE(Constant::SE::SE_CANCEL);
+    return;
+  }
+  if (!mCardGame->cancelModal()) mCardGame->undo();
+}
+
+void GameLogic::onHint() {
+  if (mCardGame != nullptr && mPlaying) mCardGame->showHint();
+}
+
+void GameLogic::changeDemoSpeed(int speed) {
+  if (mCardGame == nullptr) return;
+  if (speed == 0) mCardGame->replayStep = 0.8f;
+  if (speed == 1) mCardGame->replayStep = 0.3f;
+  mCardGame->updateDemoSpeedButton();
+  Sound::getInstance()->playSE(Constant::SE::OK_S);
+}
+
+void GameLogic::cancelDrag(bool /*animated*/) {
+  for (size_t i = 0; i < mDragCards.size(); ++i) {
+    if (i < mDragStartPositions.size()) mDragCards[i]->setPosition(mDragStartPositions[i]);
+    if (i < mDragZOrders.size()) mDragCards[i]->setLocalZOrder(mDragZOrders[i]);
+  }
+  mDragCards.clear();
+  mDragStartPositions.clear();
+  mDragZOrders.clear();
+}
+
+}  // namespace Solitaire

@@ -1,0 +1,66 @@
+// The solitaire controller: owns the card game of the play screen's game kind, runs its one-second
+// timer, and answers the card game's calls (game over, deal information, cancelling a drag).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "GameLogicBase.h"
+
+class TCard;
+
+namespace Solitaire {
+
+class GameLogic : public GameLogicBase {
+ public:
+  GameLogic(PlayScene* playScene, int gameType, int stageIndex, int dealIndex);
+  ~GameLogic() override;
+
+  /// Wires the card game already attached (attachCardGame) and lays it out in the play area.
+  void setup() override;
+  bool isCanceledGame() override;
+  void save(engine::VarMap& map) override;
+  std::string getHighScoreKey() override;
+  void onRepeatTimer(float seconds) override;
+  void startRepeatTimer() override;
+  void stopRepeatTimer() override;
+  engine::Sprite* getTelopSprite() override { return nullptr; }
+  void updateGame(double seconds) override;
+  void onUndo() override;
+  void onHint() override;
+  void changeDemoSpeed(int speed) override;
+
+  /// Takes ownership of a card game made for the play screen's kind; setup() wires it.
+  void attachCardGame(CardGame* game);
+  /// Ends the game once (later calls do nothing while not playing).
+  void gameOver(bool cleared);
+  /// Once per deal, before the variant deals.
+  void toastDealInfo();
+  /// Returns the dragged cards to where the drag began and clears the drag state.
+  void cancelDrag(bool animated);
+
+  /// Deal string and move list of a replay fetched from the web service; the card game takes both.
+  static std::string autoPlayDeal;
+  static std::string autoPlayData;
+
+  // ---- Members, in declaration order ----
+  double mStartTime = 0;
+  std::vector<TCard*> mDragCards;
+  std::vector<engine::Vec2> mDragStartPositions;
+  std::vector<int> mDragZOrders;
+  engine::Vec2 mTouchDownPoint;
+  bool mDragMoved = false;
+  bool mLongPressed = false;
+  TCard* mHighlightTarget = nullptr;
+  int mDragThreshold = 0;
+  std::string mStageName;
+  std::string mStageCaption;
+  int mStageGameType = 0;
+  int mStageDeal = 0;
+  bool mStageUndo = true;
+  int mStageIndex = -1;
+  /// The result of the last game over: cleared or not.
+  bool mClearedResult = false;
+};
+
+}  // namespace Solitaire

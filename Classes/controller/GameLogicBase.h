@@ -1,0 +1,90 @@
+// The interface through which the play screen drives a game and a card game reaches whoever runs it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Object.h"
+#include "engine/base/Value.h"
+
+namespace engine {
+class Node;
+class Sprite;
+}  // namespace engine
+class CardGame;
+class PlayScene;
+
+/// The controller's base. Reference-counted; the play screen holds one from its construction to its
+/// destruction.
+class GameLogicBase : public engine::Object {
+ public:
+  /// One stage as the screens see it.
+  struct StageInfo {
+    std::string name;
+    std::string caption;
+    float unusedSize = 16.0f;
+    int gameId = 0;
+    int gameType = -1;
+    int deal = 0;
+    int stageIndex = -1;
+    bool unlocked = false;
+    bool unusedFlag = false;
+    std::string unusedText;
+    std::string scoreKey;
+    std::vector<int> unusedList;
+    bool unusedOn = true;
+  };
+
+  GameLogicBase(PlayScene* playScene, int gameType, int dealIndex);
+  ~GameLogicBase() override;
+
+  // ---- Virtual operations, in slot order ----
+  virtual void setup() = 0;
+  /// Sets mPlaying, then startRepeatTimer().
+  virtual void start();
+  virtual void pause();
+  virtual void resume();
+  virtual void pauseTimer() {}
+  virtual void resumeTimer() {}
+  virtual void onTouchDown(const engine::Vec2&) {}
+  virtual void onTouchMove(const engine::Vec2&) {}
+  virtual void onTouchUp(const engine::Vec2&) {}
+  virtual void onDebug() {}
+  virtual void onUndo() {}
+  virtual void onHint() {}
+  virtual void onMenu() {}
+  virtual void onPlayMenu() {}
+  virtual void onButton1() {}
+  virtual void onFever() {}
+  virtual bool isCanceledGame() { return false; }
+  virtual void save(engine::VarMap&) {}
+  virtual void updateScorePoint() {}
+  virtual void changedOptions(int) {}
+  virtual bool isEnableRestart() { return true; }
+  virtual bool isEnable() { return true; }
+  virtual void changeDemoSpeed(int) {}
+  virtual std::string getHighScoreKey() = 0;
+  virtual void toScreenPauseMode(bool) {}
+  virtual void onRepeatTimer(float) {}
+  virtual void startRepeatTimer() = 0;
+  virtual void stopRepeatTimer() = 0;
+  virtual engine::Sprite* getTelopSprite() = 0;
+  virtual engine::Node* getTelopParent() { return nullptr; }
+  virtual void updateGame(double) {}
+
+  // ---- Members, in declaration order ----
+  bool mPlaying = false;
+  bool mFinished = false;
+  int mScorePoint = 0;
+  double mPauseStartTime = 0;
+  engine::Vec2 mScorePointPos;
+  float mTelopDelay = 0.5f;
+  PlayScene* mPlayScene = nullptr;
+  int mGameType = 0;
+  int mDealIndex = -1;
+  bool mTapSelectSearch = false;
+  bool mZoomSearched = false;
+  bool mNoPost = false;
+  CardGame* mCardGame = nullptr;
+};

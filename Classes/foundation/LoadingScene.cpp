@@ -1,0 +1,93 @@
+// The loading overlay: pauses what lies beneath it, spins, and takes the top place back after a
+// popup that showed over it has closed.
+#include "LoadingScene.h"
+
+#include "MyHelpers.h"
+#include "engine/actions/Actions.h"
+#include "engine/log/Log.h"
+#include "engine/resources/FrameAtlas.h"
+#include "engine/scene/Sprite.h"
+
+LoadingScene* LoadingScene::createLayer() {
+  LoadingScene* overlay = engine::createAutoreleased<LoadingScene>();
+  if (overlay == nullptr) return nullptr;
+  if (engine::Node* tree = MyHelpers::createNodeWithCcbi("Loading.ccbi", overlay)) {
+    MyHelpers::localizeStringAndFont(tree);
+    MyHelpers::adjustLabelPosition(tree);
+    overlay->addChild(tree);
+  }
+  overlay->onLoad();
+  return overlay;
+}
+
+bool LoadingScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
+  if (target != this) return false;
+  if (name == "loading") return engine::bindTyped(node, loading, "Classes/LoadingScene", "onAssignCCBMemberVariable", __LINE__);
+  if (name == "backBlack") return engine::bindTyped(node, backBlack, "Classes/LoadingScene", "onAssignCCBMemberVariable", __LINE__);
+  return false;
+}
+
+void LoadingScene::onLoad() {
+  setTag(kOverlayTag);
+  engine::FrameAtlas::instance().addSheet(MyHelpers::kCommonSheet);
+  if (loading != nullptr) anime(loading);
+}
+
+LoadingScene* LoadingScene::findInstance(engine::Node* node) {
+  if (node == nullptr) return nullptr;
+  for (engine::Node* found : MyHelpers::findByTagAll(node, kOverlayTag)) {
+    if (auto* overlay = dynamic_cast<LoadingScene*>(found)) return overlay;
+  }
+  return nullptr;
+}
+
+void LoadingScene::anime(engine::Node* node) {
+  if (node == nullptr) return;
+  node->runAction(engine::act::forever(engine::act::turnBy(1.0f, 360)));
+}
+
+void LoadingScene::startAnimation(engine::Node* node) {
+  if (node == nullptr) {
+    engine::log(engine::LogPriority::Error, "LoadingScene", "startAnimation: no node to cover");
+    return;
+  }
+  engine::Ref<LoadingScene> keep(this);
+  if (getParent() != nullptr) removeFromParent();
+  MyHelpers::pauseChildrenAll(node);
+  node->addChild(this);
+  onLoad();
+}
+
+void LoadingScene::stopAnimation() {
+  engine::Node* parent = getParent();
+  if (parent == nullptr) return;
+  engine::Ref<LoadingScene> keep(this);
+  MyHelpers::resumeChildrenAll(parent);
+  removeFromParent();
+}
+
+void LoadingScene::restorePause() {
+  engine::Node* parent = getParent();
+  if (parent == nullptr) return;
+  engine::Ref<LoadingScene> keep(this);
+  engine::Ref<engine::Node> keepParent(parent);
+  removeFromParent();
+  startAnimation(parent);
+}
+
+void LoadingScene::removedPopup() {
+  // NOTE: the parent's children only (as startAnimation pauses them), not the parent itself, so the
+  // running scene's own delayed calls go on after the overlay is stopped.
+  runAction(engine::act::chain({engine::act::wait(0.15f), engine::act::call([this] {
+                                  if (getParent() != nullptr) MyHelpers::pauseChildrenAll(getParent());
+                                  MyHelpers::resumeAll(this);
+                                })}));
+}
+
+void LoadingScene::pauseAnimation() {
+  if (loading != nullptr) loading->stopAllActions();
+}
+
+void LoadingScene::restartAnimation() {
+  anime(loading);
+}

@@ -1,0 +1,217 @@
+// MyHelpers: the popup queue (one popup on screen, the screen beneath paused), the scene change
+// that keeps the queues sound, and the one road of the back key.
+#include <utility>
+
+#include "Constant.h"
+#include "LoadingScene.h"
+#include "MyBaseScene.h"
+#include "MyHelpers.h"
+#include "Sound.h"
+#include "ToastMessage.h"
+#include "engine/actions/Actions.h"
+#include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+constexpr const char* kTag = "MyHelpers";
+constexpr int kCampaignButtonTag = 501;
+constexpr float kSlideInSeconds = 0.15f;
+constexpr float kSlideOutSeconds = 0.1f;
+
+// The sliding panel of a popup: the second child of its first child; null when the layout
+// does not follow that rule.
+engine::Node* popupPanel(engine::Node* popup) {
+  if (popup == nullptr || popup->getChildrenCount() == 0) return nullptr;
+  engine::Node* first = popup->getChildren().front();
+  if (first->getChildrenCount() < 2) return nullptr;
+  return first->getChildren()[1];
+}
+
+bool playScreenExists() {
+  const MyHelpers::Neighbours& outer = MyHelpers::neighbours();
+  return outer.playScreenExists && outer.playScreenExists();
+}
+
+void afterLastPopupClosed() {
+  if (!playScreenExists()) return;
+  MyHelpers::Neighbours& outer = MyHelpers::neighbours();
+  if (outer.resumeTimer) outer.resumeTimer();
+  const bool playing = outer.gameInPlay && outer.gameInPlay();
+  if (playing && !Sound::getInstance()->isBGMPlaying()) Sound::getInstance()->playBGM(Constant::BGM::PLAY_NORMAL);
+}
+
+// Erases the queue entry of the popup being closed. NOTE: only that popup's entry: a slide-out
+// that ends after a scene change dropped its entry must not erase the popup that follows.
+void eraseEntryOf(engine::Layer* popup) {
+  auto& queue = MyHelpers::sPopups;
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (it->second.get() == popup) {
+      queue.erase(it);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<MyHelpers::PopupEntry> MyHelpers::sPopups;
+std::function<void()> MyHelpers::closePopupCallback;
+
+MyHelpers::Neighbours& MyHelpers::neighbours() {
+  static Neighbours outer;
+  return outer;
+}
+
+void MyHelpers::addPopupLayer(engine::Node* parent, engine::Layer* popup) {
+  if (popup == nullptr) {
+    engine::log(engine::LogPriority::Error, kTag, "addPopupLayer: no popup; ignored");
+    return;
+  }
+  const Neighbours& outer = neighbours();
+  const bool guidance = outer.firstFlow && outer.firstFlow() != 0;
+  if (isUnder4InchDevice() || guidance) {
+    if (engine::Node* slot = findByTag(popup, kCampaignButtonTag)) slot->removeFromParent();
+  }
+  const bool wasEmpty = sPopups.empty();
+  sPopups.emplace_back(engine::Ref<engine::Node>(parent), engine::Ref<engine::Layer>(popup));
+  if (wasEmpty) showPopupLayerNow(parent, popup);
+}
+
+void MyHelpers::showPopupLayerNow(engine::Node* parent, engine::Layer* popup) {
+  Neighbours& outer = neighbours();
+  if (playScreenExists() && outer.pauseTimer) outer.pauseTimer();
+  engine::Node* host = parent != nullptr ? parent : engine::Runtime::instance().runningScene();
+  if (host == nullptr) {
+    engine::log(engine::LogPriority::Error, kTag, "showPopupLayerNow: no scene to show the popup on");
+    return;
+  }
+  engine::Node* root = host->getParent() != nullptr ? host->getParent() : host;
+  pauseAll(root, nullptr);
+  host->addChild(popup);
+  if (parent == nullptr) return;
+  engine::Node* panel = popupPanel(popup);
+  if (panel == nullptr) {
+    engine::log(engine::LogPriority::Warn, kTag, "showPopupLayerNow: the popup has no sliding panel");
+    return;
+  }
+  const engine::Vec2 target = panel->getPosition();
+  panel->setPosition(root->getBoundingBox().size.width / 2, -panel->getBoundingBox().size.height / 2);
+  panel->runAction(engine::act::glideTo(kSlideInSeconds, target));
+}
+
+void MyHelpers::removePopupLayer(engine::Layer* popup) {
+  removePopupLayer(popup, closePopupCallback);
+}
+
+void MyHelpers::removePopupLayer(engine::Layer* popup, std::function<void()> callback) {
+  if (popup == nullptr) popup = frontPopup();
+  if (popup == nullptr) return;
+  engine::Ref<engine::Layer> keep(popup);
+  auto close = engine::act::call([keep, callback = std::move(callback)] { closePopupLayerCommon(keep, callback); });
+  engine::Node* panel = popupPanel(popup);
+  if (panel == nullptr || panel->getParent() == nullptr) {
+    popup->runAction(engine::act::chain({engine::act::wait(kSlideOutSeconds), close}));
+    return;
+  }
+  const engine::Vec2 target(panel->getParent()->getBoundingBox().size.width / 2,
+                            -0.6f * panel->getBoundingBox().size.height);
+  panel->runAction(engine::act::chain({engine::act::glideTo(kSlideOutSeconds, target), close}));
+}
+
+void MyHelpers::closePopupLayerCommon(engine::Layer* popup, const std::function<void()>& callback) {
+  engine::Ref<engine::Layer> keep(popup);  // the queue's reference may be the last one
+  // NOTE: a popup whose entry a scene change already dropped was not on screen in the queue's
+  // sense any more: the popups carried into the new scene are shown by the scene change itself.
+  const bool wasFront = frontPopup() == popup;
+  eraseEntryOf(popup);
+  if (engine::Node* parent = popup->getParent()) {
+    resumeAll(parent->getParent() != nullptr ? parent->getParent() : parent);
+  }
+  popup->removeFromParentAndCleanup(true);
+  removeUnusedSpriteFrame();
+  if (!sPopups.empty()) {
+    if (wasFront) {
+      PopupEntry next = sPopups.front();
+      showPopupLayerNow(next.first, next.second);
+    }
+  } else {
+    afterLastPopupClosed();
+  }
+  if (callback) callback();
+}
+
+void MyHelpers::cancelPopupLayer() {
+  for (size_t i = sPopups.size(); i-- > 0;) {
+    if (sPopups[i].first) sPopups.erase(sPopups.begin() + static_cast<long>(i));
+  }
+}
+
+bool MyHelpers::isPopuplayerDisplayed() {
+  return !sPopups.empty();
+}
+
+engine::Layer* MyHelpers::frontPopup() {
+  return sPopups.empty() ? nullptr : sPopups.front().second.get();
+}
+
+bool MyHelpers::canAddPopupScene(engine::Scene* scene) {
+  if (scene == nullptr || scene->getChildrenCount() == 0) return false;
+  auto* screen = dynamic_cast<MyBaseScene*>(scene->getChildren().back());
+  return screen != nullptr && !screen->isExistNativeView();
+}
+
+void MyHelpers::replaceScene(engine::Scene* scene) {
+  if (scene == nullptr) {
+    engine::log(engine::LogPriority::Error, kTag, "replaceScene: no scene; ignored");
+    return;
+  }
+  cancelPopupLayer();
+  engine::Runtime::instance().replaceScene(scene);
+  removeUnusedSpriteFrame();
+  // Toasts queued on the old scene's nodes go with it; the one on screen would never end.
+  std::erase_if(sToasts, [scene](const ToastItem& item) { return !item.parent || item.parent->getScene() != scene; });
+  if (sPopups.empty()) return;
+  scene->runAction(engine::act::chain({engine::act::wait(0), engine::act::call([scene] {
+                                         if (sPopups.empty()) return;
+                                         engine::Ref<engine::Layer> popup = sPopups.front().second;
+                                         if (popup->getParent() != nullptr) popup->removeFromParentAndCleanup(false);
+                                         showPopupLayerNow(scene, popup);
+                                       })}));
+}
+
+void MyHelpers::deliverBackKey() {
+  engine::Scene* running = engine::Runtime::instance().runningScene();
+  if (!sToasts.empty()) {
+    auto* message = dynamic_cast<ToastMessage*>(sToasts.front().node.get());
+    if (message != nullptr && message->isVisible() && message->getScene() == running && running != nullptr) {
+      engine::Ref<ToastMessage> alive(message);
+      message->onBackKey();
+      return;
+    }
+  }
+  if (engine::Layer* front = frontPopup()) {
+    engine::Ref<engine::Layer> alive(front);
+    if (auto* popup = dynamic_cast<MyBaseScene*>(front)) {
+      popup->onBackKey();
+    } else {
+      removePopupLayer(nullptr);
+    }
+    return;
+  }
+  LoadingScene* overlay = LoadingScene::findInstance(running);
+  if (overlay != nullptr && overlay->getParent() != nullptr && overlay->getParent()->getChildren().back() == overlay) {
+    overlay->onBackKey();
+    return;
+  }
+  engine::Ref<MyBaseScene> screen(sceneToMyBaseScene(running));
+  if (screen) screen->onBackKey();
+}
+
+void MyHelpers::resetPopupsAndToasts() {
+  sPopups.clear();
+  sToasts.clear();
+  closePopupCallback = nullptr;
+  neighbours() = Neighbours();
+}

@@ -1,0 +1,8 @@
+// HelpScene: its analytics screen name.
+#include "HelpScene.h"
+
+#include "GoogleAnalyticsService.h"
+
+HelpScene* HelpScene::create() { return engine::createAutoreleased<HelpScene>(); }
+
+void HelpScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName(mRulePage ? "Rule" : "Help"); }

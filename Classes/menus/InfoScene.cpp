@@ -1,0 +1,8 @@
+// InfoScene: its analytics screen name.
+#include "InfoScene.h"
+
+#include "GoogleAnalyticsService.h"
+
+InfoScene* InfoScene::create() { return engine::createAutoreleased<InfoScene>(); }
+
+void InfoScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName("Info"); }

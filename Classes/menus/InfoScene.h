@@ -1,0 +1,11 @@
+// The information web screen. Only what the app shell asks of it exists so far.
+#pragma once
+
+#include "MyBaseScene.h"
+
+class InfoScene : public MyBaseScene {
+ public:
+  static InfoScene* create();
+  /// Sends the screen name "Info".
+  void sendScreenAnalyze();
+};

@@ -1,0 +1,37 @@
+// GameUser: what the app's background and foreground steps ask of the player data.
+#include "GameUser.h"
+
+#include "MyHelpers.h"
+#include "MyOSService.h"
+#include "engine/log/Log.h"
+
+namespace {
+
+// A sign-in the platform never answered is given up this long after the app returns.
+constexpr float kSignInGiveUpSeconds = 10;
+constexpr int kFirstReminder = 1;
+constexpr int kLastReminder = 10;
+
+}  // namespace
+
+void GameUser::scheduleUnuseNotification() { MyOSService::cancelAllLocalNotification(kFirstReminder, kLastReminder); }
+
+void GameUser::onAppEnterForeground() {
+  lastRestoreCheckTime = 0;
+  if (!signInCallback) return;
+  // The singleton outlives every delay, so the closure may use it.
+  MyHelpers::delay(kSignInGiveUpSeconds, [this] {
+    if (!signInCallback) return;
+    std::function<void(bool)> waiting = std::move(signInCallback);
+    signInCallback = nullptr;
+    waiting(false);
+  });
+}
+
+void GameUser::tryDailyPresentItem(engine::Node* node, bool refresh) {
+  (void)node;
+  engine::log(engine::LogPriority::Info, "GameUser",
+              refresh ? "daily check with a server-time refresh: not built yet" : "daily check: not built yet");
+}
+
+void GameUser::popupUnlocked() {}

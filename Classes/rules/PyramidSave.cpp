@@ -1,0 +1,150 @@
+// Pyramid: its piles in the saved game, and the checks that a saved game describes a possible table.
+#include <algorithm>
+#include <array>
+
+#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/rules/Pyramid.h"
+#include "Classes/rules/PyramidRules.h"
+
+namespace {
+
+constexpr const char* kRestLeftover = "restLeftover";
+constexpr const char* kShuffle = "shuffle";
+constexpr const char* kLeftover = "leftover";
+constexpr const char* kLeftoverOpen = "leftoverOpen";
+constexpr const char* kAlignment = "alignment";
+
+bool isSpecial(const CardList& special, int key) {
+  return std::any_of(special.begin(), special.end(), [key](TCard* c) { return c->key == key; });
+}
+
+// A card save record's key; -1 when the record is not a map or has none.
+int recordKey(const engine::Var& record) {
+  const engine::VarMap& m = record.asMap();
+  auto it = m.find("key");
+  return it == m.end() ? -1 : it->second.asInt();
+}
+
+}  // namespace
+
+void Pyramid::saveGame(engine::VarMap& map) {
+  if (!inPlay()) return;
+  const std::size_t before = map.size();
+  CardGame::saveGame(map);
+  if (map.size() == before) return;  // the common part declined to save
+  map[kRestLeftover] = restLeftover;
+  map[kShuffle] = TCard::toValueVector(pyramidCards);
+  map[kLeftover] = TCard::toValueVector(leftoverCards);
+  map[kLeftoverOpen] = TCard::toValueVector(leftoverOpenCards);
+  map[kAlignment] = TCard::toValueVector(alignmentCards);
+  if (SolitaireOptions::getInstance()->enableUndo) mUndoManager.save(map);
+}
+
+void Pyramid::restoreGame(const engine::VarMap& map) {
+  if (map.empty()) return;
+  CardGame::restoreGame(map);
+  if (restoreRefused || !readSavedPiles(map)) return;
+  if (SolitaireOptions::getInstance()->enableUndo && !restoreUndoHistory(map)) {
+    refuseRestore("Pyramid: the undo history does not fit the game");
+    return;
+  }
+  initPointCards();
+  updateStockInfo();
+  scoreDisplay.updateRedealCount(restLeftover);
+  scoreDisplay.drawScore();
+  if (scoreDisplay.redealParent != nullptr) scoreDisplay.redealParent->setVisible(true);
+  if (restLeftover == 0 && !leftoverCards.empty() && isSpecial(specialCards, leftoverCards[0]->key)) {
+    leftoverCards[0]->toNone();
+  }
+}
+
+// The keys Pyramid adds must all be there, with their types, and the redeal count in range.
+bool Pyramid::checkSavedKeys(const engine::VarMap& map) {
+  auto rest = map.find(kRestLeftover);
+  if (rest == map.end() || rest->second.type() != engine::Var::Type::Int) {
+    refuseRestore("Pyramid: no redeal count in the saved game");
+    return false;
+  }
+  for (const char* key : {kLeftover, kLeftoverOpen, kShuffle, kAlignment}) {
+    auto it = map.find(key);
+    if (it == map.end() || it->second.type() != engine::Var::Type::List) {
+      refuseRestore(std::string("Pyramid: no pile list \"") + key + "\" in the saved game");
+      return false;
+    }
+  }
+  const int redeals = rest->second.asInt();
+  if (redeals < 0 || redeals > PyramidRules::kRedeals) {
+    refuseRestore("Pyramid: redeal count out of range");
+    return false;
+  }
+  return true;
+}
+
+bool Pyramid::readSavedPiles(const engine::VarMap& map) {
+  if (!checkSavedKeys(map)) return false;
+  const std::array<const char*, 4> lists = {kLeftover, kLeftoverOpen, kShuffle, kAlignment};
+  const int redeals = map.at(kRestLeftover).asInt();
+  TCard* base = nullptr;
+  if (!leftoverCards.empty() && isSpecial(specialCards, leftoverCards[0]->key)) base = leftoverCards[0];
+  leftoverCards.clear();
+  if (base != nullptr) leftoverCards.push_back(base);
+  leftoverOpenCards.clear();
+  pyramidCards.clear();
+  alignmentCards.clear();
+  restLeftover = redeals;
+  // The stored stock starts with the base card's record, which names no dealt card.
+  engine::VarList stored(lists.size());
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    engine::VarList& records = stored[i].list();
+    for (const engine::Var& r : map.at(lists[i]).asList()) {
+      if (!isSpecial(specialCards, recordKey(r))) records.push_back(r);
+    }
+  }
+  // One working copy for all four piles, so no card can be placed twice.
+  std::vector<CardList> piles(4);
+  if (!restoreTCardVector(stored, piles)) {
+    refuseRestore("Pyramid: a saved card is unknown or placed twice");
+    return false;
+  }
+  leftoverCards.insert(leftoverCards.end(), piles[0].begin(), piles[0].end());
+  leftoverOpenCards = piles[1];
+  pyramidCards = piles[2];
+  alignmentCards = piles[3];
+  if (!isPossibleTable()) {
+    refuseRestore("Pyramid: the saved piles do not form a possible table");
+    return false;
+  }
+  return true;
+}
+
+bool Pyramid::isPossibleTable() { return CardGame::isPossibleTable() && isPossiblePyramid(); }
+
+bool Pyramid::isPossiblePyramid() const {
+  auto allOfType = [](const CardList& cards, int type) {
+    return std::all_of(cards.begin(), cards.end(), [type](TCard* c) { return c->getListType() == type; });
+  };
+  if (!allOfType(pyramidCards, LISTTYPE_SHUFFLE) || !allOfType(alignmentCards, LISTTYPE_ALIGNMENT) ||
+      !allOfType(leftoverCards, LISTTYPE_LEFTOVER) || !allOfType(leftoverOpenCards, LISTTYPE_LEFTOVEROPEN)) {
+    return false;
+  }
+  if (restLeftover < 0 || restLeftover > PyramidRules::kRedeals) return false;
+  // A waste card's display slot is 0 or 1 (the three-card fan finds its slot from its depth).
+  if (std::any_of(leftoverOpenCards.begin(), leftoverOpenCards.end(),
+                  [](TCard* c) { return c->getValue1() < 0 || c->getValue1() > 2; })) {
+    return false;
+  }
+  std::array<bool, PyramidRules::kRows * PyramidRules::kRows> held{};
+  for (TCard* c : pyramidCards) {
+    const int r = c->getValue1(), col = c->getListIndex();
+    if (r < 0 || r >= PyramidRules::kRows || col < 0 || col > r || held[r * PyramidRules::kRows + col]) return false;
+    held[r * PyramidRules::kRows + col] = true;
+  }
+  // A card leaves only once both cards below it are gone, so a gap can never hold up a card.
+  for (int r = 0; r + 1 < PyramidRules::kRows; ++r) {
+    for (int col = 0; col <= r; ++col) {
+      if (held[r * PyramidRules::kRows + col]) continue;
+      if (held[(r + 1) * PyramidRules::kRows + col] || held[(r + 1) * PyramidRules::kRows + col + 1]) return false;
+    }
+  }
+  return true;
+}

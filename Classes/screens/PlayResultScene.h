@@ -1,0 +1,10 @@
+// The result screen. Only what the app shell asks of it exists so far.
+#pragma once
+
+#include "MyBaseScene.h"
+
+class PlayResultScene : public MyBaseScene {
+ public:
+  /// Sends the screen name "Result".
+  static void sendScreenAnalyze();
+};

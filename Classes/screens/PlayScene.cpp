@@ -1,0 +1,76 @@
+// The play screen: the start link, the static play state, and the delayed and move actions that the
+// card games run on the screen.
+#include "PlayScene.h"
+
+#include "GameLogicBase.h"
+#include "engine/actions/Actions.h"
+#include "engine/log/Log.h"
+
+int PlayScene::gameId = 13;
+int PlayScene::stageIndex = -1;
+int PlayScene::dealIndex = -1;
+int PlayScene::dealId = -1;
+bool PlayScene::dailyChallenge = false;
+bool PlayScene::autoPlay = false;
+bool PlayScene::demoPlay = false;
+bool PlayScene::needDealInfo = false;
+bool PlayScene::playPopup = false;
+bool PlayScene::gameSelectPopup = false;
+int PlayScene::firstFlow = 0;
+PlayScene* PlayScene::sCurrentScene = nullptr;
+
+int PlayScene::openedURL(const std::string& link) {
+  engine::log(engine::LogPriority::Info, "PlayScene", "start link received, not handled yet: " + link);
+  return 0;
+}
+
+PlayScene* PlayScene::create() { return engine::createAutoreleased<PlayScene>(); }
+
+bool PlayScene::init() {
+  if (!MyBaseScene::init()) return false;
+  sCurrentScene = this;
+  return true;
+}
+
+PlayScene::~PlayScene() {
+  if (sCurrentScene == this) sCurrentScene = nullptr;
+}
+
+PlayScene* PlayScene::getCurrentScene() { return sCurrentScene; }
+
+void PlayScene::runActionDelayed(engine::Action* action, float seconds) {
+  auto* interval = dynamic_cast<engine::IntervalAction*>(action);
+  if (interval == nullptr) {
+    runAction(action);
+    return;
+  }
+  runAction(engine::act::chain({engine::act::wait(seconds), interval}));
+}
+
+void PlayScene::runActionDelayed(std::function<void()> callback, float seconds) {
+  runAction(engine::act::chain({engine::act::wait(seconds), engine::act::call(std::move(callback))}));
+}
+
+void PlayScene::runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
+                                                          const std::vector<engine::Vec2>& points, float seconds,
+                                                          std::function<void()> callback, int /*unused*/) {
+  if (nodes.empty()) {
+    if (callback) callback();
+    return;
+  }
+  for (size_t i = 0; i < nodes.size() && i < points.size(); ++i) {
+    nodes[i]->runAction(engine::act::glideTo(seconds, points[i]));
+  }
+  runActionDelayed(std::move(callback), seconds);
+}
+
+void PlayScene::runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
+                                                          const engine::Vec2& point, float seconds,
+                                                          std::function<void()> callback, int unused) {
+  runActionMoveAnimeWithImtesPointsDuration(nodes, std::vector<engine::Vec2>(nodes.size(), point), seconds,
+                                            std::move(callback), unused);
+}
+
+void PlayScene::onRepeatTimer(float seconds) {
+  if (mGameLogic != nullptr) mGameLogic->onRepeatTimer(seconds);
+}

@@ -1,0 +1,99 @@
+// The play screen: the static play state that survives scene replacement, the nodes the card game
+// draws into, the saved game, and the delayed and move actions the card games run on it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "MyBaseScene.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
+
+namespace engine {
+class Action;
+class PushButton;
+class TextLabel;
+}  // namespace engine
+class GameLogicBase;
+
+/// The play screen layer.
+class PlayScene : public MyBaseScene {
+ public:
+  /// The saved game in progress, as read from and written to "savegame.pfile".
+  using SavedGameMap = engine::VarMap;
+
+  /// A start link opened the app (query keys "g" game kind and "d" 1-based deal), on the game
+  /// thread. Starting its deal is not built yet: the link is logged and nothing starts. Answers 0.
+  static int openedURL(const std::string& link);
+
+  // ---- Static play state ----
+  static int gameId;
+  static int stageIndex;
+  static int dealIndex;
+  static int dealId;
+  static bool dailyChallenge;
+  static bool autoPlay;
+  static bool demoPlay;
+  static bool needDealInfo;
+  static bool playPopup;
+  static bool gameSelectPopup;
+  static int firstFlow;
+
+  /// An empty play screen whose play area has the given size (the layout file fills it otherwise).
+  static PlayScene* create();
+  bool init() override;
+  ~PlayScene() override;
+
+  /// The play screen that is alive, or null.
+  static PlayScene* getCurrentScene();
+
+  /// Runs the action on the play screen after the delay.
+  void runActionDelayed(engine::Action* action, float seconds);
+  /// Runs the closure on the play screen after the delay (dies with the screen).
+  void runActionDelayed(std::function<void()> callback, float seconds);
+  /// Moves each node to the point of the same index in the given time and calls back once after that
+  /// time (at once with no node). The int is not used.
+  void runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
+                                                 const std::vector<engine::Vec2>& points, float seconds,
+                                                 std::function<void()> callback, int unused);
+  /// The same with one point for every node.
+  void runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes, const engine::Vec2& point,
+                                                 float seconds, std::function<void()> callback, int unused);
+  /// The controller's one-second tick.
+  void onRepeatTimer(float seconds);
+  // ---- App background and foreground (PlaySceneApp.cpp) ----
+  /// Pauses the game logic and removes the icon adverts (the app leaves, or an interstitial opens).
+  void onPauseScene();
+  /// Unless the screen is paused, resumes the game logic.
+  void onResumeScene();
+  /// True when the game view is active and the screen is not paused.
+  bool didActive();
+  /// Writes the game in progress to "savegame.pfile" (not built yet: logs that nothing is written).
+  void saveGame();
+  /// Sends the screen name "Game".
+  static void sendScreenAnalyze();
+  /// Whether a saved game waits to be restored into the deal being made.
+  bool hasSavedGameToRestore() const { return !mSavedGame.empty(); }
+
+  // ---- Members ----
+  SavedGameMap mSavedGame;
+  std::string mDealText;
+  engine::Node* playArea = nullptr;
+  engine::TextLabel* gameNameLabel = nullptr;
+  engine::TextLabel* movesLabel = nullptr;
+  engine::TextLabel* timeLabel = nullptr;
+  engine::Node* movesParent = nullptr;
+  engine::Node* timeParent = nullptr;
+  engine::Node* redealParent = nullptr;
+  engine::PushButton* demoStopButton = nullptr;
+  engine::PushButton* demoSpeed1Button = nullptr;
+  engine::PushButton* demoSpeed2Button = nullptr;
+  bool mPaused = false;
+  bool mSettingOpen = false;
+  unsigned int mEffectId = 0;
+  GameLogicBase* mGameLogic = nullptr;
+
+ private:
+  static PlayScene* sCurrentScene;
+};

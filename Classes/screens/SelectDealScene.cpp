@@ -1,0 +1,6 @@
+// SelectDealScene: its analytics screen name.
+#include "SelectDealScene.h"
+
+#include "GoogleAnalyticsService.h"
+
+void SelectDealScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName("SelectDeal"); }

@@ -1,0 +1,10 @@
+// The deal chooser. Only what the app shell asks of it exists so far.
+#pragma once
+
+#include "MyBaseScene.h"
+
+class SelectDealScene : public MyBaseScene {
+ public:
+  /// Sends the screen name "SelectDeal".
+  static void sendScreenAnalyze();
+};

@@ -1,0 +1,70 @@
+// The Java side of the desktop host: an in-process Java side whose static methods give desktop
+// answers (alerts by the host's policy, links printed, web views and notifications listed, the
+// cloud backup kept in a file, preferences shared with the engine's store).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class InProcessJava;
+}
+
+namespace host {
+
+/// How the desktop answers a native dialog (alert, confirmation, review, share).
+enum class AlertAnswer { Yes, No, Never };
+
+class JavaDesktop {
+ public:
+  struct WebView {
+    int id = 0;
+    std::string url;
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  struct Notification {
+    int id = 0;
+    float seconds = 0;
+    std::string text;
+  };
+
+  /// `backupFile` keeps the cloud backup document between runs (owner-only, replaced whole).
+  JavaDesktop(AlertAnswer alerts, std::string backupFile);
+  ~JavaDesktop();
+  JavaDesktop(const JavaDesktop&) = delete;
+  JavaDesktop& operator=(const JavaDesktop&) = delete;
+
+  /// Makes this the Java side of the engine's JNI utility.
+  void install();
+
+  /// Links the app asked to open, in order (also printed on standard output).
+  std::vector<std::string> openedLinks() const;
+  /// Web views open now.
+  std::vector<WebView> webViews() const;
+  /// Local notifications scheduled now, by id.
+  std::vector<Notification> notifications() const;
+  /// How many times the backup agent heard of changed data.
+  int backupNotices() const;
+  /// Every static call received (for the host's report and tests).
+  engine::InProcessJava& java();
+
+  /// The version the desktop reports.
+  static constexpr const char* kVersion = "1.0.0";
+
+  struct State;
+
+ private:
+  void defineDialogs();
+  void defineOsServices();
+  void defineWebViews();
+  void defineBackup();
+  void definePreferences();
+  void defineAdverts();
+  void defineQuiet();
+
+  std::unique_ptr<engine::InProcessJava> mJava;
+  std::unique_ptr<State> mState;
+};
+
+}  // namespace host

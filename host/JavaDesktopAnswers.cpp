@@ -1,0 +1,185 @@
+// The desktop's answers by topic: dialogs, OS services, web views, backup, preferences, adverts.
+#include <picojson.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "MyOSServiceMethods.h"
+#include "engine/core/GameThread.h"
+#include "engine/jni/InProcessJava.h"
+#include "engine/log/Log.h"
+#include "engine/storage/AtomicFile.h"
+#include "engine/storage/KeyValueStore.h"
+#include "host/JavaDesktop.h"
+#include "host/JavaDesktopSupport.h"
+#include "jni/JavaExports.h"
+
+namespace host {
+
+using namespace desktop;
+
+void JavaDesktop::defineDialogs() {
+  auto define = definer(*mJava);
+  engine::InProcessJava* java = mJava.get();
+  const AlertAnswer policy = mState->alerts;
+  auto answerAlert = [java, policy](bool hasYes) {
+    if (policy == AlertAnswer::Never) return;
+    const bool yes = policy == AlertAnswer::Yes && hasYes;
+    later(java, [yes](JNIEnv* env) {
+      Java_jp_co_tarvello_util_OSServiceHelpers_showAlertCallback(env, nullptr, yes ? JNI_TRUE : JNI_FALSE);
+    });
+  };
+  define(JavaMethods::showAlert, [answerAlert](const Args& a) {
+    std::printf("alert: %s / %s\n", text(a[0]).c_str(), text(a[1]).c_str());
+    answerAlert(!text(a[2]).empty());  // a one-button alert has no yes button
+    return JavaValue();
+  });
+  define(JavaMethods::showReviewAlert, [java, policy](const Args&) {
+    if (policy == AlertAnswer::Never) return JavaValue();
+    const bool ok = policy == AlertAnswer::Yes;
+    later(java, [ok](JNIEnv* env) {
+      Java_jp_co_tarvello_util_OSServiceHelpers_showReviewCallback(env, nullptr, ok ? JNI_TRUE : JNI_FALSE);
+    });
+    return JavaValue();
+  });
+  define(JavaMethods::postSNS, [answerAlert](const Args& a) {
+    std::printf("share on network %d: %s\n", number(a[0]), text(a[1]).c_str());
+    answerAlert(true);
+    return JavaValue();
+  });
+}
+
+void JavaDesktop::defineOsServices() {
+  auto define = definer(*mJava);
+  engine::InProcessJava* java = mJava.get();
+  State* state = mState.get();
+  const AlertAnswer policy = mState->alerts;
+  define(JavaMethods::openURL, [state](const Args& a) {
+    const std::string url = text(a[0]);
+    std::printf("open link: %s\n", printable(url).c_str());
+    std::lock_guard<std::mutex> guard(state->lock);
+    state->links.push_back(url);
+    return JavaValue(true);
+  });
+  define(JavaMethods::signInGoogle, [java, policy](const Args&) {
+    const bool ok = policy == AlertAnswer::Yes;
+    if (policy != AlertAnswer::Never) {
+      answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_afterSignIn, ok, ok ? kDesktopAccount : "");
+    }
+    return JavaValue();
+  });
+  define(JavaMethods::imagePicker, [java](const Args&) {
+    answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_imagePickerCallback, false, "");
+    return JavaValue();
+  });
+  define(JavaMethods::getAppVersionVoid, [java](const Args&) {
+    jstring s = java->newStringUtf8(JavaDesktop::kVersion);
+    Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback(java->env(), nullptr, JNI_TRUE, s);
+    java->env()->DeleteLocalRef(s);
+    return JavaValue();
+  });
+  define(JavaMethods::sendLocalNotification, [state](const Args& a) {
+    const float* seconds = std::get_if<float>(&a[0]);
+    Notification n{number(a[1]), seconds != nullptr ? *seconds : 0.0f, text(a[2])};
+    std::printf("notification %d in %.0f s: %s\n", n.id, static_cast<double>(n.seconds), n.text.c_str());
+    std::lock_guard<std::mutex> guard(state->lock);
+    state->notifications[n.id] = n;
+    return JavaValue();
+  });
+  define(JavaMethods::cancelAllLocalNotification, [state](const Args& a) {
+    std::lock_guard<std::mutex> guard(state->lock);
+    for (int id = number(a[0]); id <= number(a[1]); ++id) state->notifications.erase(id);
+    return JavaValue();
+  });
+}
+
+void JavaDesktop::defineWebViews() {
+  auto define = definer(*mJava);
+  engine::InProcessJava* java = mJava.get();
+  State* state = mState.get();
+  define(JavaMethods::createWebView, [state](const Args& a) {
+    std::lock_guard<std::mutex> guard(state->lock);
+    WebView view{state->nextHandle++, text(a[0]), number(a[1]), number(a[2]), number(a[3]), number(a[4])};
+    state->webViews[view.id] = view;
+    std::printf("web view %d: %s\n", view.id, printable(view.url).c_str());
+    return JavaValue(int32_t{view.id});
+  });
+  define(JavaMethods::setWebViewLoadEnd, [java](const Args& a) {
+    const int id = number(a[0]);
+    later(java, [id](JNIEnv* env) {
+      Java_jp_co_tarvello_util_OSServiceHelpers_webViewLoadEndNative(env, nullptr, id, JNI_TRUE);
+    });
+    return JavaValue();
+  });
+  define(JavaMethods::removeFromSuperview, [state](const Args& a) {
+    std::lock_guard<std::mutex> guard(state->lock);
+    state->webViews.erase(number(a[0]));
+    return JavaValue();
+  });
+}
+
+void JavaDesktop::defineBackup() {
+  auto define = definer(*mJava);
+  engine::InProcessJava* java = mJava.get();
+  const std::string file = mState->backupFile;
+  define(JavaMethods::backupGoogle, [java, file](const Args& a) {
+    std::string problem;
+    // NOTE: the document holds the player's id and preferences: kept for the owner only, never printed.
+    const bool ok = engine::storage::replaceFileAtomically(file, text(a[1]), &problem);
+    if (!ok) engine::log(engine::LogPriority::Warn, kTag, "backup not kept: " + problem);
+    later(java, [ok](JNIEnv* env) {
+      Java_jp_co_tarvello_util_OSServiceHelpers_afterBackup(env, nullptr, ok ? JNI_TRUE : JNI_FALSE);
+    });
+    return JavaValue();
+  });
+  define(JavaMethods::restoreGoogle, [java, file](const Args&) {
+    std::optional<std::string> document = engine::storage::readFileBytes(file);
+    answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_afterRestore, document.has_value(),
+                   document.value_or(""));
+    return JavaValue();
+  });
+}
+
+void JavaDesktop::definePreferences() {
+  auto define = definer(*mJava);
+  engine::InProcessJava* java = mJava.get();
+  define(JavaMethods::myUserDefault2json, [java](const Args& a) {
+    answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback, true, preferencesJson(text(a[0])));
+    return JavaValue();
+  });
+  define(JavaMethods::isExistKeyMyUserDefault,
+         [](const Args& a) { return JavaValue(engine::KeyValueStore::instance().exists(text(a[0]))); });
+  define(JavaMethods::savePreferenceString, [](const Args& a) {
+    engine::KeyValueStore::instance().setString(text(a[0]), text(a[1]));
+    return JavaValue();
+  });
+  define(JavaMethods::savePreferenceBool, [](const Args& a) {
+    engine::KeyValueStore::instance().setBool(text(a[0]), flag(a[1]));
+    return JavaValue();
+  });
+}
+
+void JavaDesktop::defineAdverts() {
+  auto define = definer(*mJava);
+  engine::InProcessJava* java = mJava.get();
+  State* state = mState.get();
+  auto newHandle = [state](const Args&) {
+    std::lock_guard<std::mutex> guard(state->lock);
+    return JavaValue(int32_t{state->nextHandle++});
+  };
+  for (const engine::JavaMethod& m : {JavaMethods::createAd, JavaMethods::createMyCorpAd, JavaMethods::startWall,
+                                      JavaMethods::createRectangleAd, JavaMethods::createIconAdAdd,
+                                      JavaMethods::createIconAdWall}) {
+    define(m, newHandle);
+  }
+  define(JavaMethods::showInterstitial, [java](const Args&) {
+    // The desktop shows no advert: it opens and closes at once, one frame apart.
+    later(java, [java](JNIEnv* env) {
+      Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialPresent(env, nullptr);
+      later(java, [](JNIEnv* e) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(e, nullptr); });
+    });
+    return JavaValue();
+  });
+}
+
+}  // namespace host

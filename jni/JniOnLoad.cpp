@@ -1,0 +1,11 @@
+// The entry a JVM calls when it loads the native library: it plays the platform glue's part.
+#include <jni.h>
+
+#include "NativeStart.h"
+#include "engine/jni/Jni.h"
+
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+  engine::Jni::setVm(vm);
+  nativeStartHook(engine::Jni::env());
+  return JNI_VERSION_1_6;
+}

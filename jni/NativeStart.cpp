@@ -1,0 +1,47 @@
+// The native start hook.
+#include "NativeStart.h"
+
+#include <utility>
+
+#include "AppLifecycle.h"
+#include "MyOSService.h"
+#include "engine/jni/Jni.h"
+#include "engine/log/Log.h"
+
+namespace {
+
+// The one application object; the engine keeps it as its shared application for the whole run,
+// so it is never deleted.
+void createAppLifecycle() {
+  if (engine::PlatformApplication::shared() != nullptr) {
+    engine::log(engine::LogPriority::Info, "main", "the application object exists already");
+    return;
+  }
+  new AppLifecycle();
+}
+
+std::function<void()>& applicationFactory() {
+  static std::function<void()> factory = createAppLifecycle;
+  return factory;
+}
+
+}  // namespace
+
+void nativeStartHook(JNIEnv* env) {
+  engine::log(engine::LogPriority::Debug, "main", "native start");
+  if (env != nullptr && engine::Jni::vm() == nullptr) {
+    JavaVM* vm = nullptr;
+    if (env->GetJavaVM(&vm) == JNI_OK) engine::Jni::setVm(vm);
+  }
+  MyOSService::connectPreferenceKeyLookup();
+  const std::function<void()>& factory = applicationFactory();
+  if (!factory) {
+    engine::log(engine::LogPriority::Info, "main", "no application object to create");
+    return;
+  }
+  factory();
+}
+
+void setApplicationFactory(std::function<void()> factory) {
+  applicationFactory() = std::move(factory);
+}

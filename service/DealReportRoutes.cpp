@@ -1,0 +1,69 @@
+// The deal reports of the game-data service: a stored deal's first play and first clear, counted per
+// game kind and server deal id.
+#include <picojson.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "service/Routes.h"
+
+namespace service {
+namespace {
+
+constexpr const char* kDealReportSchema =
+    "CREATE TABLE IF NOT EXISTS deal_reports (id INTEGER PRIMARY KEY AUTOINCREMENT, game_key INTEGER NOT "
+    "NULL,"
+    " game_data INTEGER NOT NULL, cleared INTEGER NOT NULL, app_version TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS deal_counts (game_key INTEGER NOT NULL, game_data INTEGER NOT NULL,"
+    " played INTEGER NOT NULL DEFAULT 0, cleared INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (game_key, "
+    "game_data));";
+
+// A whole decimal int, nothing else.
+bool readInt(const std::string& text, long long* value) {
+  if (text.empty() || text.size() > 18) return false;
+  size_t start = text[0] == '-' ? 1 : 0;
+  if (start == text.size()) return false;
+  for (size_t i = start; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+  }
+  *value = std::strtoll(text.c_str(), nullptr, 10);
+  return true;
+}
+
+void answer(Response& response, int ret, int status) {
+  picojson::object reply;
+  reply["ret"] = picojson::value(static_cast<double>(ret));
+  setJson(response, picojson::value(reply), status);
+}
+
+void addReport(ServiceDb& db, const Request& request, Response& response) {
+  long long kind = 0;
+  long long deal = 0;
+  const bool cleared = request.formValue("cleared") == "1";
+  if (request.formValue("appli_id") != "48" || request.formValue("access_key").empty() ||
+      !readInt(request.formValue("game_key"), &kind) || !readInt(request.formValue("game_data"), &deal) ||
+      deal < 0) {
+    answer(response, 1, 400);
+    return;
+  }
+  const bool stored =
+      db.run("INSERT INTO deal_reports (game_key, game_data, cleared, app_version) VALUES (?, ?, ?, ?)",
+             {kind, deal, cleared ? 1LL : 0LL, request.formValue("app_version")}) &&
+      db.run("INSERT OR IGNORE INTO deal_counts (game_key, game_data) VALUES (?, ?)", {kind, deal}) &&
+      db.run(cleared ? "UPDATE deal_counts SET cleared = cleared + 1 WHERE game_key = ? AND game_data = ?"
+                     : "UPDATE deal_counts SET played = played + 1 WHERE game_key = ? AND game_data = ?",
+             {kind, deal});
+  answer(response, stored ? 0 : 2, stored ? 200 : 500);
+}
+
+}  // namespace
+
+void addDealReportRoutes(RouteContext& context) {
+  ServiceDb* db = &context.db;
+  db->execScript(kDealReportSchema);
+  routeGetAndPost(context.server, "/wapi_gamedata/addGameDataUser/",
+                  [db](const Request& request, Response& response) { addReport(*db, request, response); });
+}
+
+}  // namespace service

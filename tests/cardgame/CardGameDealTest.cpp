@@ -1,0 +1,207 @@
+// Deal strings, the fixed interleave, and the deal choice against a real deal database: stored deal by
+// position, the daily challenge, a random stored deal, the random fallback, the demonstration.
+#include "CardGameTestFixture.h"
+#include "DatabaseTestFixture.h"
+#include "MyUserDefault.h"
+
+namespace cardtest {
+namespace {
+
+using Err = CardGame::DealStringError;
+
+std::string fullDeck() { return cardgame_test::sampleDeal(0); }
+
+struct ParseRow {
+  const char* name;
+  std::string deal;
+  Err expected;
+};
+
+class DealStringTest : public ::testing::TestWithParam<ParseRow> {};
+
+TEST_P(DealStringTest, AcceptsOnlyCompleteDecks) {
+  EXPECT_EQ(CardGame::parseDealString(GetParam().deal, 1, false).error, GetParam().expected);
+}
+
+std::string withPair(std::string deal, size_t card, const std::string& pair) {
+  deal.replace(1 + 2 * card, 2, pair);
+  return deal;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DealStringTest,
+    ::testing::Values(ParseRow{"Complete", fullDeck(), Err::None}, ParseRow{"Empty", "", Err::Empty},
+                      ParseRow{"NoLeadingN", "X" + fullDeck().substr(1), Err::NoLeadingN},
+                      ParseRow{"OnlyN", "N", Err::WrongLength}, ParseRow{"TwoCards", "N1D35", Err::WrongLength},
+                      ParseRow{"OneCharShort", fullDeck().substr(0, 104), Err::WrongLength},
+                      ParseRow{"OneCardLong", fullDeck() + "11", Err::WrongLength},
+                      ParseRow{"BadSuit", withPair(fullDeck(), 5, "71"), Err::BadSuit},
+                      ParseRow{"JokerWithoutJokers", withPair(fullDeck(), 5, "41"), Err::BadSuit},
+                      ParseRow{"BadRank", withPair(fullDeck(), 5, "0E"), Err::BadRank},
+                      ParseRow{"BlankRank", withPair(fullDeck(), 5, "0 "), Err::BadRank},
+                      ParseRow{"RepeatedCard", withPair(fullDeck(), 5, fullDeck().substr(1, 2)), Err::RepeatedCard}),
+    [](const ::testing::TestParamInfo<ParseRow>& info) { return std::string(info.param.name); });
+
+TEST(DealStringReading, NamesCardsInOrderWithLettersForTenToKing) {
+  const CardGame::DealParse parsed = CardGame::parseDealString("N1D35" + fullDeck().substr(5), 1, false);
+  ASSERT_EQ(parsed.error, Err::RepeatedCard);  // 1D and 35 appear again further on
+  const CardGame::DealParse deck = CardGame::parseDealString(fullDeck(), 1, false);
+  ASSERT_TRUE(deck.ok());
+  EXPECT_EQ(deck.cards.front(), (CardGame::DealCard{1, 0}));
+  EXPECT_EQ(deck.cards[12], (CardGame::DealCard{13, 0}));
+  EXPECT_EQ(deck.cards[22], (CardGame::DealCard{10, 1}));
+  EXPECT_EQ(deck.cards.back(), (CardGame::DealCard{13, 3}));
+  EXPECT_TRUE(CardGame::parseDealString(fullDeck() + fullDeck().substr(1), 2, false).ok());
+}
+
+TEST_F(CardGameTest, DealStringOrdersTheDeckOrLeavesItWhole) {
+  TestTableGame* game = deal();
+  CardList deck = game->allCards;
+  const std::string reversed = [] {
+    std::string d = "N";
+    for (int i = 51; i >= 0; --i) d += cardgame_test::sampleDeal(i).substr(1, 2);
+    return d;
+  }();
+  CardList ordered = game->createWinningDealsCardList(reversed, deck);
+  ASSERT_EQ(ordered.size(), 52u);
+  EXPECT_TRUE(deck.empty());
+  EXPECT_EQ(ordered.front()->type, 3);
+  EXPECT_EQ(ordered.front()->number, 13);
+  CardList whole = game->allCards;
+  EXPECT_TRUE(game->createWinningDealsCardList("N1D35", whole).empty());
+  EXPECT_EQ(whole.size(), 52u);
+}
+
+TEST_F(CardGameTest, FixedInterleaveOfTenCards) {
+  TestTableGame* game = deal();
+  CardList ten(game->allCards.begin(), game->allCards.begin() + 10);
+  const CardList original = ten;
+  const CardList mixed = game->shuffleList00(ten);
+  const int order[] = {2, 5, 9, 6, 4, 8, 7, 3, 1, 0};
+  ASSERT_EQ(mixed.size(), 10u);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(mixed[i], original[order[i]]) << i;
+  EXPECT_TRUE(ten.empty());
+}
+
+TEST(DailyChallenge, IndexFromTheDate) {
+  // The fused single-precision multiply-add of the day number, truncated, modulo the deal count.
+  EXPECT_EQ(static_cast<int>(std::fmaf(31.0f, 31.2f, 2024.0f)) % 1000, 991);
+  EXPECT_EQ(static_cast<int>(std::fmaf(30.0f * 12 + 21, 31.2f, 2026.0f)) % 1000, 913);
+}
+
+// The deal choice against a database of ten kind-5 deals (idx 1 to 10, idx 4 unlisted).
+class DealChoiceTest : public cardgame_test::DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    engine::Clock::useManual(1.7e9);
+    engine::Runtime::instance().reset();
+    registerCardFrames();
+    PlayScene::dailyChallenge = PlayScene::autoPlay = PlayScene::demoPlay = false;
+    PlayScene::playPopup = PlayScene::gameSelectPopup = false;
+    PlayScene::firstFlow = 0;
+    PlayScene::dealIndex = PlayScene::dealId = -1;
+    CardGame::sPrevWinningDealGameId = CardGame::sPrevWinningDealIndex = -1;
+    CardGame::seedRandom(3);
+    ASSERT_TRUE(installDatabase());
+  }
+  void TearDown() override {
+    if (logic != nullptr) logic->release();
+    engine::Runtime::instance().reset();
+    engine::Clock::useReal();
+    DatabaseTest::TearDown();
+  }
+  TestTableGame* dealKind5(int dealIndex) {
+    if (logic != nullptr) logic->release();
+    logic = new Solitaire::GameLogic(nullptr, 5, -1, dealIndex);
+    auto* game = new TestTableGame(5);
+    logic->attachCardGame(game);
+    logic->setup();
+    return game;
+  }
+  std::string order(const TestTableGame& game) {
+    std::string d = "N";
+    for (const TCard* c : game.allCards) {
+      d += static_cast<char>('0' + c->type);
+      d += "123456789ABCD"[c->number - 1];
+    }
+    return d;
+  }
+  Solitaire::GameLogic* logic = nullptr;
+};
+
+TEST_F(DealChoiceTest, ChosenDealByPositionSetsIndexIdAndMarksItPlayed) {
+  TestTableGame* game = dealKind5(4);  // the fifth listed deal: idx 6 (idx 4 is not listed)
+  EXPECT_EQ(order(*game), cardgame_test::sampleDeal(5));
+  EXPECT_EQ(game->dealIndexInPlay, 4);
+  EXPECT_EQ(game->dealIdInPlay, 6);
+  EXPECT_EQ(PlayScene::dealIndex, 4);
+  EXPECT_EQ(PlayScene::dealId, 6);
+  EXPECT_TRUE(db()->selectPlayedAndClearedFromId(5, 6).first);
+}
+
+TEST_F(DealChoiceTest, ChosenDealPastTheEndFallsBackToARandomShuffle) {
+  TestTableGame* game = dealKind5(500);
+  EXPECT_EQ(game->allCards.size(), 52u);
+  EXPECT_EQ(game->dealIndexInPlay, -1);
+  EXPECT_EQ(PlayScene::dealIndex, -1);
+  EXPECT_EQ(PlayScene::dealId, -1);
+  EXPECT_EQ(logic->mDealIndex, -1);
+}
+
+TEST_F(DealChoiceTest, RandomStoredDealGetsItsIndexAmongAllAndIsRemembered) {
+  TestTableGame* game = dealKind5(-1);
+  ASSERT_GE(game->dealIdInPlay, 1);
+  EXPECT_EQ(game->dealIndexInPlay, db()->indexFromDealId(5, game->dealIdInPlay));
+  EXPECT_EQ(PlayScene::dealId, game->dealIdInPlay);
+  EXPECT_EQ(CardGame::sPrevWinningDealGameId, 5);
+  EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey("solitaireDeal.5"), game->dealIndexInPlay);
+}
+
+TEST_F(DealChoiceTest, DailyChallengeTakesTheDaysDeal) {
+  PlayScene::dailyChallenge = true;
+  const int daily = CardGame::getDailyChallengeDealIndex(5);
+  ASSERT_GE(daily, 0);
+  TestTableGame* game = dealKind5(-1);
+  EXPECT_FALSE(PlayScene::dailyChallenge);
+  EXPECT_EQ(logic->mDealIndex, daily);
+  EXPECT_EQ(game->dealIndexInPlay, daily);
+  EXPECT_EQ(CardGame::getDailyChallengeDealId(5), game->dealIdInPlay);
+}
+
+TEST_F(DealChoiceTest, WithoutStoredDealsTheShuffleIsRandomAndSeedable) {
+  TestTableGame* first = dealKind5(-1);
+  (void)first;
+  CardGame::seedRandom(11);
+  const std::string a = order(*dealKind5(-1 + 0 * 0));
+  ASSERT_TRUE(db()->resetDB());
+  // An unusable database counts no deal.
+  cardgame_test::execSql(copyPath(), "DELETE FROM winning_data");
+  CardGame::seedRandom(11);
+  TestTableGame* random1 = dealKind5(-1);
+  const std::string r1 = order(*random1);
+  EXPECT_EQ(random1->dealIndexInPlay, -1);
+  EXPECT_EQ(PlayScene::dealId, -1);
+  EXPECT_EQ(CardGame::getDailyChallengeDealIndex(5), -1);
+  CardGame::seedRandom(11);
+  EXPECT_EQ(order(*dealKind5(-1)), r1);
+  CardGame::seedRandom(12);
+  EXPECT_NE(order(*dealKind5(-1)), r1);
+  EXPECT_TRUE(CardGame::parseDealString(a, 1, false).ok());
+}
+
+TEST_F(DealChoiceTest, ReplayWithADamagedDealHasNoCards) {
+  Solitaire::GameLogic::autoPlayDeal = "N1D35";
+  Solitaire::GameLogic::autoPlayData = "2-0-0-3-0-0";
+  logic = new Solitaire::GameLogic(nullptr, 5, -1, 2);
+  auto* game = new TestTableGame(5);
+  game->autoPlayMode = true;
+  logic->attachCardGame(game);
+  logic->setup();
+  EXPECT_TRUE(game->allCards.empty());
+  EXPECT_TRUE(Solitaire::GameLogic::autoPlayDeal.empty());
+  EXPECT_TRUE(logic->isCanceledGame());
+}
+
+}  // namespace
+}  // namespace cardtest

@@ -1,0 +1,117 @@
+// A card game on a controller, either headless (no play screen: moves land at once) or on a live
+// play screen in the running scene (moves take engine time, stepped on the manual clock).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "GameLogic.h"
+#include "PlayScene.h"
+#include "SolitaireOptions.h"
+#include "TestTableGame.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/Files.h"
+#include "engine/scene/Node.h"
+#include "support/TempFolder.h"
+
+namespace cardtest {
+
+/// Everything a test compares of a table: each pile's cards with their state, score and redeals.
+struct TableSnapshot {
+  using CardState = std::tuple<int, int, int, int, bool, bool, int>;  // pile type, pile, key, index, open, touchable, value1
+  std::vector<std::vector<CardState>> piles;
+  int score = 0;
+  int restLeftover = 0;
+  bool operator==(const TableSnapshot&) const = default;
+};
+
+inline TableSnapshot snapshot(TestTableGame& game) {
+  TableSnapshot shot;
+  for (auto& [type, piles] : game.createTypesLists()) {
+    for (size_t p = 0; p < piles.size(); ++p) {
+      std::vector<TableSnapshot::CardState> cards;
+      for (const TCard* c : *piles[p]) {
+        cards.emplace_back(type, static_cast<int>(p), c->key, c->listIndex * 1000 + c->listType, c->open,
+                           c->touchable, c->value1);
+      }
+      shot.piles.push_back(cards);
+    }
+  }
+  shot.score = game.scorePoint;
+  shot.restLeftover = game.restLeftover;
+  return shot;
+}
+
+enum class Screen { None, Live };
+
+class CardGameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Clock::useManual(1.7e9);
+    engine::Runtime::instance().reset();
+    mOldWritable = engine::Files::instance().writablePath();
+    engine::Files::instance().setWritablePath(writable.path() + "/");
+    registerCardFrames();
+    SolitaireOptions* options = SolitaireOptions::getInstance();
+    *options = savedOptions();
+    PlayScene::dailyChallenge = PlayScene::autoPlay = PlayScene::demoPlay = false;
+    PlayScene::playPopup = PlayScene::gameSelectPopup = false;
+    PlayScene::firstFlow = 0;
+    PlayScene::dealIndex = PlayScene::dealId = -1;
+    CardGame::sPrevWinningDealGameId = CardGame::sPrevWinningDealIndex = -1;
+    CardGame::seedRandom(7);
+  }
+
+  void TearDown() override {
+    if (logic != nullptr) logic->release();
+    logic = nullptr;
+    engine::Runtime::instance().reset();
+    engine::Files::instance().setWritablePath(mOldWritable);
+    engine::Clock::useReal();
+  }
+
+  /// A dealt game, started (playing); dealIndex -1 picks from the database or shuffles.
+  TestTableGame* deal(Screen screen = Screen::None, int dealIndex = -1, int kind = 5) {
+    if (logic != nullptr) logic->release();
+    PlayScene* scene = nullptr;
+    if (screen == Screen::Live) {
+      engine::Scene* root = engine::Scene::create();
+      scene = PlayScene::create();
+      scene->setContentSize({320, 480});
+      engine::Node* area = engine::Node::create();
+      area->setContentSize({320, 420});
+      scene->addChild(area);
+      scene->playArea = area;
+      root->addChild(scene);
+      engine::Runtime::instance().runWithScene(root);
+      engine::Runtime::instance().step(0);
+    }
+    logic = new Solitaire::GameLogic(scene, kind, -1, dealIndex);
+    if (scene != nullptr) scene->mGameLogic = logic;
+    auto* game = new TestTableGame(kind);
+    logic->attachCardGame(game);
+    logic->setup();
+    logic->start();
+    return game;
+  }
+
+  /// Steps the engine in frames of 0.025 s.
+  void run(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 0.025) engine::Runtime::instance().step(0.025f);
+  }
+
+  static SolitaireOptions savedOptions() {
+    static const SolitaireOptions defaults = *SolitaireOptions::getInstance();
+    return defaults;
+  }
+
+  Solitaire::GameLogic* logic = nullptr;
+  engine::testsupport::TempFolder writable{"cardgame-model"};
+  std::string mOldWritable;
+};
+
+}  // namespace cardtest

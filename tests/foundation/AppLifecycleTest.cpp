@@ -1,0 +1,192 @@
+// The application object: the launch choices for each frame size, the background and foreground
+// sequences (each step once however often the app is sent away), and the interstitial pause hooks.
+#include "AppLifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include "AppShellTestSupport.h"
+#include "AppliTopScene.h"
+#include "MyBasePopup.h"
+#include "MyHelpers.h"
+#include "PlayScene.h"
+#include "SelectDealScene.h"
+#include "SplashScene.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/View.h"
+#include "engine/resources/ContentScale.h"
+#include "engine/resources/Files.h"
+
+namespace {
+
+using app_test::AppShellTest;
+using app_test::CountingScreen;
+
+class AppLifecycleTest : public AppShellTest {
+ protected:
+  AppLifecycle app;
+};
+
+TEST_F(AppLifecycleTest, LaunchChoosesDesignSizeResolutionFolderAndScaleByFrame) {
+  struct Case {
+    float width, height;
+    int apiLevel;
+    float designHeight;
+    const char* folder;
+    float scale;
+  };
+  const Case cases[] = {
+      {1080, 1920, 21, 568, "resources-hd", 2},  // ratio 1.777...
+      {480, 800, 21, 568, "resources", 1},       // ratio 1.666..., too narrow for the large pictures
+      {540, 960, 21, 568, "resources", 1},       // 540 is still an old device
+      {640, 1048, 21, 568, "resources-hd", 2},   // exactly 1.6375
+      {800, 1280, 21, 480, "resources-hd", 2},   // ratio 1.6 stays short
+      {768, 1024, 16, 480, "resources", 1},      // API level below 17: old device
+      {640, 1136, 21, 568, "resources-hd", 2},   // the desktop host's default frame
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " API " << c.apiLevel);
+    engine::Runtime::instance().reset();
+    MyOSService::resetState();
+    side->answerWith(JavaMethods::getAndroidOSVersion, int32_t{c.apiLevel});
+    useView(engine::Size(c.width, c.height));
+
+    EXPECT_TRUE(app.launch());
+
+    engine::Runtime& director = engine::Runtime::instance();
+    EXPECT_EQ(AppLifecycle::originalScreenSize, engine::Size(c.width, c.height));
+    EXPECT_EQ(director.view()->designResolutionSize(), engine::Size(320, c.designHeight));
+    EXPECT_EQ(director.view()->resolutionPolicy(), engine::ResolutionPolicy::ShowAll);
+    EXPECT_EQ(engine::Files::instance().getResolutionOrder(), std::vector<std::string>{c.folder});
+    EXPECT_EQ(engine::Files::instance().getSearchPaths(), (std::vector<std::string>{"Published", "Published-and"}));
+    EXPECT_FLOAT_EQ(director.contentScale(), c.scale);
+    EXPECT_DOUBLE_EQ(director.frameInterval(), 0.025);
+    EXPECT_FALSE(director.isDisplayStats());
+    EXPECT_DOUBLE_EQ(AppLifecycle::appActiveTime, MyHelpers::getCurrentTime());
+    director.step(bridge_test::kFrame);
+    ASSERT_NE(director.runningScene(), nullptr);
+    EXPECT_NE(dynamic_cast<SplashScene*>(director.runningScene()->getChildren().back()), nullptr);
+  }
+}
+
+TEST_F(AppLifecycleTest, LaunchMakesTheViewWhenThereIsNone) {
+  EXPECT_TRUE(app.launch());
+  ASSERT_NE(engine::Runtime::instance().view(), nullptr);
+  EXPECT_EQ(engine::Runtime::instance().view()->title(), "My Game");
+}
+
+TEST_F(AppLifecycleTest, AnotherTargetStartsWithTheTopScreen) {
+  engine::Device::setPlatform(engine::Platform::IPhone);
+  useView(engine::Size(320, 480));
+  EXPECT_TRUE(app.launch());
+  engine::Runtime::instance().step(bridge_test::kFrame);
+  engine::Scene* scene = engine::Runtime::instance().runningScene();
+  ASSERT_NE(scene, nullptr);
+  EXPECT_NE(dynamic_cast<AppliTopScene*>(scene->getChildren().back()), nullptr);
+  // An iPhone always takes the large pictures.
+  EXPECT_EQ(engine::Files::instance().getResolutionOrder(), std::vector<std::string>{"resources-hd"});
+  EXPECT_EQ(engine::Files::instance().getSearchPaths(), (std::vector<std::string>{"Published", "Published-iOS"}));
+  engine::Device::setPlatform(engine::Platform::Android);
+}
+
+TEST_F(AppLifecycleTest, SurfaceBitsAreTheFixedOnes) {
+  app.setGLContextAttributes();
+  EXPECT_EQ(engine::PlatformApplication::contextAttributes(), (engine::GLContextAttributes{8, 8, 8, 8, 24, 8}));
+}
+
+TEST_F(AppLifecycleTest, TwoBackgroundStepsThenAForegroundRunEachStepOnce) {
+  CountingScreen* screen = CountingScreen::create();
+  runScene({screen});
+  engine::Runtime& director = engine::Runtime::instance();
+
+  app.enterBackground();
+  app.enterBackground();
+  EXPECT_FALSE(director.framesRunning());
+  EXPECT_TRUE(app.isInBackground());
+  EXPECT_EQ(count(JavaMethods::analyzeSave), 1u);
+  EXPECT_EQ(count(JavaMethods::cancelAllLocalNotification), 1u);
+  EXPECT_EQ(screen->backgrounds, 1);
+  // The music stop of the sequence and the one of the pause step (no play screen): once each.
+  EXPECT_EQ(audioCalls("stopMusic"), 2u);
+
+  engine::Clock::advance(30);
+  app.enterForeground();
+  EXPECT_TRUE(director.framesRunning());
+  EXPECT_FALSE(app.isInBackground());
+  EXPECT_EQ(screen->foregrounds, 1);
+  EXPECT_DOUBLE_EQ(AppLifecycle::appActiveTime, MyHelpers::getCurrentTime());
+  EXPECT_GE(AppLifecycle::appActiveTime, bridge_test::kWallStart + 30);
+  EXPECT_EQ(audioCalls("playMusic"), 1u);
+  EXPECT_EQ(engine::Audio::music().path.find("android/sound/bgm_common.ogg") != std::string::npos, true)
+      << engine::Audio::music().path;
+
+  // Back in front, the next trip away runs the whole sequence again.
+  app.enterBackground();
+  EXPECT_EQ(count(JavaMethods::analyzeSave), 2u);
+  EXPECT_EQ(screen->backgrounds, 2);
+}
+
+TEST_F(AppLifecycleTest, BackgroundWithoutAnyScreenStillSavesAndFlushes) {
+  app.enterBackground();
+  EXPECT_EQ(count(JavaMethods::analyzeSave), 1u);
+  EXPECT_EQ(count(JavaMethods::cancelAllLocalNotification), 1u);
+  // No running scene: the foreground step resumes nothing and starts no music.
+  app.enterForeground();
+  EXPECT_EQ(audioCalls("playMusic"), 0u);
+}
+
+TEST_F(AppLifecycleTest, APausedPlayScreenIsNotResumedButStillNamed) {
+  PlayScene* play = PlayScene::create();
+  ASSERT_NE(play, nullptr);
+  play->mPaused = true;
+  runScene({play});
+  EXPECT_FALSE(play->didActive());
+  AppLifecycle::restoreApp();
+  EXPECT_EQ(screenNames(), std::vector<std::string>{"Game"});
+  EXPECT_EQ(audioCalls("playMusic"), 0u);
+}
+
+TEST_F(AppLifecycleTest, APlayScreenUnderAPopupIsStillThePlayScreen) {
+  PlayScene* play = PlayScene::create();
+  MyBasePopup* popup = engine::createAutoreleased<MyBasePopup>();
+  ASSERT_TRUE(play && popup);
+  runScene({play, popup});
+  AppLifecycle::restoreApp();
+  EXPECT_EQ(screenNames(), std::vector<std::string>{"Game"});
+  EXPECT_EQ(audioCalls("playMusic"), 0u);
+}
+
+TEST_F(AppLifecycleTest, TheDealChooserIsNamedAndGetsTheTopMusic) {
+  runScene({engine::createAutoreleased<SelectDealScene>()});
+  engine::Runtime::instance().pause();
+  AppLifecycle::restoreApp();
+  EXPECT_EQ(screenNames(), std::vector<std::string>{"SelectDeal"});
+  EXPECT_FALSE(engine::Runtime::instance().isPaused());
+  EXPECT_EQ(audioCalls("playMusic"), 1u);
+}
+
+TEST_F(AppLifecycleTest, AnInterstitialOverAPausedDirectorNeitherPausesNorSavesAgain) {
+  CountingScreen* screen = CountingScreen::create();
+  runScene({screen});
+  engine::Runtime::instance().pause();
+  AppLifecycle::afterInterstitialPresent();
+  EXPECT_EQ(audioCalls("stopMusic"), 0u);  // the pause step did not run
+  EXPECT_EQ(screen->presents, 1);
+}
+
+TEST_F(AppLifecycleTest, AnInterstitialPausesUntilItCloses) {
+  CountingScreen* screen = CountingScreen::create();
+  runScene({screen});
+  engine::Runtime& director = engine::Runtime::instance();
+  AppLifecycle::afterInterstitialPresent();
+  EXPECT_TRUE(director.isPaused());
+  EXPECT_EQ(audioCalls("stopMusic"), 1u);
+  EXPECT_EQ(screen->presents, 1);
+  AppLifecycle::afterInterstitialDismiss();
+  EXPECT_FALSE(director.isPaused());
+  EXPECT_EQ(screen->dismisses, 1);
+  EXPECT_EQ(audioCalls("playMusic"), 1u);
+  EXPECT_FALSE(app.isInBackground());
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The popup queue: one popup on screen, the screen beneath paused, the play clock held until the
+// last popup closes, scene changes, the slide timings and the back key's one road.
+#include <gtest/gtest.h>
+
+#include "LoadingScene.h"
+#include "PopupMenuCCB.h"
+#include "PopupRestoreId.h"
+#include "PopupTestSupport.h"
+#include "engine/audio/Audio.h"
+
+namespace {
+
+using foundation_test::PopupTest;
+
+class PopupQueueTest : public PopupTest {
+ protected:
+  void SetUp() override {
+    PopupTest::SetUp();
+    MyHelpers::Neighbours& outer = MyHelpers::neighbours();
+    outer.playScreenExists = [this] { return playScreen; };
+    outer.pauseTimer = [this] { ++pauses; };
+    outer.resumeTimer = [this] { ++resumes; };
+    outer.gameInPlay = [this] { return playing; };
+  }
+
+  PopupMenuCCB* menu(std::vector<int>* answers) {
+    PopupMenuCCB* popup = PopupMenuCCB::createLayer("PopupBackup.ccbi");
+    popup->callback = [answers](int tag) { answers->push_back(tag); };
+    return popup;
+  }
+
+  bool playScreen = true;
+  bool playing = false;
+  int pauses = 0;
+  int resumes = 0;
+};
+
+TEST_F(PopupQueueTest, OnlyTheFrontPopupShowsAndTheClockHoldsUntilTheLastCloses) {
+  std::vector<int> answers;
+  PopupMenuCCB* first = menu(&answers);
+  PopupMenuCCB* second = menu(&answers);
+  MyHelpers::addPopupLayer(scene, first);
+  MyHelpers::addPopupLayer(scene, second);
+  step();
+  EXPECT_EQ(first->getParent(), scene);
+  EXPECT_EQ(second->getParent(), nullptr);
+  EXPECT_TRUE(screen->isPaused());
+  EXPECT_FALSE(first->isPaused());
+  EXPECT_EQ(pauses, 1);
+
+  MyHelpers::removePopupLayer(first);
+  advance(0.25f);
+  EXPECT_EQ(first->getParent(), nullptr);
+  EXPECT_EQ(second->getParent(), scene);
+  EXPECT_TRUE(screen->isPaused());
+  EXPECT_EQ(resumes, 0) << "the clock stays paused between two queued popups";
+
+  MyHelpers::removePopupLayer(second);
+  advance(0.25f);
+  EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+  EXPECT_FALSE(screen->isPaused());
+  EXPECT_EQ(resumes, 1);
+}
+
+TEST_F(PopupQueueTest, AnExplicitParentSlidesInFromBelowANullParentShowsInPlace) {
+  PopupMenuCCB* sliding = PopupMenuCCB::createLayer("PopupBackup.ccbi");
+  engine::Node* panel = panelOf(sliding);
+  const engine::Vec2 laidOut = panel->getPosition();
+  MyHelpers::addPopupLayer(scene, sliding);
+  EXPECT_FLOAT_EQ(panel->getPositionX(), 160);
+  EXPECT_FLOAT_EQ(panel->getPositionY(), -panel->getBoundingBox().size.height / 2);
+  advance(0.125f);
+  EXPECT_LT(panel->getPositionY(), laidOut.y);
+  step();
+  EXPECT_FLOAT_EQ(panel->getPositionY(), laidOut.y);
+  MyHelpers::removePopupLayer(sliding);
+  advance(0.25f);
+
+  PopupMenuCCB* inPlace = PopupMenuCCB::createLayer("PopupBackup.ccbi");
+  engine::Node* still = panelOf(inPlace);
+  const engine::Vec2 where = still->getPosition();
+  MyHelpers::addPopupLayer(nullptr, inPlace);
+  EXPECT_EQ(inPlace->getParent(), scene);
+  EXPECT_EQ(still->getPosition().y, where.y);
+  EXPECT_EQ(still->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(PopupQueueTest, TheCampaignSlotGoesOnTheShortScreenAndDuringTheFirstRun) {
+  struct Case {
+    float height;
+    int firstFlow;
+    bool slotKept;
+  };
+  for (const Case& c : {Case{568, 0, true}, Case{480, 0, false}, Case{568, 2, false}}) {
+    engine::Runtime::instance().view()->setDesignResolutionSize(320, c.height, engine::ResolutionPolicy::ShowAll);
+    MyHelpers::neighbours().firstFlow = [c] { return c.firstFlow; };
+    PopupMenuCCB* popup = PopupMenuCCB::createLayer("OtherMenu.ccbi");
+    ASSERT_NE(MyHelpers::findByTag(popup, 501), nullptr);
+    MyHelpers::addPopupLayer(scene, popup);
+    EXPECT_EQ(MyHelpers::findByTag(popup, 501) != nullptr, c.slotKept) << c.height << " " << c.firstFlow;
+    MyHelpers::resetPopupsAndToasts();
+    popup->removeFromParent();
+  }
+}
+
+TEST_F(PopupQueueTest, ASceneChangeDropsParentBoundPopupsAndCarriesTheOthers) {
+  const long before = engine::Object::liveCount();
+  std::vector<int> answers;
+  PopupMenuCCB* bound = menu(&answers);
+  PopupMenuCCB* roaming = menu(&answers);
+  MyHelpers::addPopupLayer(scene, bound);
+  MyHelpers::addPopupLayer(nullptr, roaming);
+  step();
+  engine::Scene* next = engine::Scene::create();
+  auto* nextScreen = engine::createAutoreleased<foundation_test::ProbeScreen>();
+  next->addChild(nextScreen);
+  MyHelpers::replaceScene(next);
+  ASSERT_EQ(MyHelpers::sPopups.size(), 1u);
+  EXPECT_EQ(MyHelpers::frontPopup(), roaming);
+  step();  // the new scene starts
+  EXPECT_EQ(engine::Runtime::instance().runningScene(), next);
+  EXPECT_EQ(roaming->getParent(), nullptr);
+  step();  // one frame later the carried popup slides in
+  EXPECT_EQ(roaming->getParent(), next);
+  EXPECT_TRUE(nextScreen->isPaused());
+  MyHelpers::removePopupLayer(roaming);
+  advance(0.25f);
+  EXPECT_FALSE(nextScreen->isPaused());
+  EXPECT_TRUE(answers.empty());
+  engine::ReleasePool::instance().drain();
+  EXPECT_LE(engine::Object::liveCount(), before + 2) << "the dropped popups were released";
+}
+
+TEST_F(PopupQueueTest, ASlideOutEndingAfterASceneChangeKeepsTheCarriedPopup) {
+  std::vector<int> answers;
+  PopupMenuCCB* bound = menu(&answers);
+  PopupMenuCCB* roaming = menu(&answers);
+  MyHelpers::addPopupLayer(scene, bound);
+  MyHelpers::addPopupLayer(nullptr, roaming);
+  advance(0.25f);
+  bound->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+  engine::Scene* next = engine::Scene::create();
+  auto* nextScreen = engine::createAutoreleased<foundation_test::ProbeScreen>();
+  next->addChild(nextScreen);
+  MyHelpers::replaceScene(next);  // drops the sliding popup's entry; the carried one is now in front
+  step();                         // the slide ends, then the new scene starts
+  EXPECT_EQ(answers, std::vector<int>{-1}) << "the closed popup still reports";
+  ASSERT_EQ(MyHelpers::sPopups.size(), 1u);
+  EXPECT_EQ(MyHelpers::frontPopup(), roaming);
+  EXPECT_NE(roaming->getParent(), scene) << "not shown on the scene that is going away";
+  step();
+  EXPECT_EQ(roaming->getParent(), next);
+  EXPECT_TRUE(nextScreen->isPaused());
+  roaming->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+  advance(0.25f);
+  EXPECT_EQ(answers, (std::vector<int>{-1, -1}));
+  EXPECT_FALSE(nextScreen->isPaused());
+}
+
+TEST_F(PopupQueueTest, ClosingTheLastPopupStartsTheMusicOnlyWhenNoneIsPlaying) {
+  playing = true;
+  GameOptions::getInstance()->bgmEnabled = true;
+  MyHelpers::addPopupLayer(scene, PopupMenuCCB::createLayer("PopupBackup.ccbi"));
+  MyHelpers::removePopupLayer(nullptr);
+  advance(0.25f);
+  EXPECT_TRUE(engine::Audio::isMusicPlaying());
+  EXPECT_NE(engine::Audio::music().path.find("bgm_02"), std::string::npos);
+
+  engine::Audio::playMusic("android/sound/other.ogg");
+  MyHelpers::addPopupLayer(scene, PopupMenuCCB::createLayer("PopupBackup.ccbi"));
+  MyHelpers::removePopupLayer(nullptr);
+  advance(0.25f);
+  EXPECT_NE(engine::Audio::music().path.find("other"), std::string::npos) << "music already playing is kept";
+}
+
+TEST_F(PopupQueueTest, ASecondCloseDuringTheSlideHasNoFurtherEffect) {
+  std::vector<int> answers;
+  PopupMenuCCB* popup = menu(&answers);
+  PopupMenuCCB* waiting = menu(&answers);
+  MyHelpers::addPopupLayer(scene, popup);
+  MyHelpers::addPopupLayer(scene, waiting);
+  advance(0.25f);
+  popup->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+  step(0.05f);
+  popup->onBackKey();
+  advance(0.5f);
+  EXPECT_EQ(answers, std::vector<int>{-1});
+  EXPECT_EQ(MyHelpers::frontPopup(), waiting) << "the waiting popup is still queued and on screen";
+  EXPECT_EQ(waiting->getParent(), scene);
+}
+
+TEST_F(PopupQueueTest, TheBackKeyReachesOnlyTheFrontPopupAndRunsItsOwnRule) {
+  std::string code;
+  PopupRestoreId* restore = PopupRestoreId::createLayer();
+  restore->callback = [&code](const std::string& text) { code = text; };
+  std::vector<int> answers;
+  PopupMenuCCB* next = menu(&answers);
+  MyHelpers::addPopupLayer(nullptr, restore);
+  MyHelpers::addPopupLayer(nullptr, next);
+  step();
+  // The keyboard and the Java side: the restore-id popup cannot be dismissed.
+  engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
+  MyOSService::routeBackKey();
+  advance(0.5f);
+  EXPECT_EQ(MyHelpers::frontPopup(), restore);
+  EXPECT_EQ(screen->backKeys, 0);
+
+  restore->editBox->insertText("123456");
+  restore->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
+  advance(0.25f);
+  EXPECT_EQ(code, "123456");
+  EXPECT_EQ(MyHelpers::frontPopup(), next);
+  // One press from the keyboard closes the generic popup with -1, once.
+  engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
+  advance(0.5f);
+  EXPECT_EQ(answers, std::vector<int>{-1});
+  EXPECT_EQ(screen->backKeys, 0);
+  // With no popup the key reaches the screen, by either road, once per press.
+  engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
+  step();
+  MyOSService::routeBackKey();
+  EXPECT_EQ(screen->backKeys, 2);
+}
+
+TEST_F(PopupQueueTest, TheLoadingOverlayOnTopSwallowsTheBackKey) {
+  LoadingScene* overlay = LoadingScene::createLayer();
+  overlay->startAnimation(scene);
+  step();
+  engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
+  step();
+  MyOSService::routeBackKey();
+  EXPECT_EQ(screen->backKeys, 0);
+  EXPECT_EQ(engine::Runtime::instance().pendingSceneRequests(), 0u);
+  overlay->stopAnimation();
+  MyOSService::routeBackKey();
+  EXPECT_EQ(screen->backKeys, 1);
+}
+
+TEST_F(PopupQueueTest, CanAddPopupSceneWantsAScreenWithoutNativeView) {
+  struct WebScreen : MyBaseScene {
+    bool isExistNativeView() override { return true; }
+  };
+  EXPECT_FALSE(MyHelpers::canAddPopupScene(nullptr));
+  EXPECT_FALSE(MyHelpers::canAddPopupScene(engine::Scene::create()));
+  EXPECT_TRUE(MyHelpers::canAddPopupScene(scene));
+  scene->addChild(engine::createAutoreleased<WebScreen>());
+  EXPECT_FALSE(MyHelpers::canAddPopupScene(scene));
+}
+
+TEST_F(PopupQueueTest, CancelPopupLayerKeepsNullParentEntriesInOrder) {
+  std::vector<int> answers;
+  PopupMenuCCB* a = menu(&answers);
+  PopupMenuCCB* b = menu(&answers);
+  PopupMenuCCB* c = menu(&answers);
+  PopupMenuCCB* d = menu(&answers);
+  MyHelpers::addPopupLayer(scene, a);
+  MyHelpers::addPopupLayer(nullptr, b);
+  MyHelpers::addPopupLayer(scene, c);
+  MyHelpers::addPopupLayer(nullptr, d);
+  MyHelpers::cancelPopupLayer();
+  ASSERT_EQ(MyHelpers::sPopups.size(), 2u);
+  EXPECT_EQ(MyHelpers::sPopups[0].second.get(), b);
+  EXPECT_EQ(MyHelpers::sPopups[1].second.get(), d);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Every packaged layout file loads with its owner class and gives it every member, handler and tag
+// the code relies on; a missing file, member, handler or tag fails here.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "LoadingScene.h"
+#include "PopupMenu.h"
+#include "PopupMenuCCB.h"
+#include "PopupMenuItem.h"
+#include "PopupRestoreId.h"
+#include "PopupShare.h"
+#include "PopupTestSupport.h"
+#include "Toast.h"
+#include "ToastMessage.h"
+#include "engine/layout/LayoutReader.h"
+
+namespace {
+
+using foundation_test::PopupTest;
+
+/// Records what a file offers its owner, and hands everything on to the real owner.
+class Recorder : public engine::Object, public engine::HandlerResolver, public engine::MemberBinder {
+ public:
+  engine::ControlHandler resolveControl(engine::Object*, const std::string& name) override {
+    handlers.insert(name);
+    return [](engine::Object*, engine::ButtonEvent) {};
+  }
+  engine::MenuHandler resolveMenu(engine::Object*, const std::string& name) override {
+    menuHandlers.insert(name);
+    return [](engine::Object*) {};
+  }
+  bool bindMember(engine::Object*, const std::string& name, engine::Node*) override {
+    members.insert(name);
+    return true;
+  }
+  std::set<std::string> handlers, menuHandlers, members;
+};
+
+struct LayoutCase {
+  std::string file;
+  std::set<std::string> members;    // every one must be offered
+  std::set<std::string> handlers;   // the file may use only these, and must use `required`
+  std::set<std::string> required;
+  std::vector<int> tags;            // nodes the code finds by tag
+  std::function<void(engine::Node* owner)> checkOwner;  // loads with the owner class
+};
+
+const std::set<std::string> kGenericHandlers = {"onClickButton", "onClickClose", "onClickCampaign"};
+
+std::vector<LayoutCase> cases() {
+  auto generic = [](const std::string& file, std::vector<int> tags) {
+    return LayoutCase{file, {}, kGenericHandlers, {"onClickButton"}, std::move(tags), nullptr};
+  };
+  return {
+      generic("OtherMenu.ccbi", {0, 1, 2, 3, 4, 5, 6, 7, 8, 99, 501}),
+      generic("PlayMenu.ccbi", {0, 1, 2, 3, 4, 98, 99}),
+      generic("GoogleRankingMenu.ccbi", {1, 2}),
+      generic("ShareMenu.ccbi", {0, 1, 2, 3, 4}),
+      generic("GameSelectMenu.ccbi", {0, 1, 10, 11, 20, 21, 30, 31, 50, 51, 92, 99, 201}),
+      generic("ShareUnlock.ccbi", {0, 1, 2}),
+      generic("PopupUnlock.ccbi", {}),
+      generic("PopupAutoMoveConfirm.ccbi", {1, 11}),
+      generic("PopupStart.ccbi", {1, 2, 10}),
+      generic("PopupBackup.ccbi", {0, 1}),
+      generic("PopupBackupComplete.ccbi", {10, 11}),
+      generic("PopupRestoreConfirm.ccbi", {1, 10}),
+      generic("PopupRestoreComplete.ccbi", {10}),
+      generic("PopupRestoreFail.ccbi", {10, 11}),
+      {"Loading.ccbi", {"loading", "backBlack"}, {}, {}, {}, nullptr},
+      {"Splash.ccbi", {}, {}, {}, {}, nullptr},
+      {"PopupMenu.ccbi", {"textLabel", "topView"}, {}, {}, {}, nullptr},
+      {"PopupMenuItem.ccbi", {"textLabel", "checkBox", "separater", "back"}, {}, {}, {}, nullptr},
+      {"Toast.ccbi", {"textLabel", "topView"}, {}, {}, {}, nullptr},
+      {"ToastMessage.ccbi", {"titleLabel", "detailLabel", "image", "frame"}, {}, {}, {}, nullptr},
+      {"PopupRestoreId.ccbi", {"editParent", "popup", "animeSpr"}, {"onClickOK"}, {"onClickOK"}, {}, nullptr},
+      {"PopupShare.ccbi", {}, {"onClickClose", "onClickTwitter", "onClickLine", "onClickFacebook", "onClickReview"},
+       {"onClickTwitter", "onClickLine", "onClickFacebook", "onClickReview"}, {}, nullptr},
+  };
+}
+
+class PackagedLayoutsTest : public PopupTest {};
+
+TEST_F(PackagedLayoutsTest, EveryLayoutOffersWhatItsOwnerNeeds) {
+  for (const LayoutCase& c : cases()) {
+    SCOPED_TRACE(c.file);
+    foundation_test::LogCapture log;
+    engine::Ref<Recorder> recorder(new Recorder());
+    recorder->release();
+    engine::Node* tree = engine::LayoutReader::readNode(c.file, recorder.get());
+    ASSERT_NE(tree, nullptr) << "missing or unreadable";
+    for (const std::string& member : c.members) EXPECT_TRUE(recorder->members.count(member)) << member;
+    for (const std::string& handler : recorder->handlers) EXPECT_TRUE(c.handlers.count(handler)) << handler;
+    for (const std::string& handler : c.required) EXPECT_TRUE(recorder->handlers.count(handler)) << handler;
+    EXPECT_TRUE(recorder->menuHandlers.empty());
+    for (int tag : c.tags) EXPECT_NE(MyHelpers::findByTag(tree, tag), nullptr) << "tag " << tag;
+    for (const auto& line : log.lines()) {
+      EXPECT_NE(line.priority, engine::LogPriority::Error) << line.text;
+    }
+  }
+}
+
+TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) {
+  for (const LayoutCase& c : cases()) {
+    const bool queued = c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" || c.file == "PopupShare.ccbi";
+    if (!queued) continue;
+    engine::Ref<Recorder> recorder(new Recorder());
+    recorder->release();
+    engine::Node* tree = engine::LayoutReader::readNode(c.file, recorder.get());
+    ASSERT_NE(tree, nullptr) << c.file;
+    // The tree becomes the popup's first child, so the panel is the tree's second child.
+    EXPECT_GE(tree->getChildrenCount(), 2u) << c.file;
+  }
+}
+
+TEST_F(PackagedLayoutsTest, EveryOwnerClassBindsItsFileWithoutAnError) {
+  foundation_test::LogCapture log;
+  PopupMenuCCB* generic = PopupMenuCCB::createLayer("PopupBackup.ccbi");
+  LoadingScene* loading = LoadingScene::createLayer();
+  PopupMenuItem* item = PopupMenuItem::createItem();
+  ToastMessage* message = ToastMessage::createLayer();
+  Toast* toast = Toast::createToast();
+  PopupRestoreId* restore = PopupRestoreId::createLayer();
+  PopupMenu* menu = PopupMenu::createPopup();
+  ASSERT_TRUE(generic && loading && item && message && toast && restore && menu && PopupShare::createLayer("PopupShare.ccbi"));
+  EXPECT_TRUE(loading->loading && loading->backBlack);
+  EXPECT_TRUE(item->textLabel && item->checkBox && item->separater && item->back);
+  EXPECT_TRUE(message->titleLabel && message->detailLabel && message->image && message->frame);
+  EXPECT_TRUE(toast->textLabel && toast->topView);
+  EXPECT_TRUE(restore->editParent && restore->popup && restore->animeSpr);
+  EXPECT_TRUE(menu->textLabel && menu->topView);
+  for (const auto& line : log.lines()) {
+    EXPECT_FALSE(line.text.find("onAssignCCBMemberVariable") != std::string::npos) << line.text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Shared set-up of the popup, toast and overlay tests: the packaged layout files copied into a
+// fresh asset tree, a 320 x 568 game view, the manual clock, a running scene with a screen layer,
+// sounds that can be played, and empty popup and toast queues.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameOptions.h"
+#include "MyBaseScene.h"
+#include "MyHelpers.h"
+#include "MyOSService.h"
+#include "SceneTestSupport.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/InputRouter.h"
+#include "engine/core/View.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace foundation_test {
+
+/// A screen layer that counts its back keys and its advert calls.
+class ProbeScreen : public MyBaseScene {
+ public:
+  void onBackKey() override { ++backKeys; }
+  void createAd() override { ++adsCreated; }
+  int backKeys = 0;
+  int adsCreated = 0;
+};
+
+class PopupTest : public AssetTest {
+ protected:
+  void SetUp() override {
+    AssetTest::SetUp();
+    namespace fs = std::filesystem;
+    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published";
+    fs::create_directories(folder.file("Published"));
+    for (const auto& entry : fs::directory_iterator(packaged)) {
+      if (entry.path().extension() == ".ccbi") {
+        fs::copy_file(entry.path(), fs::path(folder.file("Published")) / entry.path().filename());
+      }
+    }
+    for (const char* id : {"se_bpop_1", "se_bpop_2", "bgm_02"}) {
+      folder.write(std::string("Published/android/sound/") + id + ".ogg", "placeholder");
+    }
+    store.clear();
+    ASSERT_TRUE(store.open(folder.file("writable/prefs.plist")));
+    GameOptions::restart();
+    engine::View* view = engine::View::create("test", engine::Size(320, 568));
+    view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().setView(view);
+    MyHelpers::resetPopupsAndToasts();
+    MyOSService::resetState();
+    engine::InputRouter::instance().reset();
+    engine::Audio::reset();
+    scene = startScene();
+    screen = engine::createAutoreleased<ProbeScreen>();
+    scene->addChild(screen);
+    step();
+  }
+
+  void TearDown() override {
+    MyHelpers::resetPopupsAndToasts();
+    engine::InputRouter::instance().reset();
+    engine::Audio::reset();
+    GameOptions::restart();
+    store.clear();
+    AssetTest::TearDown();
+  }
+
+  static void step(float seconds = kFrame) { engine::Runtime::instance().step(seconds); }
+  /// Frames of kFrame until `seconds` have passed.
+  static void advance(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += kFrame) step();
+  }
+
+  /// The sound ids of the effects played since the last Audio::reset, in order.
+  static std::vector<std::string> effectsPlayed() {
+    std::vector<std::string> names;
+    for (const std::string& line : engine::Audio::calls()) {
+      if (line.rfind("playEffect ", 0) != 0) continue;
+      const std::string path = line.substr(11, line.find(' ', 11) - 11);
+      names.push_back(std::filesystem::path(path).stem().string());
+    }
+    return names;
+  }
+
+  /// The sliding panel of a popup layout.
+  static engine::Node* panelOf(engine::Node* popup) { return popup->getChildren().front()->getChildren()[1]; }
+
+  engine::KeyValueStore& store = engine::KeyValueStore::instance();
+  engine::Scene* scene = nullptr;
+  ProbeScreen* screen = nullptr;
+};
+
+}  // namespace foundation_test

@@ -1,0 +1,60 @@
+// The splash: built from its packaged layout, it hands over to the top screen once, half a second on.
+#include "SplashScene.h"
+
+#include <gtest/gtest.h>
+
+#include "AppShellTestSupport.h"
+#include "AppliTopScene.h"
+#include "engine/core/Runtime.h"
+
+namespace {
+
+using app_test::AppShellTest;
+
+class SplashSceneTest : public AppShellTest {
+ protected:
+  static engine::Node* topLayer() {
+    engine::Scene* scene = engine::Runtime::instance().runningScene();
+    return scene == nullptr || scene->getChildrenCount() == 0 ? nullptr : scene->getChildren().back();
+  }
+};
+
+TEST_F(SplashSceneTest, HandsOverToTheTopScreenHalfASecondLater) {
+  foundation_test::LogCapture log;
+  engine::Scene* splash = SplashScene::createScene();
+  ASSERT_NE(splash, nullptr);
+  engine::Runtime& director = engine::Runtime::instance();
+  director.runWithScene(splash);
+  // 0.475 s of frames: still the splash.
+  director.stepFrames(19, bridge_test::kFrame);
+  EXPECT_NE(dynamic_cast<SplashScene*>(topLayer()), nullptr);
+  // The timer fires at 0.5 s; the new scene takes over at the next frame's scene change.
+  director.stepFrames(2, bridge_test::kFrame);
+  EXPECT_NE(dynamic_cast<AppliTopScene*>(topLayer()), nullptr);
+  engine::Scene* top = director.runningScene();
+  director.stepFrames(40, bridge_test::kFrame);
+  EXPECT_EQ(director.runningScene(), top) << "the splash hands over only once";
+  for (const auto& line : log.lines()) EXPECT_NE(line.priority, engine::LogPriority::Error) << line.text;
+}
+
+TEST_F(SplashSceneTest, ThePackagedLayoutIsUnderTheSplashLayer) {
+  engine::Scene* splash = SplashScene::createScene();
+  ASSERT_NE(splash, nullptr);
+  ASSERT_EQ(splash->getChildrenCount(), 2u);  // the layout's tree, then the splash layer
+  EXPECT_EQ(dynamic_cast<SplashScene*>(splash->getChildren()[0]), nullptr);
+  EXPECT_NE(dynamic_cast<SplashScene*>(splash->getChildren()[1]), nullptr);
+}
+
+TEST_F(SplashSceneTest, AMissingLayoutIsLoggedAndTheHandOverStillHappens) {
+  engine::Files::instance().setAssetRoot(folder.path());  // no packaged files here
+  foundation_test::LogCapture log;
+  engine::Scene* splash = SplashScene::createScene();
+  ASSERT_NE(splash, nullptr);
+  EXPECT_TRUE(log.contains("Splash.ccbi"));
+  engine::Runtime& director = engine::Runtime::instance();
+  director.runWithScene(splash);
+  director.stepFrames(22, bridge_test::kFrame);
+  EXPECT_NE(dynamic_cast<AppliTopScene*>(topLayer()), nullptr);
+}
+
+}  // namespace

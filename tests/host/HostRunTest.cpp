@@ -1,0 +1,80 @@
+// The host program end to end: a short fast run with --screenshot leaves a PNG of the frame's size.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/Object.h"
+#include "engine/resources/Image.h"
+#include "support/TempFolder.h"
+
+namespace host {
+namespace {
+
+std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs the host binary with arguments; answers its exit status (-1 when it did not exit normally).
+int runHostProgram(const std::string& arguments, const std::string& outputFile) {
+  const std::string command =
+      quoted(SOLITAIRE_HOST_BINARY) + " " + arguments + " >" + quoted(outputFile) + " 2>&1";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(HostRunTest, ScreenshotOptionWritesAPictureOfTheFrame) {
+  engine::testsupport::TempFolder temp("host-run");
+  const std::string shot = temp.file("screen.png");
+  const std::string args = "--fast --seconds 0.05 --frame 320x568 --assets " + quoted(SOLITAIRE_ASSETS_DIR) +
+                           " --settings " +
+                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
+                           " --writable " + quoted(temp.file("writable")) + " --screenshot " + quoted(shot);
+  const int status = runHostProgram(args, temp.file("out.txt"));
+  const std::string output = engine::testsupport::readBytes(temp.file("out.txt"));
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("screenshot: " + shot + " written"), std::string::npos) << output;
+  engine::Ref<engine::Image> image = engine::Image::decodeFile(shot);
+  ASSERT_NE(image, nullptr) << output;
+  EXPECT_EQ(image->width(), 320);
+  EXPECT_EQ(image->height(), 568);
+  for (size_t i = 3; i < image->rgba().size(); i += 4) ASSERT_EQ(image->rgba()[i], 255) << "opaque";
+}
+
+TEST(HostRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  engine::testsupport::TempFolder temp("host-run");
+  const std::string args =
+      "--fast --seconds 0.05 --frame 64x64 --assets " + quoted(SOLITAIRE_ASSETS_DIR) + " --settings " +
+      quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") + " --writable " +
+      quoted(temp.file("writable")) + " --screenshot " + quoted(temp.file("missing/folder/screen.png"));
+  const int status = runHostProgram(args, temp.file("out.txt"));
+  const std::string output = engine::testsupport::readBytes(temp.file("out.txt"));
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("NOT written"), std::string::npos) << output;
+}
+
+TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
+  engine::testsupport::TempFolder temp("host-run");
+  const std::string args = "--fast --seconds 5 --background 0.1 --foreground 0.2 --assets " +
+                           quoted(SOLITAIRE_ASSETS_DIR) + " --settings " +
+                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
+                           " --writable " + quoted(temp.file("writable"));
+  const int status = runHostProgram(args, temp.file("out.txt"));
+  const std::string output = engine::testsupport::readBytes(temp.file("out.txt"));
+  ASSERT_EQ(status, 0) << output;
+  const size_t background = output.find("event 0.100 s: background");
+  const size_t foreground = output.find("event 0.200 s: foreground");
+  EXPECT_NE(background, std::string::npos) << output;
+  EXPECT_NE(foreground, std::string::npos) << output;
+  EXPECT_LT(background, foreground) << output;
+  // 0.5 s of splash, with the frames of the background time stopped.
+  EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
+  EXPECT_NE(output.find("the top screen is not built yet"), std::string::npos) << output;
+  EXPECT_EQ(output.find("E/"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace host

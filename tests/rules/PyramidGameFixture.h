@@ -1,0 +1,95 @@
+// A real Pyramid on the real card game core, driven as the controller drives it: an asset tree
+// with a generated card sheet, a play screen with its play area, the controller, and the manual
+// clock. Taps and drops go through the game's own hit tests and virtual operations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Classes/cardgame/AutoPlayManager.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/rules/Pyramid.h"
+#include "Classes/screens/PlayScene.h"
+#include "engine/base/Object.h"
+#include "engine/core/View.h"
+#include "support/TempFolder.h"
+
+namespace pyramid_test {
+
+/// Pyramid dealing a given deal string instead of choosing one from the database.
+class DealtPyramid : public Pyramid {
+ public:
+  DealtPyramid(int kind, std::string deal) : Pyramid(kind), mDeal(std::move(deal)) {}
+  void shuffleCards() override;
+
+ private:
+  std::string mDeal;
+};
+
+/// One card's place on the table, for comparing whole tables.
+struct CardPlace {
+  int key = 0;
+  int listType = 0;
+  int listIndex = 0;
+  int value1 = 0;
+  bool open = false;
+  bool touchable = false;
+  int pilePosition = 0;  ///< position in its pile (the pyramid is compared by row and column)
+  friend bool operator==(const CardPlace&, const CardPlace&) = default;
+};
+
+/// The whole table as values.
+struct TableState {
+  std::vector<CardPlace> cards;  ///< by key
+  int restLeftover = 0;
+  int score = 0;
+  friend bool operator==(const TableState&, const TableState&) = default;
+};
+
+class PyramidGameTest : public ::testing::Test {
+ public:
+  /// A deal string with the given cards (suit digit and rank character) at the given deal
+  /// positions (0-27 the pyramid row by row, 28 the first stock card drawn), the rest of the deck
+  /// filling the other positions in suit-major order.
+  static std::string dealWith(const std::map<int, std::string>& placed);
+
+ protected:
+  static constexpr float kBoardWidth = 320;
+  static constexpr float kBoardHeight = 400;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Builds the controller and the game, lays it out and deals; the opening animation runs to
+  /// its end and play starts. With a saved game, the deal waits for it and restores it instead.
+  Pyramid* start(int kind, const std::string& deal, const engine::VarMap* saved = nullptr);
+  /// Deletes the controller and its game (the cards go with the play screen).
+  void finish();
+  /// Frames of the manual clock, enough for every move animation to end.
+  void settle(float seconds = 0.6f);
+
+  /// A tap on the card as the controller makes it: hit test at the card, then the tap calls.
+  void tap(TCard* card);
+  /// A drag of the card onto the target and its drop; answers whether the game took the drop.
+  bool drop(TCard* card, TCard* target);
+  /// Plays one move of a move list by tap or drop.
+  void play(const AutoPlayManager::PlayItem& item);
+
+  TableState state() const;
+  static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
+  engine::testsupport::TempFolder folder{"pyramid"};
+  PlayScene* scene = nullptr;
+  engine::Node* area = nullptr;
+  Solitaire::GameLogic* logic = nullptr;
+  Pyramid* game = nullptr;
+
+ private:
+  void writeCardSheet();
+  SolitaireOptions mSavedOptions = *SolitaireOptions::getInstance();
+};
+
+}  // namespace pyramid_test

@@ -1,0 +1,173 @@
+// Pyramid saved games: a mid-game save written to a real value-map file and restored into a fresh
+// Pyramid gives the same table, score, redeals and undo history, and plays on to the clear; a
+// saved game with a missing or impossible key is refused.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "Classes/rules/Pyramid.h"
+#include "engine/storage/VarFile.h"
+#include "rules/PyramidGameFixture.h"
+#include "tools/dealdb/common/Generator.h"
+
+namespace pyramid_test {
+namespace {
+
+const dealdb::StoredDeal& solvedDeal(int kind) {
+  static std::map<int, dealdb::StoredDeal> deals;
+  if (!deals.count(kind)) {
+    dealdb::GenerateRequest request;
+    request.kinds = {kind};
+    request.count = 1;
+    request.seed = 23;
+    request.budget = 200000;
+    const dealdb::GenerateResult g = dealdb::generate(request, nullptr);
+    EXPECT_TRUE(g.ok()) << g.error;
+    deals[kind] = g.deals.at(0);
+  }
+  return deals[kind];
+}
+
+class PyramidSaveTest : public PyramidGameTest, public ::testing::WithParamInterface<int> {
+ protected:
+  // Plays the first half of the solution and saves; answers the saved map.
+  engine::VarMap playHalfAndSave(std::size_t* played) {
+    const dealdb::StoredDeal& d = solvedDeal(GetParam());
+    start(GetParam(), d.cards);
+    const auto items = moves(d.moves);
+    *played = items.size() / 2;
+    for (std::size_t i = 0; i < *played; ++i) play(items[i]);
+    engine::VarMap map;
+    game->saveGame(map);
+    return map;
+  }
+};
+
+TEST_P(PyramidSaveTest, RestoredIntoAFreshGameTheTableScoreRedealsAndUndoHistoryAreEqual) {
+  std::size_t played = 0;
+  const engine::VarMap saved = playHalfAndSave(&played);
+  ASSERT_FALSE(HasFatalFailure());
+  for (const char* key : {"restLeftover", "shuffle", "leftover", "leftoverOpen", "alignment", "undo"}) {
+    EXPECT_TRUE(saved.count(key)) << key;
+  }
+  const TableState before = state();
+  const engine::VarList history = CardGame::mUndoManager.toValueList();
+  const int moveCount = game->cardMoveCount;
+  const std::string path = folder.file("writable/savegame.pfile");
+  ASSERT_TRUE(engine::VarFile::write(saved, path));
+  const engine::VarMap read = engine::VarFile::read(path);
+  ASSERT_EQ(read, saved);
+
+  start(GetParam(), solvedDeal(GetParam()).cards, &read);
+  EXPECT_FALSE(game->restoreRefused);
+  EXPECT_EQ(state(), before);
+  EXPECT_EQ(CardGame::mUndoManager.toValueList(), history);
+  EXPECT_EQ(game->cardMoveCount, moveCount);
+  EXPECT_EQ(game->scoreDisplay.redealCount, before.restLeftover);
+  // The stock keeps its order and its base card first.
+  ASSERT_FALSE(game->leftoverCards.empty());
+  EXPECT_EQ(game->leftoverCards[0], game->specialCards.at(0));
+
+  // The restored game plays on to the clear with the rest of the solution.
+  const auto items = moves(solvedDeal(GetParam()).moves);
+  for (std::size_t i = played; i < items.size(); ++i) {
+    play(items[i]);
+    if (HasFatalFailure()) return;
+  }
+  EXPECT_TRUE(game->cleared);
+}
+
+TEST_P(PyramidSaveTest, UndoWorksOnAfterARestore) {
+  std::size_t played = 0;
+  const engine::VarMap saved = playHalfAndSave(&played);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(game->undo());
+  settle();
+  const TableState oneBack = state();
+  start(GetParam(), solvedDeal(GetParam()).cards, &saved);
+  ASSERT_TRUE(game->undo());
+  settle();
+  EXPECT_EQ(state(), oneBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PyramidSaveTest, ::testing::Values(5, 116));
+
+TEST_F(PyramidGameTest, SavingOutsidePlayWritesNothingAndAnEmptyMapRestoresNothing) {
+  start(6, dealWith({}));
+  logic->mPlaying = false;
+  engine::VarMap map;
+  game->saveGame(map);
+  EXPECT_TRUE(map.empty());
+  logic->mPlaying = true;
+  const TableState before = state();
+  game->restoreGame({});
+  EXPECT_EQ(state(), before);
+  EXPECT_FALSE(game->restoreRefused);
+}
+
+TEST_F(PyramidGameTest, NoRedealLeftShowsTheNoRedealStockAndCannotRedeal) {
+  start(5, dealWith({}));
+  engine::VarMap saved;
+  game->saveGame(saved);
+  saved["restLeftover"] = 0;
+  start(5, dealWith({}), &saved);
+  ASSERT_FALSE(game->restoreRefused);
+  EXPECT_EQ(game->restLeftover, 0);
+  for (int i = 0; i < 24; ++i) tap(game->leftoverCards.back());
+  ASSERT_EQ(game->leftoverCards.size(), 1u);
+  tap(game->leftoverCards.back());
+  EXPECT_EQ(game->leftoverOpenCards.size(), 24u);
+  EXPECT_EQ(game->restLeftover, 0);
+}
+
+TEST_F(PyramidGameTest, ASavedGameWithAMissingOrImpossibleKeyIsRefused) {
+  start(6, dealWith({}));
+  tap(game->leftoverCards.back());
+  engine::VarMap good;
+  game->saveGame(good);
+  ASSERT_FALSE(good.empty());
+  auto firstRecord = [](engine::VarMap& m, const char* pile) -> engine::VarMap& {
+    return m[pile].list().at(0).map();
+  };
+  struct Row {
+    std::string name;
+    std::function<void(engine::VarMap&)> spoil;
+  };
+  const Row rows[] = {
+      {"no pyramid", [](auto& m) { m.erase("shuffle"); }},
+      {"no redeal count", [](auto& m) { m.erase("restLeftover"); }},
+      {"no waste", [](auto& m) { m.erase("leftoverOpen"); }},
+      {"stock is not a list", [](auto& m) { m.erase("leftover"); m.emplace("leftover", 3); }},
+      {"redeal count as text", [](auto& m) { m["restLeftover"] = "two"; }},
+      {"seven redeals", [](auto& m) { m["restLeftover"] = 7; }},
+      {"negative redeals", [](auto& m) { m["restLeftover"] = -1; }},
+      {"a pyramid card in row 9", [&](auto& m) { firstRecord(m, "shuffle")["value1"] = 9; }},
+      {"a pyramid card beyond its row", [&](auto& m) { firstRecord(m, "shuffle")["listIndex"] = 3; }},
+      {"an unknown card key", [&](auto& m) { firstRecord(m, "shuffle")["key"] = 99; }},
+      {"a card in two piles",
+       [](auto& m) { m["alignment"].list().push_back(m["shuffle"].list().front()); }},
+      {"a card missing", [](auto& m) { m["shuffle"].list().pop_back(); }},
+      {"a pyramid card of the waste type", [&](auto& m) { firstRecord(m, "shuffle")["listType"] = 3; }},
+      {"a card held up by a gap", [](auto& m) {
+         // Drop the apex: the rows below it still stand, which no play can leave.
+         engine::VarList& pyr = m["shuffle"].list();
+         m["alignment"].list().push_back(pyr.front());
+         m["alignment"].list().back().map()["listType"] = 1;
+         pyr.erase(pyr.begin());
+       }},
+      {"a record that is not a map", [](auto& m) { m["alignment"].list().emplace_back().list(); }},
+      {"a mistyped score", [](auto& m) { m["score"] = "many"; }},
+  };
+  for (const Row& row : rows) {
+    engine::VarMap spoiled = good;
+    row.spoil(spoiled);
+    start(6, dealWith({}), &spoiled);
+    EXPECT_TRUE(game->restoreRefused) << row.name;
+  }
+  start(6, dealWith({}), &good);
+  EXPECT_FALSE(game->restoreRefused);
+}
+
+}  // namespace
+}  // namespace pyramid_test

@@ -1,0 +1,68 @@
+// The deal-report endpoint of the local service: reports are stored and counted per deal; malformed
+// reports are refused and count nothing.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixtures/LocalService.h"
+#include "service/ServiceDb.h"
+#include "tests/service/RawClient.h"
+
+namespace {
+
+constexpr const char* kPath = "/wapi_gamedata/addGameDataUser/";
+
+class DealReportRoutesTest : public fixtures::LocalServiceTest {
+ protected:
+  rawclient::Answer report(const std::string& form) {
+    const std::string request =
+        std::string("POST ") + kPath +
+        " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(form.size()) + "\r\n\r\n" + form;
+    return rawclient::exchange(localService().port(), request);
+  }
+
+  // (played, cleared) counted for a deal; (-1, -1) when it has no row.
+  std::pair<long long, long long> counts(int kind, int deal) {
+    std::vector<service::SqlRow> rows;
+    localService().get().db().run(
+        "SELECT played, cleared FROM deal_counts WHERE game_key = ? AND game_data = ?",
+        {static_cast<long long>(kind), static_cast<long long>(deal)}, &rows);
+    if (rows.empty()) return {-1, -1};
+    return {std::get<long long>(rows[0][0]), std::get<long long>(rows[0][1])};
+  }
+
+  long long reportRows() {
+    std::vector<service::SqlRow> rows;
+    localService().get().db().run("SELECT COUNT(*) FROM deal_reports", {}, &rows);
+    return rows.empty() ? -1 : std::get<long long>(rows[0][0]);
+  }
+};
+
+TEST_F(DealReportRoutesTest, PlayedAndClearedReportsAreCountedPerDeal) {
+  const std::string base =
+      "appli_id=48&game_key=5&access_key=LoopWapiKey00001&game_data=1002&app_version=1.0.3";
+  EXPECT_EQ(report(base).status, 200);
+  EXPECT_EQ(report(base).status, 200);
+  const rawclient::Answer cleared = report(base + "&cleared=1");
+  EXPECT_EQ(cleared.status, 200);
+  EXPECT_NE(cleared.body.find("\"ret\":0"), std::string::npos);
+  EXPECT_EQ(counts(5, 1002), std::make_pair(2LL, 1LL));
+  EXPECT_EQ(counts(6, 1002), std::make_pair(-1LL, -1LL));
+  EXPECT_EQ(reportRows(), 3);
+}
+
+TEST_F(DealReportRoutesTest, MalformedReportsAreRefusedAndCountNothing) {
+  for (const char* form :
+       {"appli_id=49&game_key=5&access_key=k&game_data=1", "appli_id=48&game_key=5&game_data=1",
+        "appli_id=48&game_key=five&access_key=k&game_data=1",
+        "appli_id=48&game_key=5&access_key=k&game_data=-1",
+        "appli_id=48&game_key=5&access_key=k&game_data=1%27%3B"}) {
+    EXPECT_EQ(report(form).status, 400) << form;
+  }
+  EXPECT_EQ(reportRows(), 0);
+}
+
+}  // namespace

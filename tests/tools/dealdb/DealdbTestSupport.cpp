@@ -1,0 +1,73 @@
+// Shared helpers for the deal database tests.
+#include "DealdbTestSupport.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <stdexcept>
+
+#include "tools/dealdb/common/Families.h"
+#include "tools/dealdb/common/Kinds.h"
+
+namespace dealdb::testing {
+
+Card card(const std::string& name) {
+  static const std::string ranks = "A23456789TJQK";
+  static const std::string suits = "SHCD";
+  const auto r = ranks.find(name.at(0));
+  const auto s = suits.find(name.at(1));
+  if (r == std::string::npos || s == std::string::npos) throw std::invalid_argument("bad card " + name);
+  return Card{std::uint8_t(r + 1), std::uint8_t(s)};
+}
+
+Deal dealWith(std::initializer_list<std::pair<int, const char*>> placed) {
+  std::array<bool, 52> used{};
+  std::array<bool, 52> taken{};
+  Deal deal;
+  deal.cards.resize(52);
+  for (const auto& [at, name] : placed) {
+    const Card c = card(name);
+    deal.cards[std::size_t(at)] = c;
+    used[std::size_t(c.index())] = true;
+    taken[std::size_t(at)] = true;
+  }
+  int next = 0;
+  for (std::size_t at = 0; at < 52; ++at) {
+    if (taken[at]) continue;
+    while (used[std::size_t(next)]) ++next;
+    deal.cards[at] = Card::fromIndex(next);
+    used[std::size_t(next)] = true;
+  }
+  return deal;
+}
+
+std::string replayRow(const DatabaseRow& row) {
+  const std::string at = "idx " + std::to_string(row.idx) + " kind " + std::to_string(row.kind) + ": ";
+  const auto info = kindInfo(row.kind);
+  if (!info) return at + "unknown kind";
+  const FamilyOps ops = familyOps(info->family);
+  if (!ops.available()) return at + "no checker for the kind in this build";
+  const ParsedDeal deal = parseDealString(row.cards, info->decks);
+  if (!deal.deal) return at + "deal string: " + describe(deal.error);
+  const auto moves = parseMoveList(row.solution);
+  if (!moves) return at + "move list does not parse";
+  const CheckResult r = ops.check(*deal.deal, row.kind, *moves);
+  if (r.cleared()) return "";
+  return at + describe(r.verdict) + " at move " + std::to_string(r.moveIndex) + ": " + r.reason;
+}
+
+TempFolder::TempFolder() {
+  static std::atomic<int> serial{0};
+  mPath = std::filesystem::temp_directory_path() /
+          ("dealdb-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  std::filesystem::remove_all(mPath);
+  std::filesystem::create_directories(mPath);
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(mPath, ec);
+}
+
+}  // namespace dealdb::testing

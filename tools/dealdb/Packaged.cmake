@@ -1,0 +1,45 @@
+# Build-time data made by the dealdb tool:
+#  - the packaged deal database, ${CMAKE_BINARY_DIR}/assets/Published/solitaire.db: the asset the
+#    game finds as "solitaire.db" through its first search path "Published" when the asset root
+#    is ${CMAKE_BINARY_DIR}/assets (kinds 5 and 6, 1000 deals each, plus the fixed stages' rows
+#    when the Klondike solver is built in);
+#  - the demonstration table header, ${CMAKE_BINARY_DIR}/generated/dealdb/DemoPlayTable.h, for the
+#    game's demonstration data (target dealdb_demo_table; #include "dealdb/DemoPlayTable.h").
+# Both rebuild identically from their seed; neither is kept in the source tree.
+
+set(DEALDB_PACKAGED_SEED 1 CACHE STRING "Seed of the packaged deal database")
+set(DEALDB_PACKAGED_BUDGET 200000 CACHE STRING "Node budget per deal of the packaged deal database")
+
+set(dealdb_assets ${CMAKE_BINARY_DIR}/assets/Published)
+set(dealdb_packaged_db ${dealdb_assets}/solitaire.db)
+set(dealdb_stage_flag "")
+if(TARGET dealdb_klondike)
+  set(dealdb_stage_flag --stages)
+endif()
+
+add_custom_command(
+  OUTPUT ${dealdb_packaged_db}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dealdb_assets}
+  COMMAND dealdb --kinds 5,6 --count 1000 --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_PACKAGED_BUDGET}
+          ${dealdb_stage_flag} --quiet --out ${dealdb_packaged_db}
+  DEPENDS dealdb
+  COMMENT "Generating the packaged deal database solitaire.db"
+  VERBATIM)
+add_custom_target(dealdb_packaged ALL DEPENDS ${dealdb_packaged_db})
+
+set(dealdb_generated ${CMAKE_BINARY_DIR}/generated/dealdb)
+set(dealdb_demo_header ${dealdb_generated}/DemoPlayTable.h)
+add_custom_command(
+  OUTPUT ${dealdb_demo_header}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${dealdb_generated}
+  COMMAND dealdb --demo --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_PACKAGED_BUDGET} --out ${dealdb_demo_header}
+  DEPENDS dealdb
+  COMMENT "Generating the demonstration table DemoPlayTable.h"
+  VERBATIM)
+add_custom_target(dealdb_demo_header ALL DEPENDS ${dealdb_demo_header})
+add_library(dealdb_demo_table INTERFACE)
+target_include_directories(dealdb_demo_table INTERFACE ${CMAKE_BINARY_DIR}/generated)
+add_dependencies(dealdb_demo_table dealdb_demo_header)
+
+# Where the packaged database lies, for tests and the local service.
+set(DEALDB_PACKAGED_DB ${dealdb_packaged_db} CACHE INTERNAL "Packaged deal database path")

@@ -1,0 +1,189 @@
+// SQLite writing (temporary file, then rename) and reading of the deal database.
+#include "tools/dealdb/common/DealDatabase.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace dealdb {
+
+const char* const kSchema =
+    "CREATE TABLE winning_data ("
+    "idx INTEGER PRIMARY KEY, cards TEXT NOT NULL, game_id INTEGER NOT NULL, "
+    "played INTEGER NOT NULL DEFAULT 0, cleared TEXT, type INTEGER NOT NULL DEFAULT 0, "
+    "cards_id INTEGER NOT NULL UNIQUE, highscore INTEGER NOT NULL DEFAULT 0, "
+    "moves INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX winning_data_kind ON winning_data (game_id, type, idx);"
+    "CREATE TABLE cleared_counts (cleared_date TEXT PRIMARY KEY, cleared_count INTEGER NOT NULL);"
+    "CREATE TABLE solutions (idx INTEGER PRIMARY KEY, moves_text TEXT NOT NULL);"
+    "CREATE TABLE dealdb_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Owns an open connection and a prepared statement for the scope of a write or a read.
+struct Db {
+  sqlite3* handle = nullptr;
+  ~Db() {
+    if (handle) sqlite3_close(handle);
+  }
+  std::string error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+};
+
+struct Statement {
+  sqlite3_stmt* handle = nullptr;
+  ~Statement() {
+    if (handle) sqlite3_finalize(handle);
+  }
+};
+
+std::string exec(Db& db, const char* sql) {
+  char* message = nullptr;
+  if (sqlite3_exec(db.handle, sql, nullptr, nullptr, &message) == SQLITE_OK) return "";
+  std::string why = message ? message : db.error();
+  sqlite3_free(message);
+  return why;
+}
+
+std::string insertRows(Db& db, const std::vector<StoredDeal>& deals) {
+  Statement row, solution;
+  if (sqlite3_prepare_v2(db.handle,
+                         "INSERT INTO winning_data (idx, cards, game_id, played, cleared, type, cards_id, "
+                         "highscore, moves) VALUES (?1, ?2, ?3, 0, NULL, ?4, ?5, 0, 0)",
+                         -1, &row.handle, nullptr) != SQLITE_OK ||
+      sqlite3_prepare_v2(db.handle, "INSERT INTO solutions (idx, moves_text) VALUES (?1, ?2)", -1,
+                         &solution.handle, nullptr) != SQLITE_OK) {
+    return db.error();
+  }
+  for (const StoredDeal& d : deals) {
+    if (d.cardsId == kSpecialCardsId) return "cards_id " + std::to_string(d.cardsId) + " is reserved";
+    sqlite3_bind_int64(row.handle, 1, d.idx);
+    sqlite3_bind_text(row.handle, 2, d.cards.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(row.handle, 3, d.kind);
+    sqlite3_bind_int(row.handle, 4, d.type);
+    sqlite3_bind_int64(row.handle, 5, d.cardsId);
+    sqlite3_bind_int64(solution.handle, 1, d.idx);
+    sqlite3_bind_text(solution.handle, 2, d.moves.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(row.handle) != SQLITE_DONE || sqlite3_step(solution.handle) != SQLITE_DONE) {
+      return "row " + std::to_string(d.idx) + ": " + db.error();
+    }
+    sqlite3_reset(row.handle);
+    sqlite3_reset(solution.handle);
+  }
+  return "";
+}
+
+std::string insertMeta(Db& db, const std::map<std::string, std::string>& meta) {
+  Statement st;
+  if (sqlite3_prepare_v2(db.handle, "INSERT INTO dealdb_meta (key, value) VALUES (?1, ?2)", -1, &st.handle,
+                         nullptr) != SQLITE_OK) {
+    return db.error();
+  }
+  for (const auto& [key, value] : meta) {
+    sqlite3_bind_text(st.handle, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(st.handle, 2, value.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st.handle) != SQLITE_DONE) return db.error();
+    sqlite3_reset(st.handle);
+  }
+  return "";
+}
+
+std::string fill(const std::string& path, const std::vector<StoredDeal>& deals,
+                 const std::map<std::string, std::string>& meta) {
+  Db db;
+  if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    return db.error();
+  }
+  // The file is private until renamed, so no journal is needed for safety.
+  std::string why = exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
+  if (why.empty()) why = exec(db, kSchema);
+  if (why.empty()) why = insertRows(db, deals);
+  if (why.empty()) why = insertMeta(db, meta);
+  if (why.empty()) why = exec(db, "COMMIT;");
+  if (!why.empty()) return why;
+  if (sqlite3_close(db.handle) != SQLITE_OK) return db.error();
+  db.handle = nullptr;
+  return "";
+}
+
+}  // namespace
+
+bool canWriteBeside(const std::string& path, std::string* why) {
+  const fs::path target(path);
+  if (path.empty() || target.filename().empty()) {
+    if (why) *why = "output path names no file";
+    return false;
+  }
+  const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    if (why) *why = "folder " + folder.string() + " does not exist";
+    return false;
+  }
+  if (fs::is_directory(target, ec)) {
+    if (why) *why = path + " is a folder";
+    return false;
+  }
+  if (::access(folder.c_str(), W_OK) != 0) {
+    if (why) *why = "folder " + folder.string() + " is not writable";
+    return false;
+  }
+  return true;
+}
+
+std::string writeDatabase(const std::string& path, const std::vector<StoredDeal>& deals,
+                          const std::map<std::string, std::string>& meta) {
+  std::string why;
+  if (!canWriteBeside(path, &why)) return why;
+  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+  std::error_code ec;
+  fs::remove(temp, ec);
+  why = fill(temp, deals, meta);
+  if (why.empty()) {
+    fs::rename(temp, path, ec);
+    if (ec) why = "cannot rename " + temp + " to " + path + ": " + ec.message();
+  }
+  if (!why.empty()) fs::remove(temp, ec);
+  return why;
+}
+
+std::optional<std::vector<DatabaseRow>> readDatabase(const std::string& path) {
+  Db db;
+  if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return std::nullopt;
+  Statement st;
+  if (sqlite3_prepare_v2(db.handle,
+                         "SELECT w.idx, w.cards, w.game_id, w.played, w.cleared, w.type, w.cards_id, w.highscore, "
+                         "w.moves, s.moves_text FROM winning_data w LEFT JOIN solutions s ON s.idx = w.idx "
+                         "ORDER BY w.idx",
+                         -1, &st.handle, nullptr) != SQLITE_OK) {
+    return std::nullopt;
+  }
+  std::vector<DatabaseRow> rows;
+  auto text = [&](int col) {
+    const unsigned char* t = sqlite3_column_text(st.handle, col);
+    return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+  };
+  int rc = SQLITE_ROW;
+  while ((rc = sqlite3_step(st.handle)) == SQLITE_ROW) {
+    DatabaseRow r;
+    r.idx = sqlite3_column_int64(st.handle, 0);
+    r.cards = text(1);
+    r.kind = sqlite3_column_int(st.handle, 2);
+    r.played = sqlite3_column_int(st.handle, 3);
+    if (sqlite3_column_type(st.handle, 4) != SQLITE_NULL) r.cleared = text(4);
+    r.type = sqlite3_column_int(st.handle, 5);
+    r.cardsId = sqlite3_column_int64(st.handle, 6);
+    r.highscore = sqlite3_column_int(st.handle, 7);
+    r.moves = sqlite3_column_int(st.handle, 8);
+    r.solution = text(9);
+    rows.push_back(std::move(r));
+  }
+  if (rc != SQLITE_DONE) return std::nullopt;
+  return rows;
+}
+
+}  // namespace dealdb

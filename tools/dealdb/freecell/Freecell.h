@@ -1,0 +1,32 @@
+// Freecell family (kind 4): the fast solver and the move checker.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/dealdb/common/Deal.h"
+#include "tools/dealdb/common/Move.h"
+#include "tools/dealdb/common/Solver.h"
+
+namespace dealdb::freecell {
+
+/// The one Freecell kind.
+inline constexpr int kKind = 4;
+
+/// Depth-first search with a transposition table (columns and free cells in any order), best
+/// step first. A run may move when it is no longer than the empty free cells plus the empty
+/// columns plus one (an empty target column does not count as a place for its own run). After
+/// every move the game's automatic moves run: the first free-cell card, else the first column
+/// top, that a foundation takes goes up, again and again; the answer lists them too.
+SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget);
+
+/// Replays a move list on the game's own piles (base cards included) with every rule checked;
+/// while the game would make an automatic move, the next listed move must be that move.
+/// Separate code from the solver.
+CheckResult check(const Deal& deal, int kind, const std::vector<Move>& moves);
+
+/// The deal in the board format of the Debian fc-solve program: one line per column, bottom
+/// card first, cards as rank and suit letters ("KS", "TH", "AD").
+std::string fcSolveBoard(const Deal& deal);
+
+}  // namespace dealdb::freecell

@@ -1,0 +1,154 @@
+// Freecell solver table: the deal, single moves with their replay text, automatic moves, hash.
+#include "tools/dealdb/freecell/FreecellTable.h"
+
+namespace dealdb::freecell::detail {
+
+namespace {
+
+void record(Recorder rec, const Move& m) {
+  if (rec) rec->push_back(m);
+}
+
+std::uint8_t topOf(const Table& t, int c) { return t.cards[c][t.len[c] - 1]; }
+
+void toFoundation(Table& t, std::uint8_t card) {
+  const int f = foundationFor(t, card);
+  t.suit[f] = std::uint8_t(suitOf(card));
+  ++t.height[f];
+  ++t.home;
+}
+
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+}  // namespace
+
+Table dealTable(const Deal& deal) {
+  Table t{};
+  for (int i = 0; i < kCells; ++i) t.cell[i] = kEmpty;
+  for (int f = 0; f < kFoundations; ++f) t.suit[f] = kEmpty;
+  for (std::size_t k = 0; k < deal.cards.size() && k < 52; ++k) {
+    const int c = int(k % kColumns);
+    t.cards[c][t.len[c]++] = std::uint8_t(deal.cards[k].index());
+  }
+  return t;
+}
+
+int foundationFor(const Table& t, std::uint8_t card) {
+  for (int f = 0; f < kFoundations; ++f) {
+    if (t.suit[f] == kEmpty ? rankOf(card) == 1 : t.suit[f] == suitOf(card) && t.height[f] + 1 == rankOf(card)) {
+      return f;
+    }
+  }
+  return -1;
+}
+
+int emptyCells(const Table& t) {
+  int n = 0;
+  for (int i = 0; i < kCells; ++i) n += t.cell[i] == kEmpty ? 1 : 0;
+  return n;
+}
+
+int emptyColumns(const Table& t) {
+  int n = 0;
+  for (int c = 0; c < kColumns; ++c) n += t.len[c] == 0 ? 1 : 0;
+  return n;
+}
+
+int firstEmptyCell(const Table& t) {
+  for (int i = 0; i < kCells; ++i) {
+    if (t.cell[i] == kEmpty) return i;
+  }
+  return -1;
+}
+
+int firstEmptyColumn(const Table& t) {
+  for (int c = 0; c < kColumns; ++c) {
+    if (t.len[c] == 0) return c;
+  }
+  return -1;
+}
+
+int topRun(const Table& t, int c) {
+  int n = t.len[c] == 0 ? 0 : 1;
+  while (n < t.len[c] && fitsOn(t.cards[c][t.len[c] - n], t.cards[c][t.len[c] - n - 1])) ++n;
+  return n;
+}
+
+void columnToColumn(Table& t, int from, int count, int to, Recorder rec) {
+  const int start = t.len[from] - count;
+  record(rec, Move::transfer(pile::Column, from, start + 1, pile::Column, to, t.len[to], count));
+  for (int i = 0; i < count; ++i) t.cards[to][t.len[to]++] = t.cards[from][start + i];
+  t.len[from] = std::uint8_t(start);
+}
+
+void columnToCell(Table& t, int from, int cell, Recorder rec) {
+  record(rec, Move::transfer(pile::Column, from, t.len[from], pile::FreeCell, cell, 1));
+  t.cell[cell] = topOf(t, from);
+  --t.len[from];
+}
+
+void columnToFoundation(Table& t, int from, Recorder rec) {
+  const std::uint8_t card = topOf(t, from);
+  const int f = foundationFor(t, card);
+  record(rec, Move::transfer(pile::Column, from, t.len[from], pile::Foundation, f, t.height[f] + 1));
+  toFoundation(t, card);
+  --t.len[from];
+}
+
+void cellToColumn(Table& t, int cell, int to, Recorder rec) {
+  record(rec, Move::transfer(pile::FreeCell, cell, 1, pile::Column, to, t.len[to]));
+  t.cards[to][t.len[to]++] = t.cell[cell];
+  t.cell[cell] = kEmpty;
+}
+
+void cellToFoundation(Table& t, int cell, Recorder rec) {
+  const int f = foundationFor(t, t.cell[cell]);
+  record(rec, Move::transfer(pile::FreeCell, cell, 1, pile::Foundation, f, t.height[f] + 1));
+  toFoundation(t, t.cell[cell]);
+  t.cell[cell] = kEmpty;
+}
+
+void settle(Table& t, Recorder rec) {
+  for (;;) {
+    bool moved = false;
+    for (int i = 0; i < kCells && !moved; ++i) {
+      if (t.cell[i] != kEmpty && foundationFor(t, t.cell[i]) >= 0) {
+        cellToFoundation(t, i, rec);
+        moved = true;
+      }
+    }
+    for (int c = 0; c < kColumns && !moved; ++c) {
+      if (t.len[c] > 0 && foundationFor(t, topOf(t, c)) >= 0) {
+        columnToFoundation(t, c, rec);
+        moved = true;
+      }
+    }
+    if (!moved) return;
+  }
+}
+
+std::uint64_t hashOf(const Table& t) {
+  // Sums of mixed parts do not depend on the order of columns or of cells.
+  std::uint64_t h = 0;
+  for (int c = 0; c < kColumns; ++c) {
+    std::uint64_t col = 0xC0FFEEull;
+    for (int i = 0; i < t.len[c]; ++i) col = mix(col ^ t.cards[c][i]);
+    h += mix(col);
+  }
+  for (int i = 0; i < kCells; ++i) {
+    if (t.cell[i] != kEmpty) h += mix(0xCE11000ull + t.cell[i]);
+  }
+  // Foundation heights by suit (which foundation holds a suit changes no move).
+  std::uint64_t homes = 0;
+  for (int f = 0; f < kFoundations; ++f) {
+    if (t.suit[f] != kEmpty) homes |= std::uint64_t(t.height[f]) << (8 * t.suit[f]);
+  }
+  return h ^ mix(homes);
+}
+
+}  // namespace dealdb::freecell::detail

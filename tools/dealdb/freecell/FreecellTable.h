@@ -1,0 +1,68 @@
+// The Freecell solver's compact table: fixed arrays, moves that can write the replay text, and
+// the automatic foundation moves the game makes after every move.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/dealdb/common/Deal.h"
+#include "tools/dealdb/common/Move.h"
+
+namespace dealdb::freecell::detail {
+
+inline constexpr int kColumns = 8;
+inline constexpr int kCells = 4;
+inline constexpr int kFoundations = 4;
+inline constexpr int kMaxColumnCards = 20;  // 7 dealt cards under a king-to-ace run
+inline constexpr std::uint8_t kEmpty = 0xFF;
+
+/// Card code: suit * 13 + rank - 1 (0..51).
+inline int rankOf(std::uint8_t code) { return code % 13 + 1; }
+inline int suitOf(std::uint8_t code) { return code / 13; }
+inline bool redOf(std::uint8_t code) { return (suitOf(code) & 1) != 0; }
+/// May `card` lie on `below` in a column: other colour, one rank lower.
+inline bool fitsOn(std::uint8_t card, std::uint8_t below) {
+  return rankOf(card) + 1 == rankOf(below) && redOf(card) != redOf(below);
+}
+
+/// Where recorded moves go; null while searching.
+using Recorder = std::vector<Move>*;
+
+/// The whole position. Columns list cards bottom first. Foundations are not tied to a suit:
+/// an ace takes the first empty one, so `suit` says which suit each one holds.
+struct Table {
+  std::uint8_t cards[kColumns][kMaxColumnCards];
+  std::uint8_t len[kColumns];
+  std::uint8_t cell[kCells];            // kEmpty or a card
+  std::uint8_t height[kFoundations];    // cards on each foundation
+  std::uint8_t suit[kFoundations];      // kEmpty while the foundation is empty
+  std::uint8_t home;                    // cards on all foundations
+};
+
+/// The dealt table: the deck goes out row by row, left to right, over the 8 columns.
+Table dealTable(const Deal& deal);
+
+/// The foundation the game's "any foundation" choice gives the card, or -1.
+int foundationFor(const Table& t, std::uint8_t card);
+int emptyCells(const Table& t);
+int emptyColumns(const Table& t);
+int firstEmptyCell(const Table& t);
+int firstEmptyColumn(const Table& t);
+/// Cards of the ordered run at the top of column c (0 for an empty column).
+int topRun(const Table& t, int c);
+
+// Single moves; each assumes its rule check was made and records its replay move.
+void columnToColumn(Table& t, int from, int count, int to, Recorder rec);
+void columnToCell(Table& t, int from, int cell, Recorder rec);
+void columnToFoundation(Table& t, int from, Recorder rec);
+void cellToColumn(Table& t, int cell, int to, Recorder rec);
+void cellToFoundation(Table& t, int cell, Recorder rec);
+
+/// The game's automatic moves after a move: the first free-cell card, else the first column
+/// top, that a foundation takes goes up, until none is left.
+void settle(Table& t, Recorder rec);
+
+/// Position hash for the transposition table; the order of columns and of cells does not count.
+std::uint64_t hashOf(const Table& t);
+
+}  // namespace dealdb::freecell::detail

@@ -1,0 +1,148 @@
+// FramePainter: each style's colours, and fitting the frame's text into its box.
+#include "FramePainter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/SolidLayer.h"
+#include "engine/scene/TextLabel.h"
+
+namespace sheets {
+namespace {
+
+struct Look {
+  engine::Color4B border;
+  engine::Color4B fill;
+  engine::Color3B text;
+  float inset = 1;  // border width in points
+};
+
+engine::Color4B rgba(uint32_t rgb, uint8_t alpha = 255) {
+  return engine::Color4B(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), alpha);
+}
+
+engine::Color3B rgb(uint32_t value) { return engine::Color3B(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)); }
+
+bool isRedCard(const FrameSpec& frame) {
+  return frame.name.size() > 4 && (frame.name[4] == 'h' || frame.name[4] == 'd');
+}
+
+Look lookOf(const FrameSpec& frame) {
+  switch (frame.style) {
+    case FrameStyle::Panel:
+      return {rgba(0x505a64), rgba(0xc8d2dc), rgb(0x202830)};
+    case FrameStyle::Button:
+      return {rgba(0x1e3c78), rgba(0x3c78d2), rgb(0xffffff), 2};
+    case FrameStyle::Digit:
+      return {rgba(0, 0), rgba(0, 0), rgb(0xffffff), 0};
+    case FrameStyle::CardFace:
+      return {rgba(0x404040), rgba(0xffffff), rgb(isRedCard(frame) ? 0xd01010 : 0x101010)};
+    case FrameStyle::CardBack:
+      return {rgba(0xffffff), rgba(0x1d4fa0), rgb(0xffffff), 3};
+    case FrameStyle::Spot:
+      return {rgba(0xffffff, 170), rgba(0x000000, 50), rgb(0xe0e0e0)};
+    case FrameStyle::Background:
+      return {rgba(0x1b5e20), rgba(0x2e7d32), rgb(0xe8f5e9), 0};
+    case FrameStyle::Icon:
+      return {rgba(0x8a5a10), rgba(0xf0a030), rgb(0x202020), 2};
+    case FrameStyle::Clear:
+      return {rgba(0, 0), rgba(0, 0), rgb(0), 0};
+  }
+  return {};
+}
+
+// The largest font size at which the text fits the box, capped by the box height per line.
+float fittingSize(const std::string& text, float width, float height, int lines) {
+  const float cap = height * 0.8f / static_cast<float>(lines) / 1.2f;
+  const engine::Size at10 = engine::FontMetrics::measure(text, 10);
+  if (at10.width <= 0) return cap;
+  return std::max(1.0f, std::min(cap, 10 * width / at10.width));
+}
+
+// The text cut after the underscores nearest to equal parts, into at most `lines` lines.
+std::string breakAtUnderscores(const std::string& text, int lines) {
+  std::vector<size_t> cuts;
+  for (int i = 1; i < lines; ++i) {
+    const size_t target = text.size() * static_cast<size_t>(i) / static_cast<size_t>(lines);
+    size_t best = std::string::npos;
+    for (size_t at = text.find('_'); at != std::string::npos; at = text.find('_', at + 1)) {
+      if (!cuts.empty() && at <= cuts.back()) continue;
+      const size_t distance = at > target ? at - target : target - at;
+      const size_t bestDistance = best == std::string::npos ? std::string::npos : (best > target ? best - target : target - best);
+      if (distance < bestDistance) best = at;
+    }
+    if (best != std::string::npos) cuts.push_back(best);
+  }
+  std::string out;
+  size_t from = 0;
+  for (size_t cut : cuts) {
+    out.append(text, from, cut + 1 - from);
+    out.push_back('\n');
+    from = cut + 1;
+  }
+  out.append(text, from, std::string::npos);
+  return out;
+}
+
+void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float w, float h) {
+  if (colour.a == 0 || w <= 0 || h <= 0) return;
+  engine::SolidLayer* layer = engine::SolidLayer::create(colour, w, h);
+  layer->setPosition(x, y);
+  root->addChild(layer);
+}
+
+}  // namespace
+
+std::string layoutText(const std::string& text, float width, float height, float* fontSize) {
+  const float readable = std::min(9.0f, height * 0.3f);
+  std::string best = text;
+  const int lineCount = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+  float size = fittingSize(text, width, height, lineCount);
+  if (lineCount == 1 && text.find('_') != std::string::npos) {
+    for (int lines = 2; lines <= 3 && size < readable; ++lines) {
+      const std::string broken = breakAtUnderscores(text, lines);
+      const float brokenSize = fittingSize(broken, width, height, lines);
+      if (brokenSize > size) {
+        best = broken;
+        size = brokenSize;
+      }
+    }
+  }
+  if (fontSize != nullptr) *fontSize = size;
+  return best;
+}
+
+engine::Image* paintFrame(const FrameSpec& frame, float scale) {
+  const int width = static_cast<int>(std::ceil(frame.width * scale - 0.001f));
+  const int height = static_cast<int>(std::ceil(frame.height * scale - 0.001f));
+  if (width <= 0 || height <= 0) return nullptr;
+  const Look look = lookOf(frame);
+  engine::Node* root = engine::Node::create();
+  root->setContentSize(engine::Size(frame.width, frame.height));
+  addRect(root, look.border, 0, 0, frame.width, frame.height);
+  const float in = look.inset;
+  addRect(root, look.fill, in, in, frame.width - 2 * in, frame.height - 2 * in);
+  if (frame.style == FrameStyle::CardBack) {
+    // A lighter inner band, so a back never reads as a plain panel.
+    addRect(root, rgba(0x4f7fd0), 2 * in + 2, 2 * in + 2, frame.width - 4 * in - 4, frame.height - 4 * in - 4);
+  }
+  if (frame.style == FrameStyle::Clear) return engine::Renderer::render(root, width, height, scale);
+  const float pad = std::max(1.0f, in + 1);
+  const float boxW = frame.width - 2 * pad, boxH = frame.height - 2 * pad;
+  float size = 0;
+  const std::string text = layoutText(frame.text, boxW, boxH, &size);
+  engine::TextLabel* label = engine::TextLabel::create(text, "HiraKakuProN-W6", size);
+  label->setHorizontalAlignment(engine::TextHAlign::Center);
+  label->setVerticalAlignment(engine::TextVAlign::Center);
+  label->setColor(look.text);
+  label->setAnchorPoint(engine::Vec2(0, 0));
+  label->setContentSize(engine::Size(boxW, boxH));
+  label->setPosition(pad, pad);
+  root->addChild(label);
+  return engine::Renderer::render(root, width, height, scale);
+}
+
+}  // namespace sheets

@@ -1,0 +1,19 @@
+// Painting one generated frame: a node tree of coloured layers and a label, drawn by the engine's renderer.
+#pragma once
+
+#include "SheetManifest.h"
+
+namespace engine {
+class Image;
+}
+
+namespace sheets {
+
+/// The frame's picture at `scale` pixels per point (its size rounded up to whole pixels);
+/// autoreleased, null when the size is not positive.
+engine::Image* paintFrame(const FrameSpec& frame, float scale);
+
+/// The text as it is drawn: broken at "_" into up to three lines when one line would be too small.
+std::string layoutText(const std::string& text, float width, float height, float* fontSize);
+
+}  // namespace sheets

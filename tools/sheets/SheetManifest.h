@@ -1,0 +1,64 @@
+// The list of generated sprite sheets and sounds: what each sheet holds, each frame's size in points
+// and how it is painted, read from a small line-based text file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sheets {
+
+/// How a frame is painted; each style has its own colours and text placement.
+enum class FrameStyle {
+  Panel,       // a grey panel with its name: art that has no picture of its own
+  Button,      // a blue button showing its text
+  Digit,       // one character on a transparent ground, for number rows
+  CardFace,    // a white card with rank and suit
+  CardBack,    // a patterned card back with its number
+  Spot,        // an empty pile spot: an outline on a transparent ground
+  Background,  // a large coloured background with its name
+  Icon,        // a small icon with its text
+  Clear,       // fully transparent: a picture that must not show
+};
+
+struct FrameSpec {
+  std::string name;
+  float width = 0;   // points
+  float height = 0;  // points
+  FrameStyle style = FrameStyle::Panel;
+  std::string text;  // what the frame shows; the name when the manifest gives none
+};
+
+struct SheetSpec {
+  std::string name;  // "02_Common": written as 02_Common.plist and 02_Common.png
+  std::vector<FrameSpec> frames;
+};
+
+struct SoundSpec {
+  std::string id;      // the sound id; the file is android/sound/<id>.ogg
+  float seconds = 0;   // length
+  float frequency = 0; // tone in Hz; 0 is silence
+};
+
+struct Manifest {
+  std::vector<SheetSpec> sheets;
+  std::vector<SoundSpec> sounds;
+};
+
+/// Reads a manifest. Lines (words separated by blanks, "#" starts a comment):
+///   sheet NAME                                  starts a sheet
+///   frame NAME W H STYLE [TEXT...]              one frame ("\n" in TEXT breaks the line)
+///   frames W H STYLE NAME...                    several frames of one size, each showing its name
+///   range FORMAT FIRST LAST W H STYLE           FORMAT holds one %d (or %02d): a frame per number
+///   digits PATTERN W H [MARK...]                PATTERN holds "%d": frames 0-9 and the marks
+///                                               colon, period, sharp, slash, minus
+///   cards W H                                   crd_<s|h|c|d>_<1..13> card faces
+///   sound ID SECONDS FREQUENCY                  a tone (frequency 0: silence)
+/// Styles: panel, button, digit, card, back, spot, background, icon, clear.
+/// nullopt with "line N: ..." in *error on the first bad line; frame names must be unique per sheet.
+std::optional<Manifest> parseManifest(const std::string& text, std::string* error = nullptr);
+
+/// The style of a manifest word, or nullopt.
+std::optional<FrameStyle> styleFromWord(const std::string& word);
+
+}  // namespace sheets
