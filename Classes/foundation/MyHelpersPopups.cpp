@@ -39,7 +39,8 @@ void afterLastPopupClosed() {
   MyHelpers::Neighbours& outer = MyHelpers::neighbours();
   if (outer.resumeTimer) outer.resumeTimer();
   const bool playing = outer.gameInPlay && outer.gameInPlay();
-  if (playing && !Sound::getInstance()->isBGMPlaying()) Sound::getInstance()->playBGM(Constant::BGM::PLAY_NORMAL);
+  if (playing && !Sound::getInstance()->isBGMPlaying())
+    Sound::getInstance()->playBGM(Constant::BGM::PLAY_NORMAL);
 }
 
 // Erases the queue entry of the popup being closed. NOTE: only that popup's entry: a slide-out
@@ -109,7 +110,8 @@ void MyHelpers::removePopupLayer(engine::Layer* popup, std::function<void()> cal
   if (popup == nullptr) popup = frontPopup();
   if (popup == nullptr) return;
   engine::Ref<engine::Layer> keep(popup);
-  auto close = engine::act::call([keep, callback = std::move(callback)] { closePopupLayerCommon(keep, callback); });
+  auto close =
+      engine::act::call([keep, callback = std::move(callback)] { closePopupLayerCommon(keep, callback); });
   engine::Node* panel = popupPanel(popup);
   if (panel == nullptr || panel->getParent() == nullptr) {
     popup->runAction(engine::act::chain({engine::act::wait(kSlideOutSeconds), close}));
@@ -171,12 +173,14 @@ void MyHelpers::replaceScene(engine::Scene* scene) {
   engine::Runtime::instance().replaceScene(scene);
   removeUnusedSpriteFrame();
   // Toasts queued on the old scene's nodes go with it; the one on screen would never end.
-  std::erase_if(sToasts, [scene](const ToastItem& item) { return !item.parent || item.parent->getScene() != scene; });
+  std::erase_if(sToasts,
+                [scene](const ToastItem& item) { return !item.parent || item.parent->getScene() != scene; });
   if (sPopups.empty()) return;
   scene->runAction(engine::act::chain({engine::act::wait(0), engine::act::call([scene] {
                                          if (sPopups.empty()) return;
                                          engine::Ref<engine::Layer> popup = sPopups.front().second;
-                                         if (popup->getParent() != nullptr) popup->removeFromParentAndCleanup(false);
+                                         if (popup->getParent() != nullptr)
+                                           popup->removeFromParentAndCleanup(false);
                                          showPopupLayerNow(scene, popup);
                                        })}));
 }
@@ -201,7 +205,8 @@ void MyHelpers::deliverBackKey() {
     return;
   }
   LoadingScene* overlay = LoadingScene::findInstance(running);
-  if (overlay != nullptr && overlay->getParent() != nullptr && overlay->getParent()->getChildren().back() == overlay) {
+  if (overlay != nullptr && overlay->getParent() != nullptr &&
+      overlay->getParent()->getChildren().back() == overlay) {
     overlay->onBackKey();
     return;
   }

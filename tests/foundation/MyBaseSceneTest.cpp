@@ -109,7 +109,8 @@ class AdvertHooksTest : public PopupTest {
   /// The handles passed to the Java side's removeAd, in order.
   std::vector<int32_t> removed() const {
     std::vector<int32_t> handles;
-    for (const auto& c : side->callsTo(JavaMethods::removeAd)) handles.push_back(std::get<int32_t>(c.args.at(0)));
+    for (const auto& c : side->callsTo(JavaMethods::removeAd))
+      handles.push_back(std::get<int32_t>(c.args.at(0)));
     return handles;
   }
   std::vector<AdHandle> handles() const {

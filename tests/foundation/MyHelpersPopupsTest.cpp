@@ -92,7 +92,8 @@ TEST_F(PopupQueueTest, TheCampaignSlotGoesOnTheShortScreenAndDuringTheFirstRun) 
     bool slotKept;
   };
   for (const Case& c : {Case{568, 0, true}, Case{480, 0, false}, Case{568, 2, false}}) {
-    engine::Runtime::instance().view()->setDesignResolutionSize(320, c.height, engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().view()->setDesignResolutionSize(320, c.height,
+                                                                engine::ResolutionPolicy::ShowAll);
     MyHelpers::neighbours().firstFlow = [c] { return c.firstFlow; };
     PopupMenuCCB* popup = PopupMenuCCB::createLayer("OtherMenu.ccbi");
     ASSERT_NE(MyHelpers::findByTag(popup, 501), nullptr);

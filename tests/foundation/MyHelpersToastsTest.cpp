@@ -54,7 +54,8 @@ TEST_F(ToastQueueTest, AnIconTallerThanSeventyPercentOfTheFrameIsScaledToExactly
   writePng("Published/small.png", 20, 10);
   MyHelpers::toastTop(screen, "t", "d", "tall.png", 1.0f, false, false);
   auto* tall = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
-  EXPECT_FLOAT_EQ(tall->image->getBoundingBox().size.height, 0.7f * tall->frame->getBoundingBox().size.height);
+  EXPECT_FLOAT_EQ(tall->image->getBoundingBox().size.height,
+                  0.7f * tall->frame->getBoundingBox().size.height);
   MyHelpers::toastTop(screen, "t", "d", "small.png", 1.0f, false, false);
   auto* small = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
   EXPECT_FLOAT_EQ(small->image->getBoundingBox().size.height, 10);
@@ -79,7 +80,8 @@ TEST_F(ToastQueueTest, CancelWhileOnScreenLetsItFinishAndRestartsTheNewFront) {
   int frames = 0;
   while (a->getParent() != nullptr && frames++ < 4) step();
   ASSERT_EQ(a->getParent(), nullptr);
-  EXPECT_FLOAT_EQ(b->frame->getPositionY(), 568 - 20) << "started again from the top edge with the banner offset";
+  EXPECT_FLOAT_EQ(b->frame->getPositionY(), 568 - 20)
+      << "started again from the top edge with the banner offset";
   // Restarting stops the first run's slide: b's first run would have ended 0.5 s later, it now holds.
   advance(0.875f);
   EXPECT_NE(b->getParent(), nullptr);

@@ -40,10 +40,10 @@ class Recorder : public engine::Object, public engine::HandlerResolver, public e
 
 struct LayoutCase {
   std::string file;
-  std::set<std::string> members;    // every one must be offered
-  std::set<std::string> handlers;   // the file may use only these, and must use `required`
+  std::set<std::string> members;   // every one must be offered
+  std::set<std::string> handlers;  // the file may use only these, and must use `required`
   std::set<std::string> required;
-  std::vector<int> tags;            // nodes the code finds by tag
+  std::vector<int> tags;                                // nodes the code finds by tag
   std::function<void(engine::Node* owner)> checkOwner;  // loads with the owner class
 };
 
@@ -75,8 +75,12 @@ std::vector<LayoutCase> cases() {
       {"Toast.ccbi", {"textLabel", "topView"}, {}, {}, {}, nullptr},
       {"ToastMessage.ccbi", {"titleLabel", "detailLabel", "image", "frame"}, {}, {}, {}, nullptr},
       {"PopupRestoreId.ccbi", {"editParent", "popup", "animeSpr"}, {"onClickOK"}, {"onClickOK"}, {}, nullptr},
-      {"PopupShare.ccbi", {}, {"onClickClose", "onClickTwitter", "onClickLine", "onClickFacebook", "onClickReview"},
-       {"onClickTwitter", "onClickLine", "onClickFacebook", "onClickReview"}, {}, nullptr},
+      {"PopupShare.ccbi",
+       {},
+       {"onClickClose", "onClickTwitter", "onClickLine", "onClickFacebook", "onClickReview"},
+       {"onClickTwitter", "onClickLine", "onClickFacebook", "onClickReview"},
+       {},
+       nullptr},
   };
 }
 
@@ -103,7 +107,8 @@ TEST_F(PackagedLayoutsTest, EveryLayoutOffersWhatItsOwnerNeeds) {
 
 TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) {
   for (const LayoutCase& c : cases()) {
-    const bool queued = c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" || c.file == "PopupShare.ccbi";
+    const bool queued =
+        c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" || c.file == "PopupShare.ccbi";
     if (!queued) continue;
     engine::Ref<Recorder> recorder(new Recorder());
     recorder->release();
@@ -111,6 +116,43 @@ TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) 
     ASSERT_NE(tree, nullptr) << c.file;
     // The tree becomes the popup's first child, so the panel is the tree's second child.
     EXPECT_GE(tree->getChildrenCount(), 2u) << c.file;
+  }
+}
+
+/// The popup built from a queued layout by its owner class; null for a layout that is not queued.
+engine::Layer* queuedPopup(const LayoutCase& c) {
+  if (c.file == "PopupRestoreId.ccbi") return PopupRestoreId::createLayer();
+  if (c.file == "PopupShare.ccbi") return PopupShare::createLayer(c.file);
+  if (c.handlers == kGenericHandlers) return PopupMenuCCB::createLayer(c.file);
+  return nullptr;
+}
+
+// The queue slides a panel in from just below the bottom edge and out to below it, taking the panel's
+// position as its centre: every queued layout centres its panel, on the tall and the short screen.
+TEST_F(PackagedLayoutsTest, EveryQueuedPanelSlidesInFromBelowIntoViewAndOutOfSight) {
+  for (float height : {568.0f, 480.0f}) {
+    engine::Runtime::instance().view()->setDesignResolutionSize(320, height,
+                                                                engine::ResolutionPolicy::ShowAll);
+    for (const LayoutCase& c : cases()) {
+      engine::Ref<engine::Layer> popup(queuedPopup(c));
+      if (!popup) continue;
+      SCOPED_TRACE(c.file + " on a screen " + std::to_string(static_cast<int>(height)) + " high");
+      ASSERT_GE(popup->getChildren().front()->getChildrenCount(), 2u) << "the panel is the second child";
+      engine::Node* panel = panelOf(popup.get());
+      MyHelpers::addPopupLayer(scene, popup.get());
+      EXPECT_LE(panel->getBoundingBox().getMaxY(), 0.01f) << "starts below the bottom edge";
+      EXPECT_NEAR(panel->getBoundingBox().getMidX(), 160, 0.01f);
+      advance(0.25f);
+      const engine::Rect shown = panel->getBoundingBox();
+      EXPECT_GE(shown.getMinY(), 0);
+      EXPECT_LE(shown.getMaxY(), height);
+      EXPECT_NEAR(shown.getMidY(), height / 2, 0.5f) << "centred";
+      engine::Rect closed;
+      MyHelpers::removePopupLayer(popup.get(), [&closed, panel] { closed = panel->getBoundingBox(); });
+      advance(0.25f);
+      EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+      EXPECT_LT(closed.getMaxY(), 0) << "gone below the bottom edge when removed";
+    }
   }
 }
 
@@ -123,7 +165,8 @@ TEST_F(PackagedLayoutsTest, EveryOwnerClassBindsItsFileWithoutAnError) {
   Toast* toast = Toast::createToast();
   PopupRestoreId* restore = PopupRestoreId::createLayer();
   PopupMenu* menu = PopupMenu::createPopup();
-  ASSERT_TRUE(generic && loading && item && message && toast && restore && menu && PopupShare::createLayer("PopupShare.ccbi"));
+  ASSERT_TRUE(generic && loading && item && message && toast && restore && menu &&
+              PopupShare::createLayer("PopupShare.ccbi"));
   EXPECT_TRUE(loading->loading && loading->backBlack);
   EXPECT_TRUE(item->textLabel && item->checkBox && item->separater && item->back);
   EXPECT_TRUE(message->titleLabel && message->detailLabel && message->image && message->frame);
