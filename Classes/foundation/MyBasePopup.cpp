@@ -4,16 +4,7 @@
 #include "MyHelpers.h"
 
 void MyBasePopup::onBackKey() {
-  if (!MyHelpers::isPopuplayerDisplayed()) return;
-  // A layer that is not the popup on screen (a message toast above it) hands the key on, so the
-  // popup's own rule (for example "cannot be dismissed") holds.
-  auto* front = dynamic_cast<MyBaseScene*>(MyHelpers::frontPopup());
-  if (front != nullptr && front != this) {
-    engine::Ref<MyBaseScene> alive(front);
-    front->onBackKey();
-    return;
-  }
-  MyHelpers::removePopupLayer(nullptr);
+  backKeyToPopup();
 }
 
 void MyBasePopup::removeAllAd(bool withBanner) {

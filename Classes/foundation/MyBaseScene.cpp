@@ -53,17 +53,22 @@ void MyBaseScene::onAppEnterBackground() {
   removeAllAd(true);
 }
 
-void MyBaseScene::onBackKey() {
-  if (MyHelpers::isPopuplayerDisplayed()) {
-    auto* front = dynamic_cast<MyBaseScene*>(MyHelpers::frontPopup());
-    if (front != nullptr && front != this) {
-      engine::Ref<MyBaseScene> alive(front);
-      front->onBackKey();
-      return;
-    }
-    MyHelpers::removePopupLayer(nullptr);
-    return;
+bool MyBaseScene::backKeyToPopup() {
+  if (!MyHelpers::isPopuplayerDisplayed()) return false;
+  // A layer that is not the popup on screen (a message toast above it, the screen beneath) hands the
+  // key on, so the popup's own rule (for example "cannot be dismissed") holds.
+  auto* front = dynamic_cast<MyBaseScene*>(MyHelpers::frontPopup());
+  if (front != nullptr && front != this) {
+    engine::Ref<MyBaseScene> alive(front);
+    front->onBackKey();
+    return true;
   }
+  MyHelpers::removePopupLayer(nullptr);
+  return true;
+}
+
+void MyBaseScene::onBackKey() {
+  if (backKeyToPopup()) return;
   Sound::getInstance()->playSE(Constant::SE::OK_S);
   engine::Runtime::instance().popScene();
 }

@@ -53,6 +53,9 @@ class MyBaseScene : public engine::Layer {
   void hideTopAndBottom(engine::Node* node, engine::Node* parent);
 
  protected:
+  /// While a popup is on screen, hands the back key to the front popup (or closes it when this is the
+  /// front one) and answers true; false when no popup is on screen.
+  bool backKeyToPopup();
   /// Monotonic seconds of the last accepted click; 0 before the first.
   double mLastClickTime = 0;
 };

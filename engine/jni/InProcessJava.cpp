@@ -3,9 +3,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "engine/jni/InProcessJavaImpl.h"
 #include "engine/jni/Jni.h"
+#include "engine/jni/JniSignature.h"
 #include "engine/jni/Utf.h"
 
 namespace engine {
@@ -13,29 +15,10 @@ namespace {
 
 // Parameter letters and return letter of a signature; aborts on a malformed one (a test bug).
 void parseSignature(const std::string& signature, std::string* kinds, char* returnKind) {
-  const char* p = signature.c_str();
-  if (*p != '(') inProcessJavaFatal("malformed signature " + signature);
-  ++p;
-  while (*p != ')') {
-    bool array = false;
-    while (*p == '[') {
-      array = true;
-      ++p;
-    }
-    char kind = *p;
-    if (kind == 'L') {
-      while (*p != ';' && *p != '\0') ++p;
-    } else if (kind == '\0' || std::strchr("ZBCSIJFD", kind) == nullptr) {
-      inProcessJavaFatal("malformed signature " + signature);
-    }
-    if (*p == '\0') inProcessJavaFatal("malformed signature " + signature);
-    kinds->push_back(array ? 'L' : kind);
-    ++p;
-  }
-  char r = p[1];
-  if (r == '[') r = 'L';
-  if (r == '\0' || std::strchr("VZBCSIJFDL", r) == nullptr) inProcessJavaFatal("malformed signature " + signature);
-  *returnKind = r;
+  std::optional<JniSignature> parsed = parseJniSignature(signature);
+  if (!parsed) inProcessJavaFatal("malformed signature " + signature);
+  *kinds = parsed->parameterKinds;
+  *returnKind = parsed->returnKind;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/jni/Jni.h"
+#include "engine/jni/JniSignature.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -16,32 +17,6 @@ enum class Result { Void, Bool, Int };
 
 std::string describe(const JavaMethod& m) {
   return std::string(m.classPath) + "." + m.name + m.signature;
-}
-
-// The parameter type letters of a signature ('L' for objects and arrays), or nullopt when malformed.
-std::optional<std::string> parameterKinds(const char* signature, char* returnKind) {
-  std::string kinds;
-  const char* p = signature;
-  if (*p != '(') return std::nullopt;
-  ++p;
-  while (*p != ')') {
-    bool array = false;
-    while (*p == '[') {
-      array = true;
-      ++p;
-    }
-    const char kind = *p;
-    if (kind == 'L') {
-      while (*p != ';' && *p != '\0') ++p;
-      if (*p == '\0') return std::nullopt;
-    } else if (kind == '\0' || std::strchr("ZBCSIJFD", kind) == nullptr) {
-      return std::nullopt;
-    }
-    kinds.push_back(array ? 'L' : kind);
-    ++p;
-  }
-  *returnKind = p[1];
-  return kinds;
 }
 
 bool fits(char kind, const JavaArg& arg) {
@@ -56,13 +31,12 @@ bool fits(char kind, const JavaArg& arg) {
 }
 
 bool argumentsFit(const JavaMethod& method, std::initializer_list<JavaArg> args, Result result) {
-  char returnKind = 0;
-  std::optional<std::string> kinds = parameterKinds(method.signature, &returnKind);
+  std::optional<JniSignature> parsed = parseJniSignature(method.signature);
   const char expectedReturn = result == Result::Void ? 'V' : result == Result::Bool ? 'Z' : 'I';
-  bool ok = kinds && kinds->size() == args.size() && returnKind == expectedReturn;
+  bool ok = parsed && parsed->parameterKinds.size() == args.size() && parsed->returnKind == expectedReturn;
   if (ok) {
     size_t i = 0;
-    for (const JavaArg& arg : args) ok = ok && fits((*kinds)[i++], arg);
+    for (const JavaArg& arg : args) ok = ok && fits(parsed->parameterKinds[i++], arg);
   }
   if (!ok) log(LogPriority::Error, kTag, "arguments do not fit " + describe(method) + "; not called");
   return ok;

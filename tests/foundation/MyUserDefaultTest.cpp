@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "FoundationTestSupport.h"
+#include "PreferenceFixture.h"
 #include "MyOSService.h"
 #include "MyUserDefault.h"
 #include "engine/storage/KeyValueStore.h"
@@ -16,34 +17,13 @@ namespace {
 using foundation_test::TempDir;
 using EntryType = engine::KeyValueStore::EntryType;
 
-class MyUserDefaultTest : public ::testing::Test {
+// The store's own behaviour, without the platform's key lookup.
+class MyUserDefaultTest : public foundation_test::PreferenceFixture {
  protected:
   void SetUp() override {
-    store.clear();
-    ASSERT_TRUE(store.open(path));
-    MyOSService::setBackupDataChangedHook([this] {
-      ++notices;
-      if (onNotice) onNotice();
-    });
-  }
-  void TearDown() override {
-    MyOSService::setBackupDataChangedHook(nullptr);
+    PreferenceFixture::SetUp();
     MyUserDefault::setExistKeyLookup(nullptr);
-    store.clear();
   }
-
-  // Opens the store on its file again, as the next run of the app would.
-  void reopen() {
-    store.clear();
-    ASSERT_TRUE(store.open(path));
-  }
-
-  TempDir folder;
-  const std::string path = folder.file("UserDefault.plist");
-  engine::KeyValueStore& store = engine::KeyValueStore::instance();
-  MyUserDefault* prefs = MyUserDefault::getInstance();
-  int notices = 0;
-  std::function<void()> onNotice;
 };
 
 TEST_F(MyUserDefaultTest, OneInstanceForTheWholeRun) {

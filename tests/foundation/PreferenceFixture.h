@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "FoundationTestSupport.h"
@@ -20,7 +21,10 @@ class PreferenceFixture : public ::testing::Test {
     ASSERT_TRUE(store.open(path));
     // NOTE: the platform side answers "is the key there" from the same store on the phone.
     MyUserDefault::setExistKeyLookup([this](const std::string& key) { return store.exists(key); });
-    MyOSService::setBackupDataChangedHook([this] { ++notices; });
+    MyOSService::setBackupDataChangedHook([this] {
+      ++notices;
+      if (onNotice) onNotice();
+    });
   }
   void TearDown() override {
     MyOSService::setBackupDataChangedHook(nullptr);
@@ -39,6 +43,8 @@ class PreferenceFixture : public ::testing::Test {
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
   MyUserDefault* prefs = MyUserDefault::getInstance();
   int notices = 0;
+  /// Runs at each backup notice, after it is counted.
+  std::function<void()> onNotice;
 };
 
 }  // namespace foundation_test
