@@ -1,6 +1,7 @@
 // Building trees from layout text: node kinds, properties, percentages, z-order, tags, sheets.
 #include <gtest/gtest.h>
 
+#include "LayoutTestSupport.h"
 #include "LogCapture.h"
 #include "engine/layout/LayoutBuilder.h"
 #include "engine/layout/LayoutParser.h"
@@ -21,12 +22,7 @@ namespace {
 class LayoutBuilderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setWindowSize(Size(320, 480));
-    Files::instance().setAssetRoot(SOLITAIRE_SOURCE_DIR "/tests/fixtures/layout");
-    Files::instance().setSearchPaths({});
-    Files::instance().setResolutionOrder({});
-    FrameAtlas::instance().removeAll();
-    TextureStore::instance().removeAll();
+    useLayoutFixtures();
     mLive = Object::liveCount();
   }
 

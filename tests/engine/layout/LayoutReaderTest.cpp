@@ -1,6 +1,7 @@
 // Loading layout files by name: lookup through the asset paths, failures, scenes, reader lifetime.
 #include <gtest/gtest.h>
 
+#include "LayoutTestSupport.h"
 #include "LogCapture.h"
 #include "engine/layout/Binding.h"
 #include "engine/layout/LayoutReader.h"
@@ -43,12 +44,7 @@ class ScreenOwner : public Object, public MemberBinder, public HandlerResolver {
 class LayoutReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setWindowSize(Size(320, 480));
-    Files::instance().setAssetRoot(SOLITAIRE_SOURCE_DIR "/tests/fixtures/layout");
-    Files::instance().setSearchPaths({});
-    Files::instance().setResolutionOrder({});
-    FrameAtlas::instance().removeAll();
-    TextureStore::instance().removeAll();
+    useLayoutFixtures();
     mLive = Object::liveCount();
     owner = createAutoreleased<ScreenOwner>();
   }

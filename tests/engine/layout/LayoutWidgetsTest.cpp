@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "LayoutTestSupport.h"
 #include "LogCapture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/InputRouter.h"
@@ -37,12 +38,7 @@ constexpr const char* kParticleFile = R"(<?xml version="1.0" encoding="UTF-8"?>
 class LayoutWidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setWindowSize(Size(320, 480));
-    Files::instance().setAssetRoot(SOLITAIRE_SOURCE_DIR "/tests/fixtures/layout");
-    Files::instance().setSearchPaths({});
-    Files::instance().setResolutionOrder({});
-    FrameAtlas::instance().removeAll();
-    TextureStore::instance().removeAll();
+    useLayoutFixtures();
     mFolder = std::filesystem::temp_directory_path() /
               ("layout-widgets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
