@@ -1,8 +1,16 @@
 // Pyramid rule questions on a full table: the dead-end test and the hint search, as isGameOver
-// runs them after every move and for every hint (goal: each under 20 microseconds).
+// runs them after every move and for every hint, both as pure functions and through the real
+// game on a freshly dealt table (goal: each under 20 microseconds).
 #include <benchmark/benchmark.h>
 
+#include <memory>
+#include <string>
+
+#include "Classes/cardgame/TCard.h"
+#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
+#include "cardgame/TestTableGame.h"
 
 namespace {
 
@@ -48,5 +56,86 @@ void BM_DeadEndTest_WithTableCopy(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeadEndTest_WithTableCopy);
+
+}  // namespace
+
+// ---- The real game on a freshly dealt table (args: kind, deal 0 stuck or 1 ordered) ----
+
+namespace {
+
+// A deal with no removal on the table: every base-row card is an ace or a two, the covered rows
+// hold the high cards, so the dead-end test must look at every uncovered card and the waste.
+std::string stuckDeal() {
+  const char* order[] = {"0D", "1D", "2D", "3D", "0C", "1C", "2C", "3C", "0B", "1B", "2B", "3B", "0A", "1A",
+                         "2A", "3A", "09", "19", "29", "39", "32", "01", "11", "21", "31", "02", "12", "22"};
+  std::string deal = "N";
+  for (const char* c : order) deal += c;
+  const char ranks[] = "345678";
+  for (int s = 0; s < 4; ++s) {
+    for (const char r : std::string(ranks)) deal += std::string(1, char('0' + s)) + r;
+  }
+  return deal;
+}
+
+// The deck in suit order: the base row and the waste offer several removals.
+std::string orderedDeal() {
+  std::string deal = "N";
+  for (int s = 0; s < 4; ++s) {
+    for (const char r : std::string("123456789ABCD")) deal += std::string(1, char('0' + s)) + r;
+  }
+  return deal;
+}
+
+// Pyramid dealing a fixed deal, laid out with no play screen.
+class BenchPyramid : public Pyramid {
+ public:
+  BenchPyramid(int kind, std::string deal) : Pyramid(kind), mDeal(std::move(deal)) {}
+  void shuffleCards() override {
+    CardList deck = allCards;
+    CardList ordered = createWinningDealsCardList(mDeal, deck);
+    if (!ordered.empty()) allCards = ordered;
+  }
+
+ private:
+  std::string mDeal;
+};
+
+struct DealtTable {
+  std::unique_ptr<BenchPyramid> game;
+  std::vector<engine::Ref<TCard>> kept;
+  DealtTable(int kind, std::string deal) {
+    cardtest::registerCardFrames();
+    game = std::make_unique<BenchPyramid>(kind, std::move(deal));
+    game->setup(320, 400);
+    game->startGame();
+    kept.assign(game->allCards.begin(), game->allCards.end());
+  }
+};
+
+void BM_PyramidIsGameOver_DealtTable(benchmark::State& state) {
+  DealtTable t(int(state.range(0)), state.range(1) == 0 ? stuckDeal() : orderedDeal());
+  if (t.game->pyramidCards.size() != 28) {
+    state.SkipWithError("the deal did not lay out");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(t.game->isGameOver());
+}
+BENCHMARK(BM_PyramidIsGameOver_DealtTable)->ArgsProduct({{5, 6, 116}, {0, 1}});
+
+void BM_PyramidHintSearch_DealtTable(benchmark::State& state) {
+  DealtTable t(int(state.range(0)), state.range(1) == 0 ? stuckDeal() : orderedDeal());
+  if (t.game->pyramidCards.size() != 28) {
+    state.SkipWithError("the deal did not lay out");
+    return;
+  }
+  SolitaireOptions::getInstance()->enableHint = true;
+  for (auto _ : state) {
+    t.game->hintCards.clear();
+    benchmark::DoNotOptimize(t.game->isExistHint());
+  }
+  // The cards the last search marked, to show the search reported moves.
+  state.counters["hint_cards"] = double(t.game->hintCards.size());
+}
+BENCHMARK(BM_PyramidHintSearch_DealtTable)->ArgsProduct({{5, 6, 116}, {0, 1}});
 
 }  // namespace

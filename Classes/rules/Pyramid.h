@@ -97,6 +97,11 @@ class Pyramid : public CardGame {
   TCard* firstWasteCardAt(float x, float y, TCard* except, bool needOpen) const;
   void refreshTouchable();
   void drawTwoSlots();
+  /// A replayed redeal counts like a tapped one.
+  void countReplayedRedeal();
+  /// A replayed draw leaves the waste as a tap leaves it: top card playable, the card below it
+  /// in the second slot of the two-slot kind.
+  void afterReplayedDraw();
   /// Moves the cards to the points in that time on the play screen, then runs done (at once when
   /// there is no play screen); done does nothing once the game is gone.
   void animateCards(const CardList& cards, const PointList& points, float seconds, std::function<void()> done);

@@ -123,7 +123,29 @@ engine::Vec2 Pyramid::getPointTypes(TCard* card, int listType, int listIndex, in
   return p;
 }
 
-void Pyramid::afterAutoMoveTo(const CardList&, const CardList&, const PlayItem&) {
+void Pyramid::afterAutoMoveTo(const CardList&, const CardList&, const PlayItem& item) {
   autoOpenInner();
   autoOpen();
+  // NOTE: a replayed move bypasses the stock tap, so the redeal count and the waste slots that
+  // the tap keeps are kept here; otherwise a replay shows redeals it no longer has and, in the
+  // two-slot kind, a drawn card on top of the card it pushed aside.
+  if (item.fromType == LISTTYPE_LEFTOVEROPEN && item.toType == LISTTYPE_LEFTOVER) countReplayedRedeal();
+  if (item.toType == LISTTYPE_LEFTOVEROPEN) afterReplayedDraw();
+}
+
+void Pyramid::countReplayedRedeal() {
+  if (restLeftover <= 0) return;
+  --restLeftover;
+  if (restLeftover == 0 && !leftoverCards.empty()) leftoverCards.front()->toNone();
+  scoreDisplay.updateRedealCount(restLeftover);
+}
+
+void Pyramid::afterReplayedDraw() {
+  setEventLettoverOpen();
+  if (!isTwoSlotKind() || leftoverOpenCards.size() < 2) return;
+  TCard* below = leftoverOpenCards[leftoverOpenCards.size() - 2];
+  if (below->getValue1() == 1) return;
+  setLeftoverOpenValue(below, 1);
+  const engine::Vec2 point = getLeftoverPoint() + getPointLeftoverOpen(below, getNumOpenLeftover(), 1);
+  animateCards({below}, {point}, 0.1f, [] {});
 }

@@ -151,6 +151,8 @@ void PyramidGameTest::SetUp() {
 
 void PyramidGameTest::TearDown() {
   finish();
+  Solitaire::GameLogic::autoPlayDeal.clear();
+  Solitaire::GameLogic::autoPlayData.clear();
   engine::Runtime::instance().reset();
   TCard::releaseCardImage();
   engine::ReleasePool::instance().drain();
@@ -162,6 +164,31 @@ void PyramidGameTest::TearDown() {
 
 Pyramid* PyramidGameTest::start(int kind, const std::string& deal, const engine::VarMap* saved) {
   finish();
+  return launch(new DealtPyramid(kind, deal), saved);
+}
+
+Pyramid* PyramidGameTest::startReplay(int kind, ReplaySource source, const std::string& deal,
+                                      const std::string& moves) {
+  finish();
+  auto* pyramid = new Pyramid(kind);
+  // The play screen copies its replay flags into the game before the deal is chosen.
+  pyramid->autoPlayMode = true;
+  pyramid->demoMode = source == ReplaySource::Demonstration;
+  if (source == ReplaySource::Fetched) {
+    Solitaire::GameLogic::autoPlayDeal = deal;
+    Solitaire::GameLogic::autoPlayData = moves;
+  }
+  return launch(pyramid, nullptr);
+}
+
+float PyramidGameTest::runUntilCleared(float maxSeconds) {
+  float t = 0;
+  for (; t < maxSeconds && game != nullptr && !game->cleared; t += 0.05f) engine::Runtime::instance().step(0.05f);
+  return t;
+}
+
+Pyramid* PyramidGameTest::launch(Pyramid* pyramid, const engine::VarMap* saved) {
+  const int kind = pyramid->gameType;
   engine::Runtime& rt = engine::Runtime::instance();
   // A phone-sized window: the card width comes from its width.
   engine::View* view = engine::View::create("pyramid", engine::Size(320, 480));
@@ -179,14 +206,15 @@ Pyramid* PyramidGameTest::start(int kind, const std::string& deal, const engine:
   if (saved != nullptr) scene->mSavedGame = *saved;
   logic = new Solitaire::GameLogic(scene, kind, -1, -1);
   scene->mGameLogic = logic;
-  game = new DealtPyramid(kind, deal);
+  game = pyramid;
   logic->attachCardGame(game);
   logic->setup();
-  settle(3.0f);
+  // The controller's begin step comes 2 s after the set-up; a replay's first move comes later.
+  settle(game->autoPlayMode ? 2.0f : 3.0f);
   logic->start();
   game->startGame();
   if (saved != nullptr) game->restoreGame(*saved);
-  settle(0.1f);
+  if (!game->autoPlayMode) settle(0.1f);
   return game;
 }
 
@@ -251,8 +279,16 @@ void PyramidGameTest::play(const AutoPlayManager::PlayItem& m) {
   };
   if (m.fromType == CardGame::LISTTYPE_LEFTOVER || m.toType == CardGame::LISTTYPE_LEFTOVER) {
     ASSERT_FALSE(game->leftoverCards.empty());
+    const int top = int(game->leftoverCards.size()) - 1;
+    if (m.fromType == CardGame::LISTTYPE_LEFTOVER && stockDraws == StockDraws::SkipGameMadeDraws &&
+        int(m.fromCard) > top) {
+      // The game turned this card over by itself: it lies on the waste where the list expects it.
+      ASSERT_GT(int(game->leftoverOpenCards.size()), int(m.toCard)) << "a skipped draw left the waste short";
+      ++skippedDraws;
+      return;
+    }
     if (m.fromType == CardGame::LISTTYPE_LEFTOVER) {
-      ASSERT_EQ(int(m.fromCard), int(game->leftoverCards.size()) - 1);
+      ASSERT_EQ(int(m.fromCard), top);
     }
     tap(game->leftoverCards.back());
     return;
@@ -268,6 +304,18 @@ void PyramidGameTest::play(const AutoPlayManager::PlayItem& m) {
   CardList& with = pile(m.withType);
   ASSERT_LT(int(m.withCard), int(with.size()));
   ASSERT_TRUE(drop(card, with[m.withCard]));
+}
+
+std::size_t PyramidGameTest::playAll(const std::vector<AutoPlayManager::PlayItem>& items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (game->cleared) {
+      ADD_FAILURE() << "cleared early at move " << i;
+      return i;
+    }
+    play(items[i]);
+    if (HasFatalFailure()) return i;
+  }
+  return items.size();
 }
 
 TableState PyramidGameTest::state() const {

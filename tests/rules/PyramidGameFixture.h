@@ -50,6 +50,18 @@ struct TableState {
   friend bool operator==(const TableState&, const TableState&) = default;
 };
 
+/// How the driver treats the stock draws of a move list.
+enum class StockDraws {
+  AsWritten,          ///< every draw is a stock tap; the game must never draw by itself
+  SkipGameMadeDraws,  ///< a draw of a card the game already turned over by itself is skipped
+};
+
+/// Where a replay's deal and move list come from.
+enum class ReplaySource {
+  Demonstration,  ///< the kind's built-in demonstration
+  Fetched,        ///< a deal and move list handed over as the controller does for a fetched solution
+};
+
 class PyramidGameTest : public ::testing::Test {
  public:
   /// A deal string with the given cards (suit digit and rank character) at the given deal
@@ -67,6 +79,13 @@ class PyramidGameTest : public ::testing::Test {
   /// Builds the controller and the game, lays it out and deals; the opening animation runs to
   /// its end and play starts. With a saved game, the deal waits for it and restores it instead.
   Pyramid* start(int kind, const std::string& deal, const engine::VarMap* saved = nullptr);
+  /// Builds the controller and a game in replay mode; after its opening animation the game
+  /// plays the move list by itself on the manual clock. The deal and moves serve Fetched only.
+  Pyramid* startReplay(int kind, ReplaySource source, const std::string& deal = "",
+                       const std::string& moves = "");
+  /// Steps the manual clock frame by frame until the game is cleared or the seconds run out;
+  /// answers the seconds stepped.
+  float runUntilCleared(float maxSeconds);
   /// Deletes the controller and its game (the cards go with the play screen).
   void finish();
   /// Frames of the manual clock, enough for every move animation to end.
@@ -78,6 +97,8 @@ class PyramidGameTest : public ::testing::Test {
   bool drop(TCard* card, TCard* target);
   /// Plays one move of a move list by tap or drop.
   void play(const AutoPlayManager::PlayItem& item);
+  /// Plays a whole move list; answers the index of the first move that failed, or the list's size.
+  std::size_t playAll(const std::vector<AutoPlayManager::PlayItem>& items);
 
   TableState state() const;
   static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
@@ -86,8 +107,11 @@ class PyramidGameTest : public ::testing::Test {
   engine::Node* area = nullptr;
   Solitaire::GameLogic* logic = nullptr;
   Pyramid* game = nullptr;
+  StockDraws stockDraws = StockDraws::AsWritten;
+  int skippedDraws = 0;  ///< draws of the list that the game had already made by itself
 
  private:
+  Pyramid* launch(Pyramid* pyramid, const engine::VarMap* saved);
   void writeCardSheet();
   SolitaireOptions mSavedOptions = *SolitaireOptions::getInstance();
 };

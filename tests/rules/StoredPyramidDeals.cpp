@@ -1,0 +1,55 @@
+// Reading stored Pyramid deals back from deal database files.
+#include "rules/StoredPyramidDeals.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TempFolder.h"
+#include "tools/dealdb/common/Generator.h"
+
+namespace pyramid_test {
+
+namespace {
+
+std::vector<dealdb::DatabaseRow> rowsOfKind(const std::string& path, int kind) {
+  std::vector<dealdb::DatabaseRow> out;
+  const auto rows = dealdb::readDatabase(path);
+  if (!rows) return out;
+  for (const dealdb::DatabaseRow& row : *rows) {
+    if (row.kind == kind && row.type == dealdb::kListedType) out.push_back(row);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string packagedDatabasePath() { return PYRAMID_PACKAGED_DB; }
+
+std::vector<dealdb::DatabaseRow> packagedRows(int kind) { return rowsOfKind(packagedDatabasePath(), kind); }
+
+std::vector<dealdb::DatabaseRow> packagedSample(int kind, int count) {
+  const std::vector<dealdb::DatabaseRow> all = packagedRows(kind);
+  std::vector<dealdb::DatabaseRow> out;
+  if (all.empty() || count < 1) return out;
+  if (count == 1 || all.size() == 1) return {all.front()};
+  for (int i = 0; i < count; ++i) {
+    const std::size_t at = std::size_t(i) * (all.size() - 1) / std::size_t(count - 1);
+    out.push_back(all[at]);
+  }
+  return out;
+}
+
+std::vector<dealdb::DatabaseRow> generatedRows(int kind, int count, unsigned seed) {
+  dealdb::GenerateRequest request;
+  request.kinds = {kind};
+  request.count = count;
+  request.seed = seed;
+  request.budget = 200000;
+  const dealdb::GenerateResult g = dealdb::generate(request, nullptr);
+  EXPECT_TRUE(g.ok()) << g.error;
+  if (!g.ok()) return {};
+  engine::testsupport::TempFolder temp("pyramid-db");
+  EXPECT_EQ(dealdb::writeDatabase(temp.file("stored.db"), g.deals, {}), "");
+  return rowsOfKind(temp.file("stored.db"), kind);
+}
+
+}  // namespace pyramid_test
