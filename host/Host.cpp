@@ -20,7 +20,10 @@
 #include "engine/core/View.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/FontMetrics.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/JavaDesktop.h"
@@ -54,6 +57,8 @@ engine::PlatformApplication* startApp(const HostOptions& o, HostReport* report) 
   engine::Device::setLanguage(o.language == "ja" ? engine::Language::Japanese : engine::Language::English);
   engine::Device::setPlatform(engine::Platform::Android);
   report->settingsLoaded = Constant::loadSettings(o.settingsFile);
+  // Labels are drawn with the font's metrics, so they must be sized by them too, from the first screen on.
+  if (engine::installFontMeasurer()) report->labelFont = engine::Font::instance().path();
 
   auto& runtime = engine::Runtime::instance();
   runtime.setView(engine::View::create(engine::View::kDefaultTitle, o.frameSize));
@@ -89,6 +94,13 @@ void playEvent(engine::PlatformApplication* app, const HostEvent& event, double 
   }
 }
 
+// NOTE: the top screen has drawn nothing yet at the hand-over, so a run that stops there shows the
+// splash's last frame (`splash`, null otherwise) instead of an empty screen.
+void writeRequestedScreenshot(const std::string& file, const engine::Image* splash, HostReport* report) {
+  report->screenshotOfSplash = splash != nullptr;
+  report->screenshotWritten = splash != nullptr ? saveScreenshot(*splash, file) : writeScreenshot(file);
+}
+
 }  // namespace
 
 std::string defaultWritablePath() {
@@ -114,6 +126,8 @@ HostReport runHost(const HostOptions& o) {
   double last = start;
   double elapsed = 0;
   size_t nextEvent = 0;
+  bool stoppedAtHandOver = false;
+  engine::Ref<engine::Image> splashPicture;  // the latest frame of the splash, when a screenshot is asked
   while (!runtime.hasEnded() && engine::Clock::monotonic() - start < o.seconds) {
     double now = engine::Clock::monotonic();
     double dt = o.fast ? runtime.frameInterval() : now - last;
@@ -133,7 +147,11 @@ HostReport runHost(const HostOptions& o) {
       report.topScreenAt = elapsed;
     }
     // The top screen is not built yet: the run ends at the hand-over once every event has played.
-    if (report.topScreenReached && nextEvent == o.events.size()) break;
+    if (report.topScreenReached && nextEvent == o.events.size()) {
+      stoppedAtHandOver = true;
+      break;
+    }
+    if (!report.topScreenReached && !o.screenshotFile.empty()) splashPicture = captureScreen();
     if (!o.fast) {
       double wait = runtime.frameInterval() - (engine::Clock::monotonic() - now);
       if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
@@ -143,7 +161,9 @@ HostReport runHost(const HostOptions& o) {
   report.seconds = engine::Clock::monotonic() - start;
   report.sceneRunning = runtime.runningScene() != nullptr;
   report.ended = runtime.hasEnded();
-  if (!o.screenshotFile.empty()) report.screenshotWritten = writeScreenshot(o.screenshotFile);
+  if (!o.screenshotFile.empty()) {
+    writeRequestedScreenshot(o.screenshotFile, stoppedAtHandOver ? splashPicture.get() : nullptr, &report);
+  }
   MyUserDefault::getInstance()->synchronize();
   engine::KeyValueStore::instance().flush();
   return report;

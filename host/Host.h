@@ -18,11 +18,15 @@ struct HostReport {
   std::string preferenceFile;
   /// Whether the screenshot asked for was written (false when none was asked for).
   bool screenshotWritten = false;
+  /// Whether the screenshot shows the splash's last frame (a run that stops at the hand-over).
+  bool screenshotOfSplash = false;
   /// Whether the splash handed over to the top screen, and when (seconds of frames since start).
   bool topScreenReached = false;
   double topScreenAt = 0;
   /// One line per background or foreground step played ("0.500 s: background").
   std::vector<std::string> events;
+  /// The font file labels are measured with; "" when they keep the default measure (no font file).
+  std::string labelFont;
 };
 
 /// Prepares the engine (assets, writable folder, preferences, settings, view), starts the app through

@@ -65,7 +65,11 @@ engine::Image* captureScreen() {
 bool writeScreenshot(const std::string& path) {
   engine::Image* image = captureScreen();
   if (!image) return false;
-  if (!image->savePng(path, false)) {
+  return saveScreenshot(*image, path);
+}
+
+bool saveScreenshot(const engine::Image& picture, const std::string& path) {
+  if (!picture.savePng(path, false)) {
     engine::logf(engine::LogPriority::Error, kTag, "cannot write the screenshot %s", path.c_str());
     return false;
   }

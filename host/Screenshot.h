@@ -18,4 +18,7 @@ engine::Image* captureScreen();
 /// scene runs or the file cannot be written.
 bool writeScreenshot(const std::string& path);
 
+/// Saves a picture taken earlier with captureScreen() the same way.
+bool saveScreenshot(const engine::Image& picture, const std::string& path);
+
 }  // namespace host

@@ -25,6 +25,11 @@ int main(int argc, char** argv) {
   std::printf("settings: %s (%s)\n", r.settingsLoaded ? "loaded" : "not loaded", options->settingsFile.c_str());
   std::printf("writable folder: %s\n", r.writablePath.c_str());
   std::printf("preferences: %s\n", r.preferenceFile.c_str());
+  if (r.labelFont.empty()) {
+    std::printf("labels: default measure (no font file)\n");
+  } else {
+    std::printf("labels: measured with the font %s\n", r.labelFont.c_str());
+  }
   std::printf("frames run: %ld in %.2f s (%.1f per second)\n", r.frames, r.seconds,
               r.seconds > 0 ? r.frames / r.seconds : 0.0);
   std::printf("scene running at the end: %s%s\n", r.sceneRunning ? "yes" : "no", r.ended ? " (app ended)" : "");
@@ -36,8 +41,8 @@ int main(int argc, char** argv) {
     std::printf("top screen not reached (the splash was still showing)\n");
   }
   if (!options->screenshotFile.empty()) {
-    std::printf("screenshot: %s %s\n", options->screenshotFile.c_str(),
-                r.screenshotWritten ? "written" : "NOT written");
+    std::printf("screenshot: %s %s%s\n", options->screenshotFile.c_str(),
+                r.screenshotWritten ? "written" : "NOT written", r.screenshotOfSplash ? " (the splash)" : "");
     if (!r.screenshotWritten) return 1;
   }
   return 0;

@@ -1,18 +1,16 @@
 // The card game's life cycle, its static data, the base behaviour of the simple virtual operations,
-// and its ways to the play screen (delays, moves, toasts).
+// and its ways to the play screen (delays and moves).
 #include "CardGame.h"
 
 #include <algorithm>
 
 #include "GameLogic.h"
-#include "LocalizedString.h"
 #include "MyHelpers.h"
 #include "PlayScene.h"
 #include "SolitaireOptions.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
-#include "engine/scene/TextLabel.h"
 
 MyUndoManager CardGame::mUndoManager;
 int CardGame::sPrevWinningDealGameId = -1;
@@ -105,20 +103,6 @@ engine::Node* CardGame::playArea() const {
 }
 
 double CardGame::now() { return engine::Clock::monotonic(); }
-
-void CardGame::toast(const std::string& text, float seconds) {
-  PlayScene* scene = playScene();
-  const std::string shown = LocalizedString(text);
-  MyHelpers::log("toast: %s", shown.c_str());
-  if (scene == nullptr) return;
-  engine::TextLabel* label = engine::TextLabel::create(shown, "", 14);
-  if (label == nullptr) return;
-  const engine::Size size = scene->getContentSize();
-  label->setPosition(size.width / 2, size.height / 2);
-  label->setName("toast");
-  scene->addChild(label, 1000);
-  label->runAction(engine::act::chain({engine::act::wait(seconds), engine::act::removeSelf()}));
-}
 
 void CardGame::runMove(const std::vector<engine::Node*>& nodes, const PointList& points, float seconds,
                        std::function<void()> done) {

@@ -214,10 +214,6 @@ class CardGame {
   static int calcDailyChallengeDealIndex(int kind, int year, int month, int day);
   static int getDailyChallengeDealIndex(int kind);
   static int getDailyChallengeDealId(int kind);
-  /// Uniform integer in [0, 2147483647] from the shared generator.
-  static unsigned int randomDraw();
-  /// Seeds the shared generator (tests and the headless tools make deals repeatable).
-  static void seedRandom(unsigned int seed);
 
   // ---- Moves, clock, score and the end of a game ----
   bool preSingleTap(TCard* card);
@@ -290,8 +286,6 @@ class CardGame {
   engine::Node* playArea() const;
   /// Clock used for the play time and effect spacing: intervals within one run.
   static double now();
-  /// Shows a short text on the play screen (localised first).
-  void toast(const std::string& text, float seconds);
   /// Token that lives as long as this game: closures that may outlive it hold a weak copy.
   std::weak_ptr<CardGame*> lifeToken() const { return mLife; }
 

@@ -4,6 +4,9 @@
 
 #include "CardGame.h"
 #include "Constant.h"
+#include "LocalizedString.h"
+#include "MyHelpers.h"
+#include "PlayScene.h"
 #include "SolitaireOptions.h"
 
 namespace {
@@ -31,7 +34,7 @@ void CardGame::showHint() {
   hintCards.clear();
   isExistHint();
   if (hintCards.empty()) {
-    toast(kNoMoreMoves, kNoMoreMovesSeconds);
+    if (PlayScene* scene = playScene()) MyHelpers::toast(scene, LocalizedString(kNoMoreMoves), kNoMoreMovesSeconds);
     return;
   }
   const bool moving = std::any_of(hintCards.begin(), hintCards.end(),

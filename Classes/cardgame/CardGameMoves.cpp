@@ -7,6 +7,9 @@
 #include "CardGame.h"
 #include "Constant.h"
 #include "GameLogic.h"
+#include "LocalizedString.h"
+#include "MyHelpers.h"
+#include "PlayScene.h"
 #include "SolitaireOptions.h"
 #include "Sound.h"
 #include "engine/actions/Actions.h"
@@ -155,7 +158,7 @@ bool CardGame::gameOverCheck() {
   }
   if (isEnableUndo() || isPointContinued()) {
     noMovesShown = true;
-    toast(kNoMoves, 2.0f);
+    if (PlayScene* scene = playScene()) MyHelpers::toast(scene, LocalizedString(kNoMoves), 2.0f);
     return false;
   }
   if (logic != nullptr) logic->gameOver(false);

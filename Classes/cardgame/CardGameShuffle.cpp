@@ -2,7 +2,6 @@
 // deal, fixed stage or one picked at random) or, without stored deals, a random shuffle; the deal
 // string reader and the daily-challenge index.
 #include <cmath>
-#include <random>
 
 #include "CardGame.h"
 #include "DatabaseManager.h"
@@ -11,23 +10,13 @@
 #include "MyHelpers.h"
 #include "MyUserDefault.h"
 #include "PlayScene.h"
+#include "engine/base/Random.h"
 
 namespace {
-// The one generator behind every shuffle and random pick: mt19937, so that a seed gives the same
-// deal on every platform (std::uniform_int_distribution is not portable, so the raw draw is masked).
-std::mt19937& generator() {
-  static std::mt19937 engine(std::random_device{}());
-  return engine;
-}
-
 std::string dealCaption(int index) { return MyHelpers::formatString("#%04d", index + 1); }
 
 int rankOf(char c) { return c >= 'A' ? c - 55 : c - '0'; }
 }  // namespace
-
-unsigned int CardGame::randomDraw() { return static_cast<unsigned int>(generator()() & 0x7fffffffu); }
-
-void CardGame::seedRandom(unsigned int seed) { generator().seed(seed); }
 
 // ---- The deal string ----
 
@@ -104,7 +93,7 @@ CardList CardGame::shuffleList00(CardList& cards) {
 CardList CardGame::shuffleList(CardList& cards) {
   CardList result;
   while (!cards.empty()) {
-    const size_t at = randomDraw() % cards.size();
+    const size_t at = static_cast<size_t>(engine::randomInt()) % cards.size();
     result.push_back(cards[at]);
     cards.erase(cards.begin() + static_cast<long>(at));
   }
@@ -126,6 +115,9 @@ bool CardGame::takeDealCards(const std::string& deal) {
   return true;
 }
 
+// The random deal: two fixed interleaves, then five passes that each take every card out at a
+// position drawn from the engine's shared mt19937 (uniform over [0, 2147483647]); reseeding that
+// generator (engine::seedRandom) replays the same deal.
 void CardGame::randomDeal() {
   if (logic != nullptr) logic->mDealIndex = -1;
   dealIndexInPlay = -1;
@@ -213,10 +205,9 @@ void CardGame::shuffleCards() {
 }
 
 void CardGame::pickStoredDeal(int count, bool unclearedOnly) {
-  int i = static_cast<int>(randomDraw() % static_cast<unsigned int>(count));
-  if (gameType == sPrevWinningDealGameId && i == sPrevWinningDealIndex) {
-    i = static_cast<int>(randomDraw() % static_cast<unsigned int>(count));
-  }
+  // The pick draws from the same shared generator as the shuffle.
+  int i = engine::randomInt() % count;
+  if (gameType == sPrevWinningDealGameId && i == sPrevWinningDealIndex) i = engine::randomInt() % count;
   DatabaseManager* db = DatabaseManager::getInstance();
   int id = -1;
   bool played = false;

@@ -18,6 +18,15 @@ std::string GameLogic::autoPlayData;
 
 namespace {
 const char* const kRepeatTimerKey = "PlayScene::onRepeatTimer";
+
+// The first node of that name in the tree under (and including) node.
+engine::Node* findNamed(engine::Node* node, const std::string& name) {
+  if (node->getName() == name) return node;
+  for (engine::Node* child : node->getChildren()) {
+    if (engine::Node* found = findNamed(child, name)) return found;
+  }
+  return nullptr;
+}
 }  // namespace
 
 GameLogic::GameLogic(PlayScene* playScene, int gameType, int stageIndex, int dealIndex)
@@ -80,6 +89,43 @@ void GameLogic::startRepeatTimer() {
 
 void GameLogic::stopRepeatTimer() {
   if (mPlayScene != nullptr) mPlayScene->unschedule(kRepeatTimerKey);
+}
+
+void GameLogic::pause() {
+  stopRepeatTimer();
+  Sound::getInstance()->stopBGM();
+  pauseTimer();
+}
+
+void GameLogic::pauseTimer() {
+  // NOTE: a pause over a pause keeps the first start, so the whole covered span stays out of play.
+  if (mPauseStartTime == 0) mPauseStartTime = CardGame::now();
+}
+
+void GameLogic::resumeTimer() {
+  if (mPauseStartTime == 0) return;
+  const double span = CardGame::now() - mPauseStartTime;
+  mPauseStartTime = 0;
+  if (mStartTime != 0) {
+    mStartTime += span;
+    if (mCardGame != nullptr) mCardGame->startTime += span;
+  }
+  startRepeatTimer();
+}
+
+void GameLogic::resume() {
+  startRepeatTimer();
+  const bool wasPaused = mPauseStartTime != 0;
+  resumeTimer();
+  if (wasPaused && mPlaying) Sound::getInstance()->playBGM(Constant::BGM::PLAY_NORMAL);
+}
+
+void GameLogic::toScreenPauseMode(bool on) {
+  if (mPlayScene == nullptr) return;
+  if (mPlayScene->playArea != nullptr) mPlayScene->playArea->setVisible(!on);
+  for (const char* name : {"infobar", "toolbar"}) {
+    if (engine::Node* node = findNamed(mPlayScene, name)) node->setVisible(!on);
+  }
 }
 
 void GameLogic::gameOver(bool cleared) {

@@ -29,6 +29,16 @@ class GameLogic : public GameLogicBase {
   void onUndo() override;
   void onHint() override;
   void changeDemoSpeed(int speed) override;
+  /// Stops the timer and the music and notes the pause start (the first one stands).
+  void pause() override;
+  /// Restarts the timer, takes the paused span out of the play time, and plays the music again after a pause.
+  void resume() override;
+  /// Notes the moment of the pause unless a pause is already running.
+  void pauseTimer() override;
+  /// Moves the start times forward by the paused span and restarts the timer; nothing without a pause.
+  void resumeTimer() override;
+  /// Hides or shows the board ("playArea", "infobar", "toolbar") while paused.
+  void toScreenPauseMode(bool on) override;
 
   /// Takes ownership of a card game made for the play screen's kind; setup() wires it.
   void attachCardGame(CardGame* game);

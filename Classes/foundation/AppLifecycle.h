@@ -21,7 +21,8 @@ class AppLifecycle : public engine::PlatformApplication {
   /// The frame size seen at launch, in pixels.
   static engine::Size originalScreenSize;
 
-  AppLifecycle() = default;
+  /// Connects the Java side's events (music stop, full-screen advert opened / closed) to their work.
+  AppLifecycle();
   ~AppLifecycle() override = default;
 
   /// Red, green, blue, alpha 8 bits, depth 24, stencil 8.
@@ -44,6 +45,9 @@ class AppLifecycle : public engine::PlatformApplication {
   /// A full-screen advert opened / closed (from the native bridge, on the game thread).
   static void afterInterstitialPresent();
   static void afterInterstitialDismiss();
+  /// Hands the Java side's events to their work: the music stop to Sound, the full-screen advert
+  /// hooks to the two above. The bridge delivers them on the game thread. Replaces earlier handlers.
+  static void connectPlatformEvents();
 
   /// True between the first background step and the next return.
   bool isInBackground() const { return mInBackground; }

@@ -1,4 +1,5 @@
-// AppLifecycle: coming back to the screen on top (after the background or an interstitial advert).
+// AppLifecycle: coming back to the screen on top (after the background or an interstitial advert), and
+// the Java side's events that lead there.
 #include "AppLifecycle.h"
 
 #include "AdService.h"
@@ -9,6 +10,7 @@
 #include "InfoScene.h"
 #include "MyBaseScene.h"
 #include "MyHelpers.h"
+#include "MyOSService.h"
 #include "PlayResultScene.h"
 #include "PlayScene.h"
 #include "SelectDealScene.h"
@@ -51,6 +53,14 @@ AdService::MyInterstitialDelegate* interstitialDelegate() {
 }
 
 }  // namespace
+
+AppLifecycle::AppLifecycle() { connectPlatformEvents(); }
+
+void AppLifecycle::connectPlatformEvents() {
+  MyOSService::setPlatformEventHandler(PlatformEvent::StopMusic, [] { Sound::getInstance()->stopBGM(); });
+  MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialPresented, [] { afterInterstitialPresent(); });
+  MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialDismissed, [] { afterInterstitialDismiss(); });
+}
 
 void AppLifecycle::restoreApp() {
   engine::Runtime& director = engine::Runtime::instance();

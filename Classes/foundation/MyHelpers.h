@@ -176,6 +176,12 @@ class MyHelpers {
   static void removeUnusedSpriteFrame();
   /// Does nothing.
   static void dumpSpriteFrames() {}
+  /// Called on the game thread once a picture is saved: the file's full path, or "" when it was not written.
+  using SavedFileCallback = std::function<void(const std::string& path)>;
+  /// Draws the sprite's current frame at its scale into a picture of its bounding-box size (whole
+  /// points) and saves it without alpha as `fileName` (a plain ".png" name) in the writable folder,
+  /// replacing the file whole or not at all. `callback` runs in a later frame; a failure is logged.
+  static void saveTextureFile(engine::Sprite* sprite, const std::string& fileName, SavedFileCallback callback);
   /// (red, green, blue, alpha) of a 0xAARRGGBB colour.
   static engine::Color4B color2Color4B(unsigned int colour);
   /// (red, green, blue) of a 0xAARRGGBB colour.

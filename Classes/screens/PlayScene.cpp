@@ -3,6 +3,7 @@
 #include "PlayScene.h"
 
 #include "GameLogicBase.h"
+#include "MyHelpers.h"
 #include "engine/actions/Actions.h"
 #include "engine/log/Log.h"
 
@@ -29,7 +30,28 @@ PlayScene* PlayScene::create() { return engine::createAutoreleased<PlayScene>();
 bool PlayScene::init() {
   if (!MyBaseScene::init()) return false;
   sCurrentScene = this;
+  installNeighbours();
   return true;
+}
+
+void PlayScene::installNeighbours() {
+  // Each entry looks up the live play screen when it runs, so a screen that has gone is never reached.
+  MyHelpers::Neighbours& outer = MyHelpers::neighbours();
+  outer.playScreenExists = [] { return getCurrentScene() != nullptr; };
+  outer.pauseTimer = [] {
+    if (PlayScene* scene = getCurrentScene()) scene->pauseTimer();
+  };
+  outer.resumeTimer = [] {
+    if (PlayScene* scene = getCurrentScene()) scene->resumeTimer();
+  };
+  outer.gameInPlay = [] {
+    PlayScene* scene = getCurrentScene();
+    return scene != nullptr && scene->mGameLogic != nullptr && scene->mGameLogic->mPlaying;
+  };
+  outer.saveGame = [] {
+    if (PlayScene* scene = getCurrentScene()) scene->saveGame();
+  };
+  outer.firstFlow = [] { return firstFlow; };
 }
 
 PlayScene::~PlayScene() {

@@ -69,8 +69,20 @@ class PlayScene : public MyBaseScene {
   void onResumeScene();
   /// True when the game view is active and the screen is not paused.
   bool didActive();
-  /// Writes the game in progress to "savegame.pfile" (not built yet: logs that nothing is written).
-  void saveGame();
+  /// While the controller plays, writes the game in progress (the controller's keys and the
+  /// "common.*" keys) to "savegame.pfile" in the writable folder, replacing the old file whole; writes
+  /// nothing when the controller adds no key. Answers whether a file was written.
+  bool saveGame();
+  /// Whether "savegame.pfile" exists in the writable folder; after an app start from a start link
+  /// the saved game is deleted and the answer is false. The start-link flag is cleared every time.
+  static bool isSaveGame();
+  /// The saved game's path: the writable folder followed by "savegame.pfile".
+  static std::string saveGamePath();
+  /// A popup covers the screen: the play clock's pause starts (only when not already paused), the
+  /// looping sound pauses and, unless the board must stay visible, the board goes into pause mode.
+  void pauseTimer();
+  /// The last popup closed: pause mode off, the paused span leaves the play time, the loop resumes.
+  void resumeTimer();
   /// Sends the screen name "Game".
   static void sendScreenAnalyze();
   /// Whether a saved game waits to be restored into the deal being made.
@@ -90,10 +102,14 @@ class PlayScene : public MyBaseScene {
   engine::PushButton* demoSpeed1Button = nullptr;
   engine::PushButton* demoSpeed2Button = nullptr;
   bool mPaused = false;
+  /// Keeps the board visible while a popup covers it (the settings popup); resumeTimer clears it.
   bool mSettingOpen = false;
   unsigned int mEffectId = 0;
   GameLogicBase* mGameLogic = nullptr;
 
  private:
+  /// Lets the popup queue reach the live play screen.
+  static void installNeighbours();
+
   static PlayScene* sCurrentScene;
 };

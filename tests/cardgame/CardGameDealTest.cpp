@@ -2,6 +2,8 @@
 // position, the daily challenge, a random stored deal, the random fallback, the demonstration.
 #include "CardGameTestFixture.h"
 #include "DatabaseTestFixture.h"
+#include "DemoPlayData.h"
+#include "MyHelpers.h"
 #include "MyUserDefault.h"
 
 namespace cardtest {
@@ -102,7 +104,7 @@ class DealChoiceTest : public cardgame_test::DatabaseTest {
     PlayScene::firstFlow = 0;
     PlayScene::dealIndex = PlayScene::dealId = -1;
     CardGame::sPrevWinningDealGameId = CardGame::sPrevWinningDealIndex = -1;
-    CardGame::seedRandom(3);
+    engine::seedRandom(3);
     ASSERT_TRUE(installDatabase());
   }
   void TearDown() override {
@@ -172,20 +174,20 @@ TEST_F(DealChoiceTest, DailyChallengeTakesTheDaysDeal) {
 TEST_F(DealChoiceTest, WithoutStoredDealsTheShuffleIsRandomAndSeedable) {
   TestTableGame* first = dealKind5(-1);
   (void)first;
-  CardGame::seedRandom(11);
+  engine::seedRandom(11);
   const std::string a = order(*dealKind5(-1 + 0 * 0));
   ASSERT_TRUE(db()->resetDB());
   // An unusable database counts no deal.
   cardgame_test::execSql(copyPath(), "DELETE FROM winning_data");
-  CardGame::seedRandom(11);
+  engine::seedRandom(11);
   TestTableGame* random1 = dealKind5(-1);
   const std::string r1 = order(*random1);
   EXPECT_EQ(random1->dealIndexInPlay, -1);
   EXPECT_EQ(PlayScene::dealId, -1);
   EXPECT_EQ(CardGame::getDailyChallengeDealIndex(5), -1);
-  CardGame::seedRandom(11);
+  engine::seedRandom(11);
   EXPECT_EQ(order(*dealKind5(-1)), r1);
-  CardGame::seedRandom(12);
+  engine::seedRandom(12);
   EXPECT_NE(order(*dealKind5(-1)), r1);
   EXPECT_TRUE(CardGame::parseDealString(a, 1, false).ok());
 }
@@ -201,6 +203,102 @@ TEST_F(DealChoiceTest, ReplayWithADamagedDealHasNoCards) {
   EXPECT_TRUE(game->allCards.empty());
   EXPECT_TRUE(Solitaire::GameLogic::autoPlayDeal.empty());
   EXPECT_TRUE(logic->isCanceledGame());
+}
+
+// Every way a deal is chosen, with what it leaves behind: the cards, the deal index and id the game
+// keeps, the ones the play screen keeps, the caption and the controller's deal index.
+enum class Source { Position, Id, Daily, Demonstration, RandomFallback };
+
+struct ChoiceRow {
+  const char* name;
+  Source source;
+  int dealIndex;       // asked of the controller
+  std::string cards;   // the expected order; empty: checked by the row's own rule
+  int inPlayIndex;     // -2: the daily index of today
+  int inPlayId;        // -2: the daily id of today
+  int sceneIndex;
+  int sceneId;
+  std::string caption;  // "#daily": the daily index's caption
+  int logicIndex;
+};
+
+class DealChoiceRowTest : public DealChoiceTest, public ::testing::WithParamInterface<ChoiceRow> {
+ protected:
+  TestTableGame* dealOnScreen(const ChoiceRow& row) {
+    engine::Scene* root = engine::Scene::create();
+    PlayScene* scene = PlayScene::create();
+    scene->setContentSize({320, 480});
+    engine::Node* area = engine::Node::create();
+    area->setContentSize({320, 420});
+    scene->addChild(area);
+    scene->playArea = area;
+    root->addChild(scene);
+    engine::Runtime::instance().runWithScene(root);
+    engine::Runtime::instance().step(0);
+    logic = new Solitaire::GameLogic(scene, 5, row.source == Source::Id ? 0 : -1, row.dealIndex);
+    logic->mStageDeal = 9;
+    scene->mGameLogic = logic;
+    auto* game = new TestTableGame(5);
+    game->demoMode = row.source == Source::Demonstration;
+    game->autoPlayMode = game->demoMode;
+    logic->attachCardGame(game);
+    logic->setup();
+    return game;
+  }
+};
+
+TEST_P(DealChoiceRowTest, LeavesTheDealsIndexIdAndCaption) {
+  const ChoiceRow& row = GetParam();
+  if (row.source == Source::Daily) PlayScene::dailyChallenge = true;
+  if (row.source == Source::RandomFallback) {
+    ASSERT_TRUE(cardgame_test::execSql(copyPath(), "DELETE FROM winning_data"));
+  }
+  // A deal played before leaves its numbers on the play screen; a new deal must not keep them.
+  if (row.source != Source::Demonstration) PlayScene::dealIndex = PlayScene::dealId = 3;
+  const int daily = CardGame::getDailyChallengeDealIndex(5);
+  const int dailyId = CardGame::getDailyChallengeDealId(5);
+  TestTableGame* game = dealOnScreen(row);
+  ASSERT_EQ(game->allCards.size(), 52u);
+  std::string expectedCards = row.cards;
+  if (row.source == Source::Demonstration) {
+    const std::vector<std::string> demo = DemoPlayData::getDemoWinningDealAndAutoPlayData(5);
+    ASSERT_EQ(demo.size(), 2u);
+    expectedCards = demo[0];
+  }
+  if (row.source == Source::Daily) expectedCards = cardgame_test::sampleDeal(daily < 3 ? daily : daily + 1);
+  if (!expectedCards.empty()) {
+    EXPECT_EQ(order(*game), expectedCards);
+  }
+  EXPECT_EQ(game->dealIndexInPlay, row.inPlayIndex == -2 ? daily : row.inPlayIndex);
+  EXPECT_EQ(game->dealIdInPlay, row.inPlayId == -2 ? dailyId : row.inPlayId);
+  EXPECT_EQ(PlayScene::dealIndex, row.sceneIndex == -2 ? daily : row.sceneIndex);
+  EXPECT_EQ(PlayScene::dealId, row.sceneId == -2 ? dailyId : row.sceneId);
+  const std::string caption = row.caption == "#daily" ? MyHelpers::formatString("#%04d", daily + 1) : row.caption;
+  EXPECT_EQ(game->playScene()->mDealText, caption);
+  EXPECT_EQ(logic->mDealIndex, row.logicIndex == -2 ? daily : row.logicIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DealChoiceRowTest,
+    ::testing::Values(
+        // The fifth listed deal is idx 6 (idx 4 is not listed).
+        ChoiceRow{"ByPosition", Source::Position, 4, cardgame_test::sampleDeal(5), 4, 6, 4, 6, "#0005", 4},
+        // A fixed stage names its deal by id (9 here); it shows no caption and keeps no index.
+        ChoiceRow{"ById", Source::Id, -1, cardgame_test::sampleDeal(8), -1, 9, -1, -1, "", -1},
+        ChoiceRow{"DailyChallenge", Source::Daily, -1, "", -2, -2, -2, -2, "#daily", -2},
+        ChoiceRow{"Demonstration", Source::Demonstration, -1, "", -1, -1, -1, -1, "demo", -1},
+        ChoiceRow{"RandomFallback", Source::RandomFallback, -1, "", -1, -1, -1, -1, "rand", -1}),
+    [](const ::testing::TestParamInfo<ChoiceRow>& info) { return std::string(info.param.name); });
+
+// Seed, then deal: the random deal draws from the engine's shared mt19937, so a seed pins the order.
+TEST_F(DealChoiceTest, ASeedPinsTheRandomDeal) {
+  ASSERT_TRUE(cardgame_test::execSql(copyPath(), "DELETE FROM winning_data"));
+  engine::seedRandom(2024);
+  const std::string seeded = order(*dealKind5(-1));
+  // The first ten cards of seed 2024, as the shared generator draws them.
+  EXPECT_EQ(seeded.substr(0, 21), "N2C3507341A161D023A27");
+  engine::seedRandom(2024);
+  EXPECT_EQ(order(*dealKind5(-1)), seeded);
 }
 
 }  // namespace

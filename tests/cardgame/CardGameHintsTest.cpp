@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "CardGameTestFixture.h"
+#include "LocalizedString.h"
+#include "engine/scene/TextLabel.h"
 #include "engine/actions/Actions.h"
 
 namespace cardtest {
@@ -40,7 +42,7 @@ class CardGameHintsTest : public CardGameTest {
     run(3.0);
     return game;
   }
-  static bool toastShown(PlayScene* scene) { return scene->getChildByName("toast") != nullptr; }
+  static bool toastShown(PlayScene* scene) { return shownToast(scene) != nullptr; }
 };
 
 TEST_F(CardGameHintsTest, ReportsOutsideAHintSearchCollectNothing) {
@@ -81,8 +83,13 @@ TEST_F(CardGameHintsTest, WithHintsSwitchedOffTheNoMovesToastShows) {
   game->showHint();
   EXPECT_TRUE(game->hintCards.empty());
   EXPECT_FALSE(TCard::inHint);
+  const Toast* toast = shownToast(game->playScene());
+  ASSERT_NE(toast, nullptr);
+  ASSERT_NE(toast->textLabel, nullptr);
+  EXPECT_EQ(toast->textLabel->getText(), LocalizedString("手詰まりです..."));
+  run(1.9);
   EXPECT_TRUE(toastShown(game->playScene()));
-  run(2.1);
+  run(0.2);
   EXPECT_FALSE(toastShown(game->playScene()));
 }
 

@@ -4,6 +4,8 @@
 
 #include "CardGameTestFixture.h"
 #include "CardUndoItemNormal.h"
+#include "LocalizedString.h"
+#include "engine/scene/TextLabel.h"
 #include "engine/storage/VarFile.h"
 
 namespace cardtest {
@@ -155,7 +157,7 @@ TEST_F(CardGameTest, SaveAndRestoreThroughTheFileKeepTableAndHistory) {
   const engine::VarList history = CardGame::mUndoManager.toValueList();
   const int moves = game->cardMoveCount;
 
-  CardGame::seedRandom(31);  // the fresh deal differs; the restore must rebuild it all
+  engine::seedRandom(31);  // the fresh deal differs; the restore must rebuild it all
   TestTableGame* fresh = deal();
   fresh->startGame();
   fresh->restoreGame(engine::VarFile::read(path));
@@ -284,7 +286,10 @@ TEST_F(CardGameTest, DeadEndWithUndoShowsTheToastAndPlaysOn) {
   EXPECT_FALSE(game->gameOverCheck());
   EXPECT_TRUE(game->noMovesShown);
   EXPECT_TRUE(logic->mPlaying);
-  EXPECT_NE(logic->mPlayScene->getChildByName("toast"), nullptr);
+  const Toast* toast = shownToast(logic->mPlayScene);
+  ASSERT_NE(toast, nullptr);
+  ASSERT_NE(toast->textLabel, nullptr);
+  EXPECT_EQ(toast->textLabel->getText(), LocalizedString("手詰まりです..."));
   const int checks = game->clearChecks;
   game->preSingleTap(nullptr);
   EXPECT_EQ(game->clearChecks, checks + 1);

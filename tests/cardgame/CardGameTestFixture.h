@@ -12,6 +12,8 @@
 #include "PlayScene.h"
 #include "SolitaireOptions.h"
 #include "TestTableGame.h"
+#include "Toast.h"
+#include "engine/base/Random.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Files.h"
@@ -53,8 +55,14 @@ class CardGameTest : public ::testing::Test {
   void SetUp() override {
     engine::Clock::useManual(1.7e9);
     engine::Runtime::instance().reset();
-    mOldWritable = engine::Files::instance().writablePath();
-    engine::Files::instance().setWritablePath(writable.path() + "/");
+    engine::Files& files = engine::Files::instance();
+    mOldWritable = files.writablePath();
+    mOldRoot = files.assetRoot();
+    mOldSearch = files.getSearchPaths();
+    files.setWritablePath(writable.path() + "/");
+    // The packaged layouts, so the play screen's toasts are built from their own file.
+    files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
+    files.setSearchPaths({"Published"});
     registerCardFrames();
     SolitaireOptions* options = SolitaireOptions::getInstance();
     *options = savedOptions();
@@ -63,15 +71,26 @@ class CardGameTest : public ::testing::Test {
     PlayScene::firstFlow = 0;
     PlayScene::dealIndex = PlayScene::dealId = -1;
     CardGame::sPrevWinningDealGameId = CardGame::sPrevWinningDealIndex = -1;
-    CardGame::seedRandom(7);
+    engine::seedRandom(7);
   }
 
   void TearDown() override {
     if (logic != nullptr) logic->release();
     logic = nullptr;
     engine::Runtime::instance().reset();
-    engine::Files::instance().setWritablePath(mOldWritable);
+    engine::Files& files = engine::Files::instance();
+    files.setWritablePath(mOldWritable);
+    files.setAssetRoot(mOldRoot);
+    files.setSearchPaths(mOldSearch);
     engine::Clock::useReal();
+  }
+
+  /// The plain toast shown on the node, or null when none is shown.
+  static const Toast* shownToast(engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren()) {
+      if (auto* toast = dynamic_cast<const Toast*>(child)) return toast;
+    }
+    return nullptr;
   }
 
   /// A dealt game, started (playing); dealIndex -1 picks from the database or shuffles.
@@ -112,6 +131,8 @@ class CardGameTest : public ::testing::Test {
   Solitaire::GameLogic* logic = nullptr;
   engine::testsupport::TempFolder writable{"cardgame-model"};
   std::string mOldWritable;
+  std::string mOldRoot;
+  std::vector<std::string> mOldSearch;
 };
 
 }  // namespace cardtest

@@ -2,10 +2,13 @@
 // pictures that keeps what is shown and always loads the common sheet again.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "MyHelpers.h"
 #include "SceneTestSupport.h"
+#include "engine/resources/Image.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -14,6 +17,24 @@ class MyHelpersTexturesTest : public foundation_test::AssetTest {
  protected:
   engine::TextureStore& store = engine::TextureStore::instance();
   engine::FrameAtlas& atlas = engine::FrameAtlas::instance();
+
+  /// Saves the sprite under the running scene and steps the frames the save needs; answers the path
+  /// the callback got (nullopt when it never ran).
+  std::optional<std::string> save(engine::Sprite* sprite, const std::string& fileName) {
+    std::filesystem::create_directories(engine::Files::instance().writablePath());
+    std::optional<std::string> reported;
+    MyHelpers::saveTextureFile(sprite, fileName, [&reported](const std::string& path) { reported = path; });
+    EXPECT_FALSE(reported.has_value()) << "the callback waits for a later frame";
+    engine::Runtime::instance().step(kFrame);
+    return reported;
+  }
+
+  /// The RGBA bytes of one pixel (x from the left, y from the top).
+  static std::vector<int> pixel(const engine::Image& image, int x, int y) {
+    const size_t at = static_cast<size_t>((y * image.width() + x) * 4);
+    const auto& p = image.rgba();
+    return {p[at], p[at + 1], p[at + 2], p[at + 3]};
+  }
 };
 
 TEST_F(MyHelpersTexturesTest, AddTextureCacheAnswersWhetherATextureResults) {
@@ -118,6 +139,96 @@ TEST_F(MyHelpersTexturesTest, AMissingCommonSheetIsLoggedAndNothingElseHappens) 
   EXPECT_TRUE(log.contains("02_Common.plist"));
   EXPECT_FALSE(atlas.hasFrame("frame"));
   EXPECT_EQ(MyHelpers::createSprite("info_icon"), nullptr);
+}
+
+TEST_F(MyHelpersTexturesTest, ASavedSpriteIsAPictureOfItsBoundingBoxAtItsScale) {
+  struct Case {
+    float scale;
+    int width, height;
+  };
+  // A 6 x 4 picture; fractions of a point are cut off.
+  const Case cases[] = {{1, 6, 4}, {2, 12, 8}, {0.75f, 4, 3}};
+  writePng("Published/face.png", 6, 4, engine::Color4B(200, 40, 40, 255));
+  engine::Scene* scene = startScene();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scale " << c.scale);
+    engine::Sprite* sprite = MyHelpers::createSprite("face.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(c.scale);
+    sprite->setPosition(engine::Vec2(100, 50));  // where it stands does not matter
+    const std::optional<std::string> path = save(sprite, "user.png");
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(*path, engine::Files::instance().writablePath() + "user.png");
+    engine::Image* image = engine::Image::decodeFile(*path);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width(), c.width);
+    EXPECT_EQ(image->height(), c.height);
+    EXPECT_EQ(pixel(*image, c.width / 2, c.height / 2), (std::vector<int>{200, 40, 40, 255}));
+    EXPECT_EQ(pixel(*image, c.width - 1, c.height - 1), (std::vector<int>{200, 40, 40, 255}));
+    EXPECT_EQ(scene->getChildrenCount(), 0u) << "the picture's canvas leaves the scene once written";
+  }
+}
+
+TEST_F(MyHelpersTexturesTest, ASpriteShowingAFrameIsSavedAsThatFrameOnly) {
+  writeSheet("icons.plist", {{"wide", 8, 2}, {"info_icon", 5, 3}});
+  ASSERT_TRUE(atlas.addSheet("icons.plist"));
+  startScene();
+  engine::Sprite* sprite = MyHelpers::createSprite("info_icon");
+  ASSERT_NE(sprite, nullptr);
+  const std::optional<std::string> path = save(sprite, "cover.png");
+  ASSERT_TRUE(path.has_value());
+  engine::Image* image = engine::Image::decodeFile(*path);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 5);
+  EXPECT_EQ(image->height(), 3);
+}
+
+TEST_F(MyHelpersTexturesTest, ASavedPictureHasNoTransparency) {
+  writePng("Published/glass.png", 4, 4, engine::Color4B(0, 0, 255, 0));
+  startScene();
+  const std::optional<std::string> path = save(MyHelpers::createSprite("glass.png"), "user.png");
+  ASSERT_TRUE(path.has_value());
+  engine::Image* image = engine::Image::decodeFile(*path);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(pixel(*image, 1, 1)[3], 255);
+}
+
+TEST_F(MyHelpersTexturesTest, ASaveReplacesAnEarlierPictureWhole) {
+  writePng("Published/small.png", 2, 2);
+  writePng("Published/large.png", 9, 7);
+  startScene();
+  ASSERT_TRUE(save(MyHelpers::createSprite("large.png"), "user.png").has_value());
+  const std::optional<std::string> path = save(MyHelpers::createSprite("small.png"), "user.png");
+  ASSERT_TRUE(path.has_value());
+  engine::Image* image = engine::Image::decodeFile(*path);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 2);
+  EXPECT_EQ(image->height(), 2);
+}
+
+TEST_F(MyHelpersTexturesTest, AFailedSaveIsLoggedAndReportsNoPath) {
+  writePng("Published/face.png", 6, 4);
+  engine::Scene* scene = startScene();
+  struct Case {
+    const char* what;
+    engine::Sprite* sprite;
+    const char* fileName;
+  };
+  const Case cases[] = {
+      {"a name with a folder", MyHelpers::createSprite("face.png"), "sub/user.png"},
+      {"not a PNG name", MyHelpers::createSprite("face.png"), "user.jpg"},
+      {"no sprite", nullptr, "user.png"},
+      {"a sprite without a picture", engine::Sprite::create(), "user.png"},
+  };
+  for (const Case& c : cases) {
+    foundation_test::LogCapture log;
+    const std::optional<std::string> path = save(c.sprite, c.fileName);
+    ASSERT_TRUE(path.has_value()) << c.what << ": the waiting caller is still told";
+    EXPECT_EQ(*path, "") << c.what;
+    EXPECT_TRUE(log.contains("saveTextureFile")) << c.what;
+    EXPECT_EQ(scene->getChildrenCount(), 0u) << c.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(engine::Files::instance().writablePath() + "user.png"));
 }
 
 }  // namespace

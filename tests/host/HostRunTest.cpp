@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "engine/base/Object.h"
 #include "engine/resources/Image.h"
@@ -44,6 +46,37 @@ TEST(HostRunTest, ScreenshotOptionWritesAPictureOfTheFrame) {
   for (size_t i = 3; i < image->rgba().size(); i += 4) ASSERT_EQ(image->rgba()[i], 255) << "opaque";
 }
 
+TEST(HostRunTest, ARunThatStopsAtTheHandOverShowsTheSplashLegibly) {
+  engine::testsupport::TempFolder temp("host-run");
+  const std::string shot = temp.file("splash.png");
+  const std::string args = "--fast --seconds 3 --frame 320x568 --assets " + quoted(SOLITAIRE_ASSETS_DIR) +
+                           " --settings " +
+                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
+                           " --writable " + quoted(temp.file("writable")) + " --screenshot " + quoted(shot);
+  const int status = runHostProgram(args, temp.file("out.txt"));
+  const std::string output = engine::testsupport::readBytes(temp.file("out.txt"));
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("written (the splash)"), std::string::npos) << output;
+  engine::Ref<engine::Image> image = engine::Image::decodeFile(shot);
+  ASSERT_NE(image, nullptr) << output;
+  const auto& px = image->rgba();
+  auto at = [&](int x, int y) { return size_t((y * image->width() + x) * 4); };
+  // The table colour in a corner, and white text on the middle rows (the app's name, centred).
+  EXPECT_EQ((std::vector<int>{px[at(5, 5)], px[at(5, 5) + 1], px[at(5, 5) + 2]}), (std::vector<int>{46, 125, 50}));
+  int white = 0, left = image->width(), right = 0;
+  for (int y = 264; y < 304; ++y) {
+    for (int x = 0; x < image->width(); ++x) {
+      if (px[at(x, y)] > 230 && px[at(x, y) + 1] > 230 && px[at(x, y) + 2] > 230) {
+        ++white;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  EXPECT_GT(white, 100) << "the name is drawn";
+  EXPECT_NEAR((left + right) / 2.0, image->width() / 2.0, 8) << "and centred";
+}
+
 TEST(HostRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   engine::testsupport::TempFolder temp("host-run");
   const std::string args =
@@ -73,6 +106,7 @@ TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
   // 0.5 s of splash, with the frames of the background time stopped.
   EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
   EXPECT_NE(output.find("the top screen is not built yet"), std::string::npos) << output;
+  EXPECT_NE(output.find("labels: measured with the font "), std::string::npos) << output;
   EXPECT_EQ(output.find("E/"), std::string::npos) << output;
 }
 

@@ -9,6 +9,12 @@
 
 set(DEALDB_PACKAGED_SEED 1 CACHE STRING "Seed of the packaged deal database")
 set(DEALDB_PACKAGED_BUDGET 200000 CACHE STRING "Node budget per deal of the packaged deal database")
+# The stage rows and the demonstration deals need only a few solved deals per kind, and in the
+# column games most solvable deals solve within a few thousand nodes: a small budget skips the
+# hard shuffles quickly instead of searching each one to the full budget. Both builds run in
+# every fresh build, so their time counts.
+set(DEALDB_STAGE_BUDGET 10000 CACHE STRING "Node budget per stage deal of the packaged deal database")
+set(DEALDB_DEMO_BUDGET 10000 CACHE STRING "Node budget per deal of the demonstration table")
 
 set(dealdb_assets ${CMAKE_BINARY_DIR}/assets/Published)
 set(dealdb_packaged_db ${dealdb_assets}/solitaire.db)
@@ -21,7 +27,7 @@ add_custom_command(
   OUTPUT ${dealdb_packaged_db}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dealdb_assets}
   COMMAND dealdb --kinds 5,6 --count 1000 --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_PACKAGED_BUDGET}
-          ${dealdb_stage_flag} --quiet --out ${dealdb_packaged_db}
+          ${dealdb_stage_flag} --stage-budget ${DEALDB_STAGE_BUDGET} --quiet --out ${dealdb_packaged_db}
   DEPENDS dealdb
   COMMENT "Generating the packaged deal database solitaire.db"
   VERBATIM)
@@ -32,7 +38,7 @@ set(dealdb_demo_header ${dealdb_generated}/DemoPlayTable.h)
 add_custom_command(
   OUTPUT ${dealdb_demo_header}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dealdb_generated}
-  COMMAND dealdb --demo --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_PACKAGED_BUDGET} --out ${dealdb_demo_header}
+  COMMAND dealdb --demo --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_DEMO_BUDGET} --out ${dealdb_demo_header}
   DEPENDS dealdb
   COMMENT "Generating the demonstration table DemoPlayTable.h"
   VERBATIM)

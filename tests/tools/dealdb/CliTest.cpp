@@ -37,7 +37,7 @@ struct Refusal {
 };
 
 TEST(Cli, RefusesBadCommandLinesBeforeDoingAnyWork) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   const std::string out = temp.file("d.db");
   const Refusal cases[] = {
       {"unknown kind", {"--kinds", "5,42", "--out", "OUT"}, "unknown kind 42"},
@@ -54,11 +54,12 @@ TEST(Cli, RefusesBadCommandLinesBeforeDoingAnyWork) {
       {"seed past 64 bits", {"--kinds", "5", "--seed", "99999999999999999999", "--out", "OUT"}, "out of range"},
       {"budget zero", {"--kinds", "5", "--budget", "0", "--out", "OUT"}, "--budget: 0 is out of range"},
       {"threads zero", {"--kinds", "5", "--threads", "0", "--out", "OUT"}, "--threads: 0 is out of range"},
+      {"stage budget zero", {"--kinds", "5", "--stage-budget", "0", "--out", "OUT"}, "--stage-budget: 0 is out of range"},
       {"missing value", {"--kinds", "5", "--out"}, "--out needs a value"},
       {"unknown option", {"--kinds", "5", "--colour", "red", "--out", "OUT"}, "unknown option --colour"},
       {"stray argument", {"--kinds", "5", "extra", "--out", "OUT"}, "unexpected argument \"extra\""},
       {"missing folder", {"--kinds", "5", "--out", temp.file("no/such/d.db")}, "does not exist"},
-      {"output is a folder", {"--kinds", "5", "--out", temp.path().string()}, "is a folder"},
+      {"output is a folder", {"--kinds", "5", "--out", temp.path()}, "is a folder"},
   };
   for (const Refusal& c : cases) {
     std::vector<std::string> args = c.args;
@@ -76,7 +77,7 @@ TEST(Cli, RefusesBadCommandLinesBeforeDoingAnyWork) {
 
 TEST(Cli, RefusesAnUnwritableFolder) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   fs::permissions(temp.path(), fs::perms::owner_read | fs::perms::owner_exec);
   const CliRun r = run({"--kinds", "5", "--out", temp.file("d.db")});
   fs::permissions(temp.path(), fs::perms::owner_all);
@@ -85,7 +86,7 @@ TEST(Cli, RefusesAnUnwritableFolder) {
 }
 
 TEST(Cli, WritesADatabaseAndReportsProgress) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   const CliRun r = run({"--kinds", "6,5", "--count", "4", "--seed", "3", "--budget", "100000", "--threads", "2",
                      "--out", temp.file("d.db")});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -111,7 +112,7 @@ int runTool(const std::string& args) {
 }
 
 TEST(Cli, TheToolExitsNonZeroOnRefusalAndWritesOnSuccess) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   EXPECT_EQ(runTool("--kinds 77 --out " + temp.file("a.db")), 2);
   EXPECT_EQ(runTool("--kinds 5 --count 0 --out " + temp.file("a.db")), 2);
   EXPECT_FALSE(fs::exists(temp.file("a.db")));
@@ -121,7 +122,7 @@ TEST(Cli, TheToolExitsNonZeroOnRefusalAndWritesOnSuccess) {
 }
 
 TEST(Cli, DemoModeWritesTheTableHeaderForTheKindsAsked) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
 #if DEALDB_HAVE_KLONDIKE
   const std::string kinds = "6,0";
 #else

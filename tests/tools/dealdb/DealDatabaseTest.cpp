@@ -50,7 +50,7 @@ std::string queryOne(const std::string& path, const std::string& sql) {
 }
 
 TEST(DealDatabase, WritesRowsAsTheGameReadsThem) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   const std::string path = temp.file("solitaire.db");
   std::vector<StoredDeal> deals = rows(3);
   deals.push_back(StoredDeal{7368, 0, kStageType, 7368, formatDealString(shuffledDeal(1, 9)), "0-0-1-1-0-1", 0});
@@ -90,7 +90,7 @@ TEST(DealDatabase, WritesRowsAsTheGameReadsThem) {
 }
 
 TEST(DealDatabase, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   const std::string path = temp.file("solitaire.db");
   ASSERT_EQ(writeDatabase(path, rows(2), {}), "");
   const std::string before = readFile(path);
@@ -109,7 +109,7 @@ TEST(DealDatabase, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
 }
 
 TEST(DealDatabase, ReplacesAnOldFileWhole) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   const std::string path = temp.file("solitaire.db");
   ASSERT_EQ(writeDatabase(path, rows(5), {}), "");
   ASSERT_EQ(writeDatabase(path, rows(2), {}), "");
@@ -118,11 +118,11 @@ TEST(DealDatabase, ReplacesAnOldFileWhole) {
 }
 
 TEST(DealDatabase, RefusesPathsItCannotWrite) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   std::string why;
   EXPECT_FALSE(canWriteBeside(temp.file("missing/solitaire.db"), &why));
   EXPECT_NE(why.find("does not exist"), std::string::npos) << why;
-  EXPECT_FALSE(canWriteBeside(temp.path().string(), &why));
+  EXPECT_FALSE(canWriteBeside(temp.path(), &why));
   EXPECT_FALSE(canWriteBeside("", &why));
   EXPECT_NE(writeDatabase(temp.file("missing/solitaire.db"), rows(1), {}), "");
   EXPECT_FALSE(fs::exists(temp.file("missing")));

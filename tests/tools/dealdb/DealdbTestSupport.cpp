@@ -1,10 +1,7 @@
 // Shared helpers for the deal database tests.
 #include "DealdbTestSupport.h"
 
-#include <unistd.h>
-
 #include <array>
-#include <atomic>
 #include <stdexcept>
 
 #include "tools/dealdb/common/Families.h"
@@ -55,19 +52,6 @@ std::string replayRow(const DatabaseRow& row) {
   const CheckResult r = ops.check(*deal.deal, row.kind, *moves);
   if (r.cleared()) return "";
   return at + describe(r.verdict) + " at move " + std::to_string(r.moveIndex) + ": " + r.reason;
-}
-
-TempFolder::TempFolder() {
-  static std::atomic<int> serial{0};
-  mPath = std::filesystem::temp_directory_path() /
-          ("dealdb-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-  std::filesystem::remove_all(mPath);
-  std::filesystem::create_directories(mPath);
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ec;
-  std::filesystem::remove_all(mPath, ec);
 }
 
 }  // namespace dealdb::testing

@@ -1,15 +1,17 @@
-// Shared helpers for the deal database tests: hand-built deals and a temporary folder.
+// Shared helpers for the deal database tests: hand-built deals and stored-row replays.
 #pragma once
 
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
+#include "support/TempFolder.h"
 #include "tools/dealdb/common/Deal.h"
 #include "tools/dealdb/common/DealDatabase.h"
 
 namespace dealdb::testing {
+
+using engine::testsupport::TempFolder;
 
 /// A card from its short name, e.g. "KH", "TS", "5D".
 Card card(const std::string& name);
@@ -21,19 +23,5 @@ Deal dealWith(std::initializer_list<std::pair<int, const char*>> placed);
 /// Replays a stored row's solution on its deal through its family's move checker: "" when it
 /// clears, else what went wrong (deal string, move list, or the checker's verdict).
 std::string replayRow(const DatabaseRow& row);
-
-/// A fresh empty folder, removed with everything in it at the end of the scope.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  std::string file(const std::string& name) const { return (mPath / name).string(); }
-  const std::filesystem::path& path() const { return mPath; }
-
- private:
-  std::filesystem::path mPath;
-};
 
 }  // namespace dealdb::testing

@@ -18,7 +18,7 @@ TEST(FreecellLong, EveryStoredDealIsSolvedByFcSolve) {
   const GenerateResult g = generate(request, nullptr);
   ASSERT_TRUE(g.ok()) << g.error;
   ASSERT_EQ(g.deals.size(), 300u);
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   int failed = 0;
   for (const StoredDeal& d : g.deals) {
     const ParsedDeal deal = parseDealString(d.cards, 1);

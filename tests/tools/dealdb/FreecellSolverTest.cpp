@@ -46,7 +46,7 @@ TEST(FreecellSolver, AnswersNothingForOtherKindsAndDecks) {
 }
 
 TEST(FreecellSolver, ASampleOfSolvedDealsIsSolvedByFcSolve) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   int compared = 0;
   for (std::uint64_t serial = 0; serial < 12; ++serial) {
     const Deal deal = shuffledDeal(1, dealSeed(11, kKind, serial));

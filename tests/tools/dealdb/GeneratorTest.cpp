@@ -96,6 +96,45 @@ TEST(Generator, StageTableNamesItsHundredRows) {
   EXPECT_EQ(idx.size(), 100u);
 }
 
+#if DEALDB_HAVE_KLONDIKE
+TEST(Generator, TheStageBudgetGovernsOnlyTheStageDeals) {
+  // A one-node budget solves almost no column game deal: with it the stage rows cannot be made,
+  // while the listed deals still get the full budget.
+  GenerateRequest starved = request({6}, 5, 0);
+  starved.stages = true;
+  starved.stageBudget = 1;
+  const GenerateResult r = generate(starved, nullptr);
+  EXPECT_FALSE(r.ok());
+  EXPECT_NE(r.error.find("stage deals of kind 0"), std::string::npos) << r.error;
+  ASSERT_GE(r.stats.size(), 2u);
+  EXPECT_EQ(r.stats[0].kind, 6);
+  EXPECT_GE(r.stats[0].solved, 5u);
+  EXPECT_TRUE(r.stats[1].stage);
+  EXPECT_LT(r.stats[1].solved, 25u);
+  EXPECT_GT(r.stats[1].skipped, 0u);
+}
+
+TEST(Generator, SmallStageBudgetStillFillsEveryStageRowWithItsKind) {
+  GenerateRequest small = request({6}, 2, 0);
+  small.stages = true;
+  small.stageBudget = 10000;
+  const GenerateResult r = generate(small, nullptr);
+  ASSERT_TRUE(r.ok()) << r.error;
+  std::map<std::int64_t, const StoredDeal*> byIdx;
+  for (const StoredDeal& d : r.deals) byIdx[d.idx] = &d;
+  for (const StageRow& s : stageRows()) {
+    ASSERT_TRUE(byIdx.count(s.idx)) << "stage " << s.stage;
+    EXPECT_EQ(byIdx[s.idx]->kind, s.kind) << "stage " << s.stage;
+    EXPECT_EQ(byIdx[s.idx]->type, kStageType) << "stage " << s.stage;
+    EXPECT_FALSE(byIdx[s.idx]->moves.empty()) << "stage " << s.stage;
+  }
+  for (const KindStats& k : r.stats) {
+    if (!k.stage) continue;
+    EXPECT_LE(k.nodes, k.tried * 10001) << "stage kind " << k.kind;
+  }
+}
+#endif
+
 TEST(Generator, RefusesWhatItCannotMake) {
   EXPECT_FALSE(generate(request({}, 10, 1), nullptr).ok());
   EXPECT_FALSE(generate(request({42}, 10, 1), nullptr).ok());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DealdbTestSupport.h"
+#include "dealdb/DemoPlayTable.h"
 #include "tools/dealdb/common/DealDatabase.h"
 #include "tools/dealdb/common/DemoTable.h"
 #include "tools/dealdb/common/Families.h"
@@ -41,7 +42,7 @@ int scaleCount(int kind) {
 }
 
 TEST(StoredSolutionsLong, EveryKindOfTheBuildAtScale) {
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   int failed = 0;
   for (const KindInfo& k : allKinds()) {
     if (!familyOps(k.family).available()) continue;
@@ -79,6 +80,22 @@ TEST(StoredSolutionsLong, EveryDemonstrationReplaysToAClear) {
     row.solution = e.moves;
     EXPECT_EQ(testing::replayRow(row), "");
   }
+}
+
+// The table the build generated (with its own, smaller budget), as the game includes it.
+TEST(StoredSolutionsLong, TheBuiltDemonstrationTableReplaysToAClear) {
+  int built = 0;
+  for (const KindInfo& k : allKinds()) built += familyOps(k.family).available() ? 1 : 0;
+  int seen = 0;
+  for (const dealdb_demo::DemoDeal& demo : dealdb_demo::kDemoDeals) {
+    ++seen;
+    DatabaseRow row;
+    row.kind = demo.kind;
+    row.cards = demo.deal;
+    row.solution = demo.moves;
+    EXPECT_EQ(testing::replayRow(row), "") << "kind " << demo.kind;
+  }
+  EXPECT_EQ(seen, built);
 }
 
 }  // namespace

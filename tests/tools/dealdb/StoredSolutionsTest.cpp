@@ -23,7 +23,7 @@ TEST(StoredSolutions, ASampleOfEveryBuiltKindReplaysToAClear) {
   request.budget = 20000;
   const GenerateResult g = generate(request, nullptr);
   ASSERT_TRUE(g.ok()) << g.error;
-  testing::TempFolder temp;
+  testing::TempFolder temp("dealdb");
   ASSERT_EQ(writeDatabase(temp.file("s.db"), g.deals, {}), "");
   const auto rows = readDatabase(temp.file("s.db"));
   ASSERT_TRUE(rows);

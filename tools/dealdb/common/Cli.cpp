@@ -77,6 +77,9 @@ std::string applyOption(CliOptions& o, const std::string& name, const std::strin
   } else if (name == "--budget") {
     why = readRange(name, value, 1, kMaxBudget, v);
     o.budget = v;
+  } else if (name == "--stage-budget") {
+    why = readRange(name, value, 1, kMaxBudget, v);
+    o.stageBudget = v;
   } else if (name == "--threads") {
     why = readRange(name, value, 1, 1024, v);
     o.threads = int(v);
@@ -109,6 +112,7 @@ int runDatabase(const CliOptions& o, std::ostream& out, std::ostream& err) {
   request.budget = o.budget;
   request.threads = o.threads;
   request.stages = o.stages;
+  request.stageBudget = o.stageBudget;
   auto progress = [&](const std::vector<KindStats>& stats, double seconds) {
     if (!o.quiet) err << progressLine(stats, seconds) << "\n" << std::flush;
   };
@@ -125,7 +129,8 @@ int runDatabase(const CliOptions& o, std::ostream& out, std::ostream& err) {
       {"budget", std::to_string(o.budget)},
       {"count", std::to_string(o.count)},
       {"kinds", kinds.str()},
-      {"stages", o.stages ? "1" : "0"}};
+      {"stages", o.stages ? "1" : "0"},
+      {"stage_budget", std::to_string(o.stageBudget > 0 ? o.stageBudget : o.budget)}};
   const std::string why = writeDatabase(o.out, result.deals, meta);
   if (!why.empty()) {
     err << "dealdb: cannot write " << o.out << ": " << why << "\n";
@@ -152,12 +157,13 @@ int runDemo(const CliOptions& o, std::ostream& out, std::ostream& err) {
 
 std::string cliUsage() {
   return "usage: dealdb --kinds K[,K...] --out FILE [--count N] [--seed N] [--budget NODES] [--stages]\n"
-         "              [--threads N] [--quiet]\n"
+         "              [--stage-budget NODES] [--threads N] [--quiet]\n"
          "       dealdb --demo --out FILE.h [--kinds K[,K...]] [--seed N] [--budget NODES] [--threads N]\n"
          "Writes a deal database of N solved deals per kind (default 1000), seeded (default 1),\n"
          "each solved within NODES search nodes (default 2000000); --stages adds the fixed stages'\n"
-         "rows. --demo writes the demonstration table header instead (one deal for each kind asked,\n"
-         "or for every kind this build can solve).\n";
+         "rows, each solved within --stage-budget nodes (default: NODES). --demo writes the\n"
+         "demonstration table header instead (one deal for each kind asked, or for every kind this\n"
+         "build can solve).\n";
 }
 
 std::variant<CliOptions, std::string> parseCli(const std::vector<std::string>& args) {

@@ -19,6 +19,7 @@ struct CliOptions {
   int count = 1000;
   std::uint64_t seed = 1;
   std::uint64_t budget = 2000000;
+  std::uint64_t stageBudget = 0;  ///< 0: the same as budget
   int threads = 0;
   bool stages = false;
   bool quiet = false;

@@ -168,12 +168,13 @@ GenerateResult generate(const GenerateRequest& request, const ProgressFn& progre
 
   if (request.stages) {
     const std::uint64_t stageSeed = dealSeed(request.seed, 0, kStageSalt);
+    const std::uint64_t stageBudget = request.stageBudget > 0 ? request.stageBudget : request.budget;
     const auto rows = stageRows();
     std::map<int, std::vector<StageRow>> byKind;
     for (const StageRow& row : rows) byKind[row.kind].push_back(row);
     for (auto& [kind, list] : byKind) {
       result.stats.push_back(KindStats{kind, true});
-      auto solved = solveStream(kind, stageSeed, int(list.size()), request.budget, request.threads,
+      auto solved = solveStream(kind, stageSeed, int(list.size()), stageBudget, request.threads,
                                 result.stats.back(), [&] { report(false); });
       if (solved.size() < list.size()) {
         result.error = "stage deals of kind " + std::to_string(kind) + ": too few solved";

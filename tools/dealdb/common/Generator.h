@@ -25,6 +25,9 @@ struct GenerateRequest {
   std::uint64_t budget = 2000000;  ///< node budget per deal; over it the deal is skipped
   int threads = 0;            ///< 0: every hardware thread
   bool stages = false;        ///< also the rows the fixed stages name
+  /// Node budget per stage deal; 0: the same as `budget`. The stage kinds are column games whose
+  /// solvable deals mostly solve early, so a small budget skips the rest and finds rows sooner.
+  std::uint64_t stageBudget = 0;
 };
 
 /// Counters of one kind (or one stage kind) while generating.

@@ -1,0 +1,165 @@
+// The play screen: the saved game in the writable folder, the play clock held while popups cover the
+// board, and the entries through which the popup queue reaches the live play screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "MyHelpers.h"
+#include "MyOSService.h"
+#include "PlayScene.h"
+#include "cardgame/CardGameTestFixture.h"
+#include "engine/storage/VarFile.h"
+
+namespace cardtest {
+namespace {
+
+class PlaySceneTest : public CardGameTest {
+ protected:
+  void SetUp() override {
+    CardGameTest::SetUp();
+    MyOSService::setUrlPlayStart(false);
+    PlayScene::stageIndex = -1;
+  }
+  void TearDown() override {
+    MyHelpers::resetPopupsAndToasts();
+    CardGameTest::TearDown();
+  }
+  /// A game on a live play screen, past its opening animation, with its clock running.
+  TestTableGame* playing() {
+    TestTableGame* game = deal(Screen::Live);
+    run(3);
+    game->firstMoveCard();
+    return game;
+  }
+  PlayScene* scene() { return logic->mPlayScene; }
+  static std::string fileText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+};
+
+TEST_F(PlaySceneTest, SaveWritesTheGamesKeysAndTheCommonKeys) {
+  TestTableGame* game = playing();
+  logic->mScorePoint = 120;
+  ASSERT_TRUE(scene()->saveGame());
+  EXPECT_TRUE(PlayScene::isSaveGame());
+  const engine::VarMap saved = engine::VarFile::read(PlayScene::saveGamePath());
+  EXPECT_EQ(MyHelpers::getValue(saved, "common.gameId").asInt(), 13);
+  EXPECT_EQ(MyHelpers::getValue(saved, "common.gameId2").asInt(), 5);
+  EXPECT_EQ(MyHelpers::getValue(saved, "common.gameId3").asInt(), logic->mDealIndex);
+  EXPECT_EQ(MyHelpers::getValue(saved, "common.dealId").asInt(), PlayScene::dealId);
+  EXPECT_EQ(MyHelpers::getValue(saved, "common.dealIndex").asInt(), PlayScene::dealIndex);
+  EXPECT_EQ(MyHelpers::getValue(saved, "common.curStageIndex").asInt(), -1);
+  EXPECT_EQ(MyHelpers::getValue(saved, "common.scorePoint").asInt(), 120);
+  EXPECT_EQ(MyHelpers::getValue(saved, "cardMoveCount").asInt(), game->cardMoveCount);
+  EXPECT_TRUE(MyHelpers::getValue(saved, "firstMoved").asBool());
+}
+
+TEST_F(PlaySceneTest, NothingIsWrittenWhenNoGameRunsOrTheGameAddsNoKey) {
+  TestTableGame* game = playing();
+  {
+    std::ofstream(PlayScene::saveGamePath()) << "older game";
+  }
+  game->autoPlayMode = true;  // a replay adds no key
+  EXPECT_FALSE(scene()->saveGame());
+  game->autoPlayMode = false;
+  logic->mPlaying = false;
+  EXPECT_FALSE(scene()->saveGame());
+  EXPECT_EQ(fileText(PlayScene::saveGamePath()), "older game");
+}
+
+TEST_F(PlaySceneTest, AStartLinkThrowsTheSavedGameAwayOnce) {
+  playing();
+  EXPECT_FALSE(PlayScene::isSaveGame());
+  ASSERT_TRUE(scene()->saveGame());
+  MyOSService::setUrlPlayStart(true);
+  EXPECT_FALSE(PlayScene::isSaveGame());
+  EXPECT_FALSE(std::filesystem::exists(PlayScene::saveGamePath()));
+  EXPECT_FALSE(MyOSService::isUrlPlayStart());
+  ASSERT_TRUE(scene()->saveGame());
+  EXPECT_TRUE(PlayScene::isSaveGame());
+}
+
+TEST_F(PlaySceneTest, QueuedPopupsKeepTheWholeCoveredSpanOutOfPlayTime) {
+  TestTableGame* game = playing();
+  run(2);
+  const double start = game->startTime;
+  MyHelpers::Neighbours& outer = MyHelpers::neighbours();
+  ASSERT_TRUE(outer.playScreenExists && outer.playScreenExists());
+  outer.pauseTimer();  // the first popup
+  EXPECT_TRUE(scene()->mPaused);
+  EXPECT_FALSE(scene()->didActive());
+  EXPECT_FALSE(scene()->playArea->isVisible());
+  run(5);
+  outer.pauseTimer();  // the next queued popup shows; the pause began with the first
+  run(5);
+  outer.resumeTimer();
+  EXPECT_NEAR(game->startTime, start + 10, 0.03);
+  EXPECT_FALSE(scene()->mPaused);
+  EXPECT_TRUE(scene()->playArea->isVisible());
+  EXPECT_EQ(logic->mPauseStartTime, 0);
+  run(1.05);  // the timer ticks again a second after the resume: 2 s before the popups, 1 s after
+  EXPECT_NEAR(game->playTime, 3.0, 0.06);
+}
+
+TEST_F(PlaySceneTest, TheSettingsPopupKeepsTheBoardVisibleUntilItCloses) {
+  playing();
+  scene()->mSettingOpen = true;
+  scene()->pauseTimer();
+  EXPECT_TRUE(scene()->playArea->isVisible());
+  scene()->resumeTimer();
+  EXPECT_FALSE(scene()->mSettingOpen);
+  scene()->pauseTimer();
+  EXPECT_FALSE(scene()->playArea->isVisible());
+  scene()->resumeTimer();
+}
+
+TEST_F(PlaySceneTest, ASaveUnderAPopupDoesNotCountThePause) {
+  playing();
+  run(4);
+  scene()->pauseTimer();
+  run(30);
+  ASSERT_TRUE(MyHelpers::neighbours().saveGame != nullptr);
+  MyHelpers::neighbours().saveGame();
+  const engine::VarMap saved = engine::VarFile::read(PlayScene::saveGamePath());
+  EXPECT_NEAR(MyHelpers::getValue(saved, "saveTime").asDouble(), 4.0, 0.06);
+}
+
+TEST_F(PlaySceneTest, PauseAndResumeOfTheAppHoldTheClockAndResumeOnlyAnUncoveredScreen) {
+  TestTableGame* game = playing();
+  const double start = game->startTime;
+  scene()->onPauseScene();
+  run(3);
+  scene()->onPauseScene();  // a second pause keeps the first start
+  run(3);
+  scene()->pauseTimer();  // a popup over the paused screen
+  scene()->onResumeScene();
+  EXPECT_NE(logic->mPauseStartTime, 0);
+  scene()->resumeTimer();
+  EXPECT_NEAR(game->startTime, start + 6, 0.03);
+  EXPECT_TRUE(scene()->isScheduled("PlayScene::onRepeatTimer"));
+}
+
+TEST_F(PlaySceneTest, TheQueueSeesGamePlayFirstFlowAndNoScreenOnceItIsGone) {
+  playing();
+  MyHelpers::Neighbours& outer = MyHelpers::neighbours();
+  ASSERT_TRUE(outer.gameInPlay && outer.firstFlow);
+  EXPECT_TRUE(outer.gameInPlay());
+  PlayScene::firstFlow = 2;
+  EXPECT_EQ(outer.firstFlow(), 2);
+  PlayScene::firstFlow = 0;
+  logic->mPlaying = false;
+  EXPECT_FALSE(outer.gameInPlay());
+  logic->release();
+  logic = nullptr;
+  engine::Runtime::instance().reset();
+  EXPECT_EQ(PlayScene::getCurrentScene(), nullptr);
+  EXPECT_FALSE(outer.playScreenExists());
+  outer.pauseTimer();  // nothing to reach: no crash
+  outer.saveGame();
+  EXPECT_FALSE(outer.gameInPlay());
+}
+
+}  // namespace
+}  // namespace cardtest
