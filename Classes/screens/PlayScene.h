@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AdService.h"
 #include "MyBaseScene.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
@@ -18,7 +19,7 @@ class TextLabel;
 class GameLogicBase;
 
 /// The play screen layer.
-class PlayScene : public MyBaseScene {
+class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
  public:
   /// The saved game in progress, as read from and written to "savegame.pfile".
   using SavedGameMap = engine::VarMap;
@@ -85,6 +86,14 @@ class PlayScene : public MyBaseScene {
   void resumeTimer();
   /// Sends the screen name "Game".
   static void sendScreenAnalyze();
+  // ---- Full-screen adverts (PlaySceneApp.cpp) ----
+  /// A full-screen advert opened over this screen.
+  void onInterstitialPresent() override;
+  /// The advert closed: the banner shows again and a waiting result step runs 0.3 s later.
+  void onInterstitialDismiss() override;
+  /// While a result step waits, a native screen over the game view counts as the advert.
+  void onGameViewDeactivated() override;
+  void onGameViewActivated() override;
   /// Whether a saved game waits to be restored into the deal being made.
   bool hasSavedGameToRestore() const { return !mSavedGame.empty(); }
 
@@ -102,6 +111,10 @@ class PlayScene : public MyBaseScene {
   engine::PushButton* demoSpeed1Button = nullptr;
   engine::PushButton* demoSpeed2Button = nullptr;
   bool mPaused = false;
+  /// The result step waiting for a full-screen advert to close; empty when none waits.
+  std::function<void()> mResultCallback;
+  /// A full-screen advert opened over this screen (never cleared while the screen lives).
+  bool mInterstitialShown = false;
   /// Keeps the board visible while a popup covers it (the settings popup); resumeTimer clears it.
   bool mSettingOpen = false;
   unsigned int mEffectId = 0;

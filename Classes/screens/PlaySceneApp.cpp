@@ -2,6 +2,7 @@
 // screen: pausing and resuming the game logic and its clock, and the saved game in progress.
 #include "PlayScene.h"
 
+#include "AdService.h"
 #include "GameLogicBase.h"
 #include "GoogleAnalyticsService.h"
 #include "MyHelpers.h"
@@ -24,6 +25,24 @@ void PlayScene::onPauseScene() {
 void PlayScene::onResumeScene() {
   if (mPaused) return;
   if (mGameLogic != nullptr) mGameLogic->resume();
+}
+
+void PlayScene::onInterstitialPresent() { mInterstitialShown = true; }
+
+void PlayScene::onInterstitialDismiss() {
+  AdService::showAd(MyBaseScene::sAdhandle, true);
+  if (!mResultCallback) return;
+  std::function<void()> result = std::move(mResultCallback);
+  mResultCallback = nullptr;
+  runActionDelayed(std::move(result), 0.3f);
+}
+
+void PlayScene::onGameViewDeactivated() {
+  if (mResultCallback) onInterstitialPresent();
+}
+
+void PlayScene::onGameViewActivated() {
+  if (mResultCallback) onInterstitialDismiss();
 }
 
 bool PlayScene::didActive() { return MyOSService::isGameViewActive() && !mPaused; }

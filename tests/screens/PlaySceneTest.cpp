@@ -161,5 +161,27 @@ TEST_F(PlaySceneTest, TheQueueSeesGamePlayFirstFlowAndNoScreenOnceItIsGone) {
   EXPECT_FALSE(outer.gameInPlay());
 }
 
+TEST_F(PlaySceneTest, AWaitingResultStepRunsOnceShortlyAfterTheFullScreenAdvertCloses) {
+  playing();
+  int results = 0;
+  // No result step waits: a native screen over the game view is not taken for an advert.
+  scene()->onGameViewDeactivated();
+  EXPECT_FALSE(scene()->mInterstitialShown);
+
+  scene()->mResultCallback = [&results] { ++results; };
+  scene()->onGameViewDeactivated();
+  EXPECT_TRUE(scene()->mInterstitialShown);
+  scene()->onGameViewActivated();
+  EXPECT_FALSE(scene()->mResultCallback);
+  run(0.25);
+  EXPECT_EQ(results, 0);
+  run(0.1);
+  EXPECT_EQ(results, 1);
+  // A second close finds nothing waiting.
+  scene()->onInterstitialDismiss();
+  run(1);
+  EXPECT_EQ(results, 1);
+}
+
 }  // namespace
 }  // namespace cardtest
