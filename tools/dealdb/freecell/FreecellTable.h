@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/dealdb/common/ColumnCards.h"
 #include "tools/dealdb/common/Deal.h"
 #include "tools/dealdb/common/Move.h"
 
@@ -16,17 +17,11 @@ inline constexpr int kFoundations = 4;
 inline constexpr int kMaxColumnCards = 20;  // 7 dealt cards under a king-to-ace run
 inline constexpr std::uint8_t kEmpty = 0xFF;
 
-/// Card code: suit * 13 + rank - 1 (0..51).
-inline int rankOf(std::uint8_t code) { return code % 13 + 1; }
-inline int suitOf(std::uint8_t code) { return code / 13; }
-inline bool redOf(std::uint8_t code) { return (suitOf(code) & 1) != 0; }
-/// May `card` lie on `below` in a column: other colour, one rank lower.
-inline bool fitsOn(std::uint8_t card, std::uint8_t below) {
-  return rankOf(card) + 1 == rankOf(below) && redOf(card) != redOf(below);
-}
-
-/// Where recorded moves go; null while searching.
-using Recorder = std::vector<Move>*;
+using dealdb::fitsOn;
+using dealdb::rankOf;
+using dealdb::Recorder;
+using dealdb::redOf;
+using dealdb::suitOf;
 
 /// The whole position. Columns list cards bottom first. Foundations are not tied to a suit:
 /// an ace takes the first empty one, so `suit` says which suit each one holds.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tools/dealdb/common/ColumnCards.h"
 #include "tools/dealdb/common/Deal.h"
 #include "tools/dealdb/common/Move.h"
 #include "tools/dealdb/klondike/KlondikeKinds.h"
@@ -17,17 +18,11 @@ inline constexpr int kMaxFoundations = 12;
 inline constexpr int kMaxTalon = 65;
 inline constexpr std::uint8_t kNoSuit = 0xFF;
 
-/// Card code: suit * 13 + rank - 1 (0..51); the copies of a card in a multi-deck deal share it.
-inline int rankOf(std::uint8_t code) { return code % 13 + 1; }
-inline int suitOf(std::uint8_t code) { return code / 13; }
-inline bool redOf(std::uint8_t code) { return (suitOf(code) & 1) != 0; }
-/// May `card` lie on `below` in a column: other colour, one rank lower.
-inline bool fitsOn(std::uint8_t card, std::uint8_t below) {
-  return rankOf(card) + 1 == rankOf(below) && redOf(card) != redOf(below);
-}
-
-/// Where recorded moves go; null while searching.
-using Recorder = std::vector<Move>*;
+using dealdb::fitsOn;
+using dealdb::rankOf;
+using dealdb::Recorder;
+using dealdb::redOf;
+using dealdb::suitOf;
 
 /// The whole position. Columns list cards bottom first, the first `down` face down. The talon
 /// holds the stock and waste in draw order: talon[0..wasteLen) is the waste (top last), the rest

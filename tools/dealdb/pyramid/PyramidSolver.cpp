@@ -6,7 +6,7 @@
 #include <bit>
 
 #include "tools/dealdb/pyramid/PyramidReplay.h"
-#include "tools/dealdb/pyramid/VisitedSet.h"
+#include "tools/dealdb/common/PositionSet.h"
 
 namespace dealdb::pyramid {
 
@@ -254,7 +254,7 @@ class Search {
   std::array<int, 52> mRank{};
   std::array<std::uint32_t, 14> mPyramidByRank{};
   std::array<std::uint32_t, 14> mStockByRank{};
-  VisitedSet mVisited;
+  detail::PositionSet mVisited;
   std::vector<Step> mPath;
 };
 
