@@ -225,16 +225,7 @@ struct ChoiceRow {
 class DealChoiceRowTest : public DealChoiceTest, public ::testing::WithParamInterface<ChoiceRow> {
  protected:
   TestTableGame* dealOnScreen(const ChoiceRow& row) {
-    engine::Scene* root = engine::Scene::create();
-    PlayScene* scene = PlayScene::create();
-    scene->setContentSize({320, 480});
-    engine::Node* area = engine::Node::create();
-    area->setContentSize({320, 420});
-    scene->addChild(area);
-    scene->playArea = area;
-    root->addChild(scene);
-    engine::Runtime::instance().runWithScene(root);
-    engine::Runtime::instance().step(0);
+    PlayScene* scene = runLivePlayScene();
     logic = new Solitaire::GameLogic(scene, 5, row.source == Source::Id ? 0 : -1, row.dealIndex);
     logic->mStageDeal = 9;
     scene->mGameLogic = logic;

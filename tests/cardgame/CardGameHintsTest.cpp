@@ -23,16 +23,7 @@ class HintingGame : public TestTableGame {
 class CardGameHintsTest : public CardGameTest {
  protected:
   HintingGame* dealHinting() {
-    PlayScene* scene = PlayScene::create();
-    scene->setContentSize({320, 480});
-    engine::Node* area = engine::Node::create();
-    area->setContentSize({320, 420});
-    scene->addChild(area);
-    scene->playArea = area;
-    engine::Scene* root = engine::Scene::create();
-    root->addChild(scene);
-    engine::Runtime::instance().runWithScene(root);
-    engine::Runtime::instance().step(0);
+    PlayScene* scene = runLivePlayScene();
     logic = new Solitaire::GameLogic(scene, 5, -1, -1);
     scene->mGameLogic = logic;
     auto* game = new HintingGame();

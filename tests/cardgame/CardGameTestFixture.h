@@ -22,6 +22,21 @@
 
 namespace cardtest {
 
+/// A running 320 x 480 play screen with a 320 x 420 play area, one frame in.
+inline PlayScene* runLivePlayScene() {
+  engine::Scene* root = engine::Scene::create();
+  PlayScene* scene = PlayScene::create();
+  scene->setContentSize({320, 480});
+  engine::Node* area = engine::Node::create();
+  area->setContentSize({320, 420});
+  scene->addChild(area);
+  scene->playArea = area;
+  root->addChild(scene);
+  engine::Runtime::instance().runWithScene(root);
+  engine::Runtime::instance().step(0);
+  return scene;
+}
+
 /// Everything a test compares of a table: each pile's cards with their state, score and redeals.
 struct TableSnapshot {
   using CardState = std::tuple<int, int, int, int, bool, bool, int>;  // pile type, pile, key, index, open, touchable, value1
@@ -96,19 +111,7 @@ class CardGameTest : public ::testing::Test {
   /// A dealt game, started (playing); dealIndex -1 picks from the database or shuffles.
   TestTableGame* deal(Screen screen = Screen::None, int dealIndex = -1, int kind = 5) {
     if (logic != nullptr) logic->release();
-    PlayScene* scene = nullptr;
-    if (screen == Screen::Live) {
-      engine::Scene* root = engine::Scene::create();
-      scene = PlayScene::create();
-      scene->setContentSize({320, 480});
-      engine::Node* area = engine::Node::create();
-      area->setContentSize({320, 420});
-      scene->addChild(area);
-      scene->playArea = area;
-      root->addChild(scene);
-      engine::Runtime::instance().runWithScene(root);
-      engine::Runtime::instance().step(0);
-    }
+    PlayScene* scene = screen == Screen::Live ? runLivePlayScene() : nullptr;
     logic = new Solitaire::GameLogic(scene, kind, -1, dealIndex);
     if (scene != nullptr) scene->mGameLogic = logic;
     auto* game = new TestTableGame(kind);
