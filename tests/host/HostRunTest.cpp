@@ -28,15 +28,25 @@ int runHostProgram(const std::string& arguments, const std::string& outputFile) 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The host's exit status and output for a run with these options, on the packaged assets, the
+// example settings and a writable folder inside `temp`.
+struct HostRun {
+  int status;
+  std::string output;
+};
+HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::string& options) {
+  const std::string args = options + " --assets " + quoted(SOLITAIRE_ASSETS_DIR) + " --settings " +
+                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
+                           " --writable " + quoted(temp.file("writable"));
+  const int status = runHostProgram(args, temp.file("out.txt"));
+  return {status, engine::testsupport::readBytes(temp.file("out.txt"))};
+}
+
 TEST(HostRunTest, ScreenshotOptionWritesAPictureOfTheFrame) {
   engine::testsupport::TempFolder temp("host-run");
   const std::string shot = temp.file("screen.png");
-  const std::string args = "--fast --seconds 0.05 --frame 320x568 --assets " + quoted(SOLITAIRE_ASSETS_DIR) +
-                           " --settings " +
-                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
-                           " --writable " + quoted(temp.file("writable")) + " --screenshot " + quoted(shot);
-  const int status = runHostProgram(args, temp.file("out.txt"));
-  const std::string output = engine::testsupport::readBytes(temp.file("out.txt"));
+  const auto [status, output] =
+      runHostWith(temp, "--fast --seconds 0.05 --frame 320x568 --screenshot " + quoted(shot));
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("screenshot: " + shot + " written"), std::string::npos) << output;
   engine::Ref<engine::Image> image = engine::Image::decodeFile(shot);
@@ -49,12 +59,8 @@ TEST(HostRunTest, ScreenshotOptionWritesAPictureOfTheFrame) {
 TEST(HostRunTest, ARunThatStopsAtTheHandOverShowsTheSplashLegibly) {
   engine::testsupport::TempFolder temp("host-run");
   const std::string shot = temp.file("splash.png");
-  const std::string args = "--fast --seconds 3 --frame 320x568 --assets " + quoted(SOLITAIRE_ASSETS_DIR) +
-                           " --settings " +
-                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
-                           " --writable " + quoted(temp.file("writable")) + " --screenshot " + quoted(shot);
-  const int status = runHostProgram(args, temp.file("out.txt"));
-  const std::string output = engine::testsupport::readBytes(temp.file("out.txt"));
+  const auto [status, output] =
+      runHostWith(temp, "--fast --seconds 3 --frame 320x568 --screenshot " + quoted(shot));
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("written (the splash)"), std::string::npos) << output;
   engine::Ref<engine::Image> image = engine::Image::decodeFile(shot);
@@ -62,7 +68,8 @@ TEST(HostRunTest, ARunThatStopsAtTheHandOverShowsTheSplashLegibly) {
   const auto& px = image->rgba();
   auto at = [&](int x, int y) { return size_t((y * image->width() + x) * 4); };
   // The table colour in a corner, and white text on the middle rows (the app's name, centred).
-  EXPECT_EQ((std::vector<int>{px[at(5, 5)], px[at(5, 5) + 1], px[at(5, 5) + 2]}), (std::vector<int>{46, 125, 50}));
+  EXPECT_EQ((std::vector<int>{px[at(5, 5)], px[at(5, 5) + 1], px[at(5, 5) + 2]}),
+            (std::vector<int>{46, 125, 50}));
   int white = 0, left = image->width(), right = 0;
   for (int y = 264; y < 304; ++y) {
     for (int x = 0; x < image->width(); ++x) {
@@ -79,24 +86,15 @@ TEST(HostRunTest, ARunThatStopsAtTheHandOverShowsTheSplashLegibly) {
 
 TEST(HostRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
   engine::testsupport::TempFolder temp("host-run");
-  const std::string args =
-      "--fast --seconds 0.05 --frame 64x64 --assets " + quoted(SOLITAIRE_ASSETS_DIR) + " --settings " +
-      quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") + " --writable " +
-      quoted(temp.file("writable")) + " --screenshot " + quoted(temp.file("missing/folder/screen.png"));
-  const int status = runHostProgram(args, temp.file("out.txt"));
-  const std::string output = engine::testsupport::readBytes(temp.file("out.txt"));
+  const auto [status, output] = runHostWith(temp, "--fast --seconds 0.05 --frame 64x64 --screenshot " +
+                                                      quoted(temp.file("missing/folder/screen.png")));
   EXPECT_EQ(status, 1) << output;
   EXPECT_NE(output.find("NOT written"), std::string::npos) << output;
 }
 
 TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
   engine::testsupport::TempFolder temp("host-run");
-  const std::string args = "--fast --seconds 5 --background 0.1 --foreground 0.2 --assets " +
-                           quoted(SOLITAIRE_ASSETS_DIR) + " --settings " +
-                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
-                           " --writable " + quoted(temp.file("writable"));
-  const int status = runHostProgram(args, temp.file("out.txt"));
-  const std::string output = engine::testsupport::readBytes(temp.file("out.txt"));
+  const auto [status, output] = runHostWith(temp, "--fast --seconds 5 --background 0.1 --foreground 0.2");
   ASSERT_EQ(status, 0) << output;
   const size_t background = output.find("event 0.100 s: background");
   const size_t foreground = output.find("event 0.200 s: foreground");
