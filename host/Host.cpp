@@ -16,6 +16,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/PlatformApplication.h"
 #include "engine/core/GameThread.h"
+#include "engine/core/InputRouter.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
 #include "engine/device/Device.h"
@@ -81,16 +82,32 @@ bool topScreenShown() {
   return dynamic_cast<AppliTopScene*>(scene->getChildren().back()) != nullptr;
 }
 
+const char* eventName(HostEvent::Kind kind) {
+  switch (kind) {
+    case HostEvent::Kind::Background: return "background";
+    case HostEvent::Kind::Foreground: return "foreground";
+    case HostEvent::Kind::Back: return "back";
+  }
+  return "";
+}
+
 void playEvent(engine::PlatformApplication* app, const HostEvent& event, double elapsed, HostReport* report) {
-  const bool background = event.kind == HostEvent::Kind::Background;
   char line[96];
-  std::snprintf(line, sizeof line, "%.3f s: %s", elapsed, background ? "background" : "foreground");
+  std::snprintf(line, sizeof line, "%.3f s: %s", elapsed, eventName(event.kind));
   report->events.push_back(line);
-  if (app == nullptr) return;
-  if (background) {
-    app->enterBackground();
-  } else {
-    app->enterForeground();
+  switch (event.kind) {
+    case HostEvent::Kind::Background:
+      if (app != nullptr) app->enterBackground();
+      return;
+    case HostEvent::Kind::Foreground:
+      if (app != nullptr) app->enterForeground();
+      return;
+    case HostEvent::Kind::Back:
+      // The keyboard's road: the next frame gives it to the front-most layer that hears keys, which
+      // hands it to the one back-key delivery the Java side's export uses too.
+      engine::InputRouter::instance().keyPressed(engine::KeyCode::Back);
+      engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
+      return;
   }
 }
 

@@ -26,14 +26,22 @@ bool parseFrame(const std::string& text, engine::Size* out) {
   return true;
 }
 
+// The event an option names (one of the three event options).
+HostEvent::Kind eventKind(const std::string& option) {
+  if (option == "--background") return HostEvent::Kind::Background;
+  if (option == "--foreground") return HostEvent::Kind::Foreground;
+  return HostEvent::Kind::Back;
+}
+
 }  // namespace
 
 std::string hostUsage() {
   return "usage: solitaire-host [--assets DIR] [--settings FILE] [--writable DIR] [--frame WxH]\n"
          "                      [--language ja|en] [--seconds S] [--fast] [--screenshot FILE]\n"
-         "                      [--background T] [--foreground T]...\n"
+         "                      [--background T] [--foreground T] [--back T]...\n"
          "  --background T / --foreground T: send the app to the background / bring it back T seconds\n"
-         "  into the run (repeatable). The run ends at the top screen once every event has been played.\n";
+         "  into the run (repeatable); --back T: press the back key T seconds into the run (repeatable).\n"
+         "  The run ends at the top screen once every event has been played.\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {
@@ -82,14 +90,14 @@ std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args
         *error = "--seconds wants a number from 0 to 3600, got \"" + v + "\"";
         return std::nullopt;
       }
-    } else if (a == "--background" || a == "--foreground") {
+    } else if (a == "--background" || a == "--foreground" || a == "--back") {
       if (!value(&v)) return std::nullopt;
       double at = 0;
       if (!parseNumber(v, &at) || at < 0 || at > 3600) {
         *error = a + " wants a time in seconds from 0 to 3600, got \"" + v + "\"";
         return std::nullopt;
       }
-      o.events.push_back(HostEvent{a == "--background" ? HostEvent::Kind::Background : HostEvent::Kind::Foreground, at});
+      o.events.push_back(HostEvent{eventKind(a), at});
     } else {
       *error = "unknown argument \"" + a + "\"";
       return std::nullopt;

@@ -9,9 +9,10 @@
 
 namespace host {
 
-/// A lifecycle event the host plays at a moment of the run (seconds of frames since start).
+/// An event the host plays at a moment of the run (seconds of frames since start): a lifecycle step
+/// or a press of the back key.
 struct HostEvent {
-  enum class Kind { Background, Foreground };
+  enum class Kind { Background, Foreground, Back };
   Kind kind;
   double at;
   bool operator==(const HostEvent&) const = default;
@@ -29,7 +30,8 @@ struct HostOptions {
   bool fast = false;
   /// A PNG file to write with a picture of the screen once the frames have run; empty: none.
   std::string screenshotFile;
-  /// Background and foreground steps to play, in time order (--background T, --foreground T).
+  /// Background and foreground steps and back-key presses to play, in time order (--background T,
+  /// --foreground T, --back T).
   std::vector<HostEvent> events;
 };
 

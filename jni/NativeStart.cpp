@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "AppLifecycle.h"
+#include "Constant.h"
 #include "MyOSService.h"
 #include "engine/jni/Jni.h"
 #include "engine/log/Log.h"
@@ -25,6 +26,16 @@ std::function<void()>& applicationFactory() {
   return factory;
 }
 
+// Every root, key and id is read from the settings file packaged with the app, before anything that
+// uses them exists. A host that read its own settings file first keeps it.
+void loadSettingsOnce() {
+  if (Constant::settingsRead()) {
+    engine::log(engine::LogPriority::Debug, "main", "settings were read already");
+    return;
+  }
+  Constant::loadPackagedSettings();
+}
+
 }  // namespace
 
 void nativeStartHook(JNIEnv* env) {
@@ -34,6 +45,7 @@ void nativeStartHook(JNIEnv* env) {
     if (env->GetJavaVM(&vm) == JNI_OK) engine::Jni::setVm(vm);
   }
   MyOSService::connectPreferenceKeyLookup();
+  loadSettingsOnce();
   const std::function<void()>& factory = applicationFactory();
   if (!factory) {
     engine::log(engine::LogPriority::Info, "main", "no application object to create");
@@ -44,4 +56,8 @@ void nativeStartHook(JNIEnv* env) {
 
 void setApplicationFactory(std::function<void()> factory) {
   applicationFactory() = std::move(factory);
+}
+
+void resetApplicationFactory() {
+  applicationFactory() = createAppLifecycle;
 }

@@ -37,7 +37,17 @@ void answer(Response& response, int ret, int status) {
   setJson(response, picojson::value(reply), status);
 }
 
-void addReport(ServiceDb& db, const Request& request, Response& response) {
+// Compares the whole key whatever the first differing letter, so answer times say nothing of it.
+bool sameKey(const std::string& given, const std::string& expected) {
+  if (expected.empty() || given.size() != expected.size()) return false;
+  unsigned char difference = 0;
+  for (size_t i = 0; i < given.size(); ++i) {
+    difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
+  }
+  return difference == 0;
+}
+
+void addReport(ServiceDb& db, const std::string& accessKey, const Request& request, Response& response) {
   long long kind = 0;
   long long deal = 0;
   const bool cleared = request.formValue("cleared") == "1";
@@ -45,6 +55,10 @@ void addReport(ServiceDb& db, const Request& request, Response& response) {
       !readInt(request.formValue("game_key"), &kind) || !readInt(request.formValue("game_data"), &deal) ||
       deal < 0) {
     answer(response, 1, 400);
+    return;
+  }
+  if (!sameKey(request.formValue("access_key"), accessKey)) {
+    answer(response, 3, 403);
     return;
   }
   const bool stored =
@@ -62,8 +76,11 @@ void addReport(ServiceDb& db, const Request& request, Response& response) {
 void addDealReportRoutes(RouteContext& context) {
   ServiceDb* db = &context.db;
   db->execScript(kDealReportSchema);
+  const std::string accessKey = context.accessKey;
   routeGetAndPost(context.server, "/wapi_gamedata/addGameDataUser/",
-                  [db](const Request& request, Response& response) { addReport(*db, request, response); });
+                  [db, accessKey](const Request& request, Response& response) {
+                    addReport(*db, accessKey, request, response);
+                  });
 }
 
 }  // namespace service

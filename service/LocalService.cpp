@@ -1,6 +1,11 @@
 // Start-up and shut-down of the local service: database first, then routes, then the listener.
 #include "service/LocalService.h"
 
+#include <picojson.h>
+
+#include <fstream>
+#include <iterator>
+
 #include "engine/log/Log.h"
 
 namespace service {
@@ -18,7 +23,7 @@ void LocalService::addRouteGroup(RouteGroup group) {
 int LocalService::start(int requestedPort, const std::string& sqlitePath) {
   if (isRunning()) return port();
   if (!mDb.open(sqlitePath)) return 0;
-  RouteContext context{mServer, mDb};
+  RouteContext context{mServer, mDb, mAccessKey};
   for (const RouteGroupEntry& entry : builtInRouteGroups()) {
     switch (entry.scope) {
       case RouteScope::Always:
@@ -47,6 +52,16 @@ void LocalService::stop() {
 std::string LocalService::baseUrl() const {
   if (!isRunning()) return std::string();
   return "http://127.0.0.1:" + std::to_string(port());
+}
+
+std::string LocalService::readAccessKey(const std::string& settingsPath) {
+  std::ifstream in(settingsPath);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  picojson::value document;
+  if (!picojson::parse(document, text).empty() || !document.is<picojson::object>()) return {};
+  const picojson::value& keys = document.get("keys");
+  if (!keys.is<picojson::object>() || !keys.get("wapiAccessKey").is<std::string>()) return {};
+  return keys.get("wapiAccessKey").get<std::string>();
 }
 
 }  // namespace service

@@ -22,6 +22,10 @@ class LocalService {
 
   /// Adds an endpoint group besides the built-in ones; only before start().
   void addRouteGroup(RouteGroup group);
+  /// The game-data access key that keyed requests must carry; only before start().
+  void setAccessKey(const std::string& key) { mAccessKey = key; }
+  /// The game-data access key ("keys"."wapiAccessKey") of a settings file; empty when unreadable.
+  static std::string readAccessKey(const std::string& settingsPath);
   /// Opens (or creates) the database and listens on 127.0.0.1:port (0 picks a free port).
   /// Answers the bound port, or 0 (with a log line) when the database or the port is unusable.
   int start(int port, const std::string& sqlitePath);
@@ -37,6 +41,7 @@ class LocalService {
  private:
   TestRoutes mTestRoutes;
   std::vector<RouteGroup> mExtraGroups;
+  std::string mAccessKey;
   ServiceDb mDb;
   HttpServer mServer;
 };

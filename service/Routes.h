@@ -17,6 +17,8 @@ namespace service {
 struct RouteContext {
   HttpServer& server;
   ServiceDb& db;
+  /// The game-data access key the service was given at start; empty refuses every keyed request.
+  std::string accessKey;
 };
 
 using RouteGroup = void (*)(RouteContext& context);

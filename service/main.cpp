@@ -14,10 +14,11 @@ struct Options {
   int port = 0;
   std::string db = "solitaire-service.sqlite";
   service::TestRoutes testRoutes = service::TestRoutes::Enabled;
+  std::string settings;
 };
 
 void usage() {
-  std::fprintf(stderr, "usage: solitaire-service [--port N] [--db FILE] [--no-test-routes]\n");
+  std::fprintf(stderr, "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--no-test-routes]\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -35,6 +36,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
       if (!parsePort(argv[++i], options.port)) return false;
     } else if (std::strcmp(argv[i], "--db") == 0 && hasValue) {
       options.db = argv[++i];
+    } else if (std::strcmp(argv[i], "--settings") == 0 && hasValue) {
+      options.settings = argv[++i];
     } else if (std::strcmp(argv[i], "--no-test-routes") == 0) {
       options.testRoutes = service::TestRoutes::Disabled;
     } else {
@@ -60,6 +63,12 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   service::LocalService localService(options.testRoutes);
+  // The access key comes from the same settings file the app reads, so the two always agree.
+  if (!options.settings.empty()) {
+    const std::string key = service::LocalService::readAccessKey(options.settings);
+    if (key.empty()) std::fprintf(stderr, "solitaire-service: no access key in the settings file\n");
+    localService.setAccessKey(key);
+  }
   int port = localService.start(options.port, options.db);
   if (port == 0) return 1;
   std::printf("listening on 127.0.0.1:%d\n", port);

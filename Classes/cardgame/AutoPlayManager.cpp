@@ -37,7 +37,11 @@ bool AutoPlayManager::parseItem(const std::string& text, PlayItem* item) {
     made.toType = low8(n[3]);
     made.toIndex = low8(n[4]);
     made.toCard = low8(n[5]);
-    if (n.size() == 7) made.count = n[6];
+    if (n.size() == 7) {
+      // A move of no cards (or a negative number of them) cannot be played: the list is refused.
+      if (n[6] <= 0) return false;
+      made.count = n[6];
+    }
   }
   *item = made;
   return true;

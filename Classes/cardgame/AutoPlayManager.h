@@ -34,8 +34,8 @@ class AutoPlayManager {
   AutoPlayManager& operator=(const AutoPlayManager&) = default;
 
   /// Parses a move list ("," between moves, "-" between numbers). On success the queue becomes its
-  /// moves in text order and the answer is true; a move of fewer than six numbers fails the whole
-  /// list and the queue is left as it was.
+  /// moves in text order and the answer is true; a move of fewer than six numbers, or a count that is
+  /// not positive, fails the whole list and the queue is left as it was.
   bool load(const std::string& text);
   /// A copy of the front move, or the empty item (all 255, count 0); the move stays queued.
   PlayItem nextItem() const;
@@ -50,7 +50,8 @@ class AutoPlayManager {
   void addFromTo(int fromType, int fromIndex, int fromCard, int withType, int withIndex, int withCard,
                  int toType, int toIndex, int toCard);
 
-  /// Parses one move ("-" between numbers) by its number count; false for fewer than six numbers.
+  /// Parses one move ("-" between numbers) by its number count; false for fewer than six numbers
+  /// and for a seven-number move whose count is not positive.
   static bool parseItem(const std::string& text, PlayItem* item);
 
   /// When set the card games would hand their moves to addFromTo; cleared when a deal animation ends.

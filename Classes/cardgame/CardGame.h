@@ -171,6 +171,10 @@ class CardGame {
   /// Whether the piles the variant rebuilt from a saved game form a possible table: by default,
   /// every card of allCards lies in exactly one of the piles of createTypesLists().
   virtual bool isPossibleTable();
+  /// Whether a card may stand in pile `listIndex` of kind `listType` (a saved undo record names one):
+  /// by default, the kind is one of createTypesLists() and the number below its pile count; a kind
+  /// of one pile numbers its cards by place, so there the number is below the card count.
+  virtual bool isKnownPile(int listType, int listIndex);
 
   // ---- Geometry, dealing and the opening animation ----
   /// Deals (dealStartGame) unless a menu or first-run step is due or the play clock is paused;
@@ -264,9 +268,54 @@ class CardGame {
   /// Restores the undo history under "undo" and checks that every card record names a card of the
   /// game; false (history emptied to one open unit) otherwise.
   bool restoreUndoHistory(const engine::VarMap& map);
-  /// Marks the saved game being restored as impossible (with a log line naming why); the controller
-  /// discards it and starts a fresh game.
+  /// Marks the saved game being restored as impossible (with a log line naming why) and empties the
+  /// undo history; the table stays as dealt and the controller discards the saved game.
   void refuseRestore(const std::string& why);
+
+  // A restore reads and checks everything first and changes the game only once all of it passed, so a
+  // refused saved game leaves the fresh deal, its counters and an empty undo history untouched.
+  /// The common keys of a saved game, read and checked but not yet applied.
+  struct SavedCommon {
+    int cardMoveCount = 0;
+    int score = 0;
+    int useUndoCount = 0;
+    int dealIndex = -1;
+    int dealId = -1;
+    double saveTime = 0;
+    bool firstMoved = false;
+    bool randomModeAtNoData = false;
+    bool stopTimer = false;
+    bool dealCleared = false;
+  };
+  /// One card matched to its save record; the card itself is not changed yet.
+  struct SavedCard {
+    TCard* card = nullptr;
+    const engine::VarMap* record = nullptr;
+    int listType = 0;
+    int listIndex = 0;
+    int value1 = 0;
+    bool open = false;
+    bool touchable = false;
+  };
+  using SavedPile = std::vector<SavedCard>;
+  /// Starts a restore (clears restoreRefused) and reads the common keys into `out`; false (refused)
+  /// when a key is mistyped or out of range.
+  bool readSavedCommon(const engine::VarMap& map, SavedCommon& out);
+  /// Applies checked common keys: counters, play clock, score display.
+  void applySavedCommon(const SavedCommon& saved);
+  /// Matches each record to a card taken out of `working`, changing no card; false when a record is
+  /// not a map or names a key that is missing or already used (such records are skipped).
+  bool matchSavedCards(const engine::VarList& records, CardList& working, SavedPile& pile);
+  /// The same for several piles from one working copy of allCards; false as above, and when there
+  /// are more lists than `pileCount` (the extra lists are not read).
+  bool matchSavedCards(const engine::VarList& lists, size_t pileCount, std::vector<SavedPile>& piles);
+  /// Gives each matched card its record's state and appends it to the pile.
+  static void placeSavedCards(const SavedPile& saved, CardList& pile);
+  /// Reads the undo history under "undo" into `scratch` and checks it against this game: every card
+  /// record names a card, every pile-change record a pile kind of createTypesLists() and a pile number
+  /// below that kind's count. A game saved with undo off has no "undo": an empty history. False when
+  /// the history is malformed or does not fit.
+  bool readUndoHistory(const engine::VarMap& map, MyUndoManager& scratch);
 
   // ---- Deal reports ----
   void updateDealPlayed(int kind, int dealId);
@@ -278,6 +327,9 @@ class CardGame {
   void tapAnime(TCard* card, std::function<void()> callback);
   bool onSingleTapBack();
   void updateDemoSpeedButton();
+  /// Plays the whole queued move list on copies of the piles: true when every move names existing
+  /// piles and cards and moves at least one card.
+  bool checkReplayMoves();
 
   // ---- Access to the play screen ----
   /// The play screen through the controller; null when detached.
@@ -352,8 +404,13 @@ class CardGame {
   CardList* replayToPile = nullptr;
   CardList* replayWithPile = nullptr;
   CardList replayCards;
-  /// Set while restoring when the saved game does not describe a possible table.
+  /// Set when the saved game being restored was refused: it could not be read or describes no possible
+  /// table. The game then holds the fresh deal with an empty undo history; while set, saveGame writes
+  /// nothing (the refused file must not be rewritten) and undo does nothing. The controller discards
+  /// the saved game and deals afresh.
   bool restoreRefused = false;
+  /// Whether the queued move list of a replay has been checked against the dealt piles.
+  bool replayListChecked = false;
 
  private:
   // The opening animation's remembered state.
@@ -367,6 +424,8 @@ class CardGame {
   void startupPhase3();
   void startupFinish();
   void pickStoredDeal(int count, bool unclearedOnly);
+  bool takeReplayDeal();
+  void takeChosenDeal(int k, bool dailyDeal);
   bool takeDealCards(const std::string& deal);
   void randomDeal();
   void setCaption(const std::string& caption);
@@ -379,6 +438,7 @@ class CardGame {
   void applyUndoItem(CardUndoItem* item, TCard* card);
   void replayMove(const PlayItem& item);
   void replayStepEnd(const PlayItem& item);
+  void refuseReplay();
 
   StartupState mStartup;
   std::shared_ptr<CardGame*> mLife;

@@ -2,12 +2,16 @@
 // on the moving cards, one move per step, and the speed switch.
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "CardGame.h"
 #include "Constant.h"
 #include "GameLogic.h"
+#include "LocalizedString.h"
+#include "MyHelpers.h"
 #include "PlayScene.h"
 #include "engine/actions/Actions.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/PushButton.h"
 
 namespace {
@@ -36,6 +40,49 @@ void eraseCard(CardList& pile, TCard* card) {
 // Base cards and placeholders lead their piles; no move carries them.
 bool isPileBase(const TCard* card) {
   return card->type < 0;
+}
+
+// The piles and cards one move names; from is null when the move names nothing playable.
+struct MoveSides {
+  CardList* from = nullptr;
+  CardList* with = nullptr;
+  CardList* to = nullptr;
+  CardList cards;
+};
+
+// Finds the piles and cards of a move among the given piles. False (the move stays unplayed) when it
+// names a pile kind or number the variant lacks, a card outside its pile, or a base card.
+bool selectReplayMove(CardGame& game, const AutoPlayManager::PlayItem& item, CardGame::TypesLists& types,
+                      MoveSides* sides) {
+  sides->from = pileOf(types, item.fromType, item.fromIndex);
+  sides->with = item.hasWith() ? pileOf(types, item.withType, item.withIndex) : nullptr;
+  sides->to = item.toIndex == kEveryPile ? nullptr : pileOf(types, item.toType, item.toIndex);
+  if (item.count <= 0 || sides->from == nullptr || (item.hasWith() && sides->with == nullptr)) return false;
+  if (item.toIndex != kEveryPile && sides->to == nullptr) return false;
+  CardList cards = game.createAutoMoveTarget(item, *sides->from);
+  if (cards.empty() || std::any_of(cards.begin(), cards.end(), isPileBase)) return false;
+  if (item.toIndex == kEveryPile && pileOf(types, item.toType, static_cast<int>(cards.size()) - 1) == nullptr) {
+    return false;
+  }
+  if (sides->with != nullptr) {
+    if (item.withCard >= sides->with->size()) return false;
+    TCard* partner = (*sides->with)[item.withCard];
+    if (isPileBase(partner) || std::find(cards.begin(), cards.end(), partner) != cards.end()) return false;
+    cards.push_back(partner);
+  }
+  sides->cards = std::move(cards);
+  return true;
+}
+
+// Moves the cards between the piles as a played move does, without pictures or sounds.
+void applyReplayMove(const AutoPlayManager::PlayItem& item, CardGame::TypesLists& types, const MoveSides& sides) {
+  for (size_t n = 0; n < sides.cards.size(); ++n) {
+    TCard* card = sides.cards[n];
+    eraseCard(*sides.from, card);
+    if (sides.with != nullptr) eraseCard(*sides.with, card);
+    CardList* target = sides.to != nullptr ? sides.to : pileOf(types, item.toType, static_cast<int>(n));
+    target->push_back(card);
+  }
 }
 
 bool isFast(float step) {
@@ -143,30 +190,54 @@ bool CardGame::isNextAutoMove(const PlayItem&) {
   return false;
 }
 
+bool CardGame::checkReplayMoves() {
+  // Copies of the piles, shared where the variant lists one pile under two kinds.
+  const TypesLists live = createTypesLists();
+  std::map<const CardList*, CardList> copies;
+  TypesLists types;
+  for (const auto& [type, piles] : live) {
+    for (CardList* pile : piles) {
+      CardList& copy = copies.try_emplace(pile, *pile).first->second;
+      types[type].push_back(&copy);
+    }
+  }
+  for (const PlayItem& item : autoPlayManager.playItems) {
+    MoveSides sides;
+    if (!selectReplayMove(*this, item, types, &sides)) return false;
+    applyReplayMove(item, types, sides);
+  }
+  return true;
+}
+
+void CardGame::refuseReplay() {
+  MyHelpers::log("replay refused: its move list does not fit the deal");
+  autoPlayManager.clear();
+  engine::Node* scene = engine::Runtime::instance().runningScene();
+  if (scene == nullptr) return;
+  MyHelpers::toastTop(scene, "", LocalizedString("プレイ情報を\n取得できませんでした。"), "", 2.0f, true, false);
+}
+
 bool CardGame::autoMoveTo(bool first) {
   const PlayItem item = autoPlayManager.nextItem();
   if (item.count == 0) return false;
+  // A replay's list comes from outside: it is checked whole against the dealt piles before its first
+  // move, so that a bad move never leaves the replay standing halfway.
+  if (autoPlayMode && !replayListChecked) {
+    replayListChecked = true;
+    if (!checkReplayMoves()) {
+      refuseReplay();
+      return false;
+    }
+  }
   TypesLists types = createTypesLists();
-  replayFromPile = pileOf(types, item.fromType, item.fromIndex);
-  replayWithPile = item.hasWith() ? pileOf(types, item.withType, item.withIndex) : nullptr;
-  replayToPile = item.toIndex == kEveryPile ? nullptr : pileOf(types, item.toType, item.toIndex);
+  MoveSides sides;
+  const bool playable = selectReplayMove(*this, item, types, &sides);
+  replayFromPile = sides.from;
+  replayWithPile = sides.with;
+  replayToPile = sides.to;
   replayCards.clear();
-  // A move list comes from outside: a move naming piles the variant lacks stays unplayed.
-  if (replayFromPile == nullptr || (item.hasWith() && replayWithPile == nullptr)) return false;
-  if (item.toIndex != kEveryPile && replayToPile == nullptr) return false;
-  CardList cards = createAutoMoveTarget(item, *replayFromPile);
-  if (cards.empty() || std::any_of(cards.begin(), cards.end(), isPileBase)) return false;
-  if (item.toIndex == kEveryPile &&
-      pileOf(types, item.toType, static_cast<int>(cards.size()) - 1) == nullptr) {
-    return false;
-  }
-  if (replayWithPile != nullptr) {
-    if (item.withCard >= replayWithPile->size()) return false;
-    TCard* partner = (*replayWithPile)[item.withCard];
-    if (isPileBase(partner) || std::find(cards.begin(), cards.end(), partner) != cards.end()) return false;
-    cards.push_back(partner);
-  }
-  replayCards = cards;
+  if (!playable) return false;
+  replayCards = sides.cards;
   if (!first) {
     replayMove(item);
     return true;

@@ -31,7 +31,8 @@ void postDealReport(int kind, int dealId, bool cleared) {
 
 void CardGame::updateDealPlayed(int kind, int dealId) {
   if (dealId < 0) return;
-  DatabaseManager::getInstance()->updatePlayedAndClearedFromId(gameType, dealId, true, false);
+  // A play that could not be marked is not reported, so the service counts each deal's first play once.
+  if (!DatabaseManager::getInstance()->updatePlayedAndClearedFromId(gameType, dealId, true, false)) return;
   postDealReport(kind, dealId, false);
 }
 
@@ -40,7 +41,13 @@ bool CardGame::updateDealCleared(int kind, int dealId, bool noPost) {
   DatabaseManager* db = DatabaseManager::getInstance();
   const std::string date = db->selectClearedDate(kind, dealId);
   if (DatabaseManager::isCleared(date.c_str())) return date != DatabaseManager::createClearedDateNow();
-  db->updatePlayedAndClearedFromId(kind, dealId, true, true);
+  // Without a usable database there is nothing to mark or report, and the clear still counts as new.
+  if (!db->isEnabled(kind)) return true;
+  // An unwritten mark would make the next clear a first one again and the service count it twice.
+  if (!db->updatePlayedAndClearedFromId(kind, dealId, true, true)) {
+    MyHelpers::log("deal clear not recorded; nothing reported");
+    return false;
+  }
   if (!noPost) postDealReport(kind, dealId, true);
   return true;
 }

@@ -12,21 +12,26 @@
 namespace {
 using engine::Var;
 
-// A saved key that is present must hold a number (ints, bools and doubles read into each other).
-bool isNumberOrAbsent(const engine::VarMap& map, const char* key) {
-  const Var& value = MyHelpers::getValue(map, key);
-  return value.isNull() || value.isNumber();
+// A saved counter that is present must be an int; a saved flag a bool (or an int, as older saves
+// wrote some); "saveTime" any number.
+bool isIntOrAbsent(const Var& value) { return value.isNull() || value.type() == Var::Type::Int; }
+bool isFlagOrAbsent(const Var& value) {
+  return value.isNull() || value.type() == Var::Type::Bool || value.type() == Var::Type::Int;
 }
+
+const char* const kIntKeys[] = {"time",           "cardMoveCount", "score", "useUndoCount", "dealIndexInPlay",
+                                "dealIdInPlay"};
+const char* const kFlagKeys[] = {"firstMoved", "randomModeAtNoData", "stopTimer", "dealClearedInPlay"};
+
+// The highest deal position a deal list can have.
+constexpr int kLastDealIndex = 999;
 
 int readInt(const engine::VarMap& map, const char* key) { return MyHelpers::getValue(map, key).asInt(); }
 bool readBool(const engine::VarMap& map, const char* key) { return MyHelpers::getValue(map, key).asBool(); }
-
-const char* const kCommonKeys[] = {"time",     "cardMoveCount", "score",           "useUndoCount",
-                                   "firstMoved", "randomModeAtNoData", "saveTime", "stopTimer",
-                                   "dealIndexInPlay", "dealIdInPlay", "dealClearedInPlay"};
 }  // namespace
 
 void CardGame::saveGame(engine::VarMap& map) {
+  if (restoreRefused) return;
   if (!inPlay() || dealAnimating || autoPlayMode || logic == nullptr || logic->isCanceledGame()) return;
   // NOTE: a save taken while the controller is paused ends the play time at the pause, not now.
   const double end = logic->mPauseStartTime != 0 ? logic->mPauseStartTime : now();
@@ -46,28 +51,56 @@ void CardGame::saveGame(engine::VarMap& map) {
 
 void CardGame::restoreGame(const engine::VarMap& map) {
   if (map.empty()) return;
+  SavedCommon saved;
+  if (readSavedCommon(map, saved)) applySavedCommon(saved);
+}
+
+bool CardGame::readSavedCommon(const engine::VarMap& map, SavedCommon& out) {
   restoreRefused = false;
-  for (const char* key : kCommonKeys) {
-    if (!isNumberOrAbsent(map, key)) return refuseRestore(std::string("mistyped key ") + key);
+  for (const char* key : kIntKeys) {
+    if (isIntOrAbsent(MyHelpers::getValue(map, key))) continue;
+    refuseRestore(std::string("mistyped key ") + key);
+    return false;
   }
-  const double saveTime = MyHelpers::getValue(map, "saveTime").asDouble();
-  const int moves = readInt(map, "cardMoveCount");
-  const int undos = readInt(map, "useUndoCount");
-  const int dealIndex = readInt(map, "dealIndexInPlay");
-  const int dealId = MyHelpers::getValue(map, "dealIdInPlay").isNull() ? -1 : readInt(map, "dealIdInPlay");
-  if (!std::isfinite(saveTime) || saveTime < 0 || moves < 0 || undos < 0 || dealIndex < -1 || dealId < -1) {
-    return refuseRestore("a counter out of range");
+  for (const char* key : kFlagKeys) {
+    if (isFlagOrAbsent(MyHelpers::getValue(map, key))) continue;
+    refuseRestore(std::string("mistyped key ") + key);
+    return false;
   }
-  cardMoveCount = moves;
-  firstMoved = readBool(map, "firstMoved");
-  randomModeAtNoData = readBool(map, "randomModeAtNoData");
-  scorePoint = readInt(map, "score");
-  useUndoCount = undos;
-  savedPlayTime = saveTime;
-  timerStopped = readBool(map, "stopTimer");
-  dealIndexInPlay = dealIndex;
-  dealIdInPlay = dealId;
-  dealClearedInPlay = readBool(map, "dealClearedInPlay");
+  const Var& saveTime = MyHelpers::getValue(map, "saveTime");
+  if (!saveTime.isNull() && !saveTime.isNumber()) {
+    refuseRestore("mistyped key saveTime");
+    return false;
+  }
+  out.saveTime = saveTime.asDouble();
+  out.cardMoveCount = readInt(map, "cardMoveCount");
+  out.useUndoCount = readInt(map, "useUndoCount");
+  out.score = readInt(map, "score");
+  out.dealIndex = readInt(map, "dealIndexInPlay");
+  out.dealId = MyHelpers::getValue(map, "dealIdInPlay").isNull() ? -1 : readInt(map, "dealIdInPlay");
+  if (!std::isfinite(out.saveTime) || out.saveTime < 0 || out.cardMoveCount < 0 || out.useUndoCount < 0 ||
+      out.dealIndex < -1 || out.dealIndex > kLastDealIndex || out.dealId < -1) {
+    refuseRestore("a counter out of range");
+    return false;
+  }
+  out.firstMoved = readBool(map, "firstMoved");
+  out.randomModeAtNoData = readBool(map, "randomModeAtNoData");
+  out.stopTimer = readBool(map, "stopTimer");
+  out.dealCleared = readBool(map, "dealClearedInPlay");
+  return true;
+}
+
+void CardGame::applySavedCommon(const SavedCommon& saved) {
+  cardMoveCount = saved.cardMoveCount;
+  firstMoved = saved.firstMoved;
+  randomModeAtNoData = saved.randomModeAtNoData;
+  scorePoint = saved.score;
+  useUndoCount = saved.useUndoCount;
+  savedPlayTime = saved.saveTime;
+  timerStopped = saved.stopTimer;
+  dealIndexInPlay = saved.dealIndex;
+  dealIdInPlay = saved.dealId;
+  dealClearedInPlay = saved.dealCleared;
   startTime = now();
   updateCardMoveCount();
   scoreDisplay.setScorePoint(scorePoint);
@@ -76,7 +109,14 @@ void CardGame::restoreGame(const engine::VarMap& map) {
 
 void CardGame::refuseRestore(const std::string& why) {
   restoreRefused = true;
-  MyHelpers::log("saved game refused: %s", why.c_str());
+  MyHelpers::log("saved game refused, the fresh deal goes on: %s", why.c_str());
+  if (startingUp) {
+    // The opening stopped early to wait for the restore: it ends now, with the fresh deal laid out.
+    startupFinish();
+    initPointCards();
+  }
+  // Nothing of the refused game may be undone on the fresh deal.
+  mUndoManager.startUndoSession();
 }
 
 TCard* CardGame::findCard(CardList& cards, int key) {
@@ -87,60 +127,96 @@ TCard* CardGame::findCard(CardList& cards, int key) {
   return card;
 }
 
-namespace {
-// Fills one pile from records, drawing the cards out of `working`; false when a record is unusable.
-bool fillPile(CardGame& game, const engine::VarList& records, CardList& working, CardList& pile) {
+bool CardGame::matchSavedCards(const engine::VarList& records, CardList& working, SavedPile& pile) {
   bool ok = true;
   for (const Var& record : records) {
-    if (record.type() != Var::Type::Map) {
-      ok = false;
-      continue;
-    }
-    TCard* card = game.findCard(working, MyHelpers::getValue(record.asMap(), "key").asInt());
+    TCard* card = record.type() == Var::Type::Map
+                      ? findCard(working, MyHelpers::getValue(record.asMap(), "key").asInt())
+                      : nullptr;
     if (card == nullptr) {
       ok = false;
       continue;
     }
-    card->fromValue(record.asMap());
-    pile.push_back(card);
+    const engine::VarMap& m = record.asMap();
+    pile.push_back({card, &m, readInt(m, "listType"), readInt(m, "listIndex"), readInt(m, "value1"),
+                    readBool(m, "open"), readBool(m, "touchable")});
   }
   return ok;
 }
-}  // namespace
 
-bool CardGame::restoreTCardVector(const engine::VarList& records, CardList& pile) {
+bool CardGame::matchSavedCards(const engine::VarList& lists, size_t pileCount, std::vector<SavedPile>& piles) {
   CardList working = allCards;
-  return fillPile(*this, records, working, pile);
-}
-
-bool CardGame::restoreTCardVector(const engine::VarList& lists, std::vector<CardList>& piles) {
-  CardList working = allCards;
-  bool ok = lists.size() <= piles.size();
-  const size_t count = std::min(lists.size(), piles.size());
+  piles.assign(pileCount, {});
+  bool ok = lists.size() <= pileCount;
+  const size_t count = std::min(lists.size(), pileCount);
   for (size_t i = 0; i < count; ++i) {
     if (lists[i].type() != Var::Type::List) {
       ok = false;
       continue;
     }
-    ok = fillPile(*this, lists[i].asList(), working, piles[i]) && ok;
+    ok = matchSavedCards(lists[i].asList(), working, piles[i]) && ok;
   }
   return ok;
 }
 
-bool CardGame::restoreUndoHistory(const engine::VarMap& map) {
-  bool ok = mUndoManager.restore(map);
-  for (const MyUndoManager::MyUndoUnit* unit : mUndoManager.units) {
+void CardGame::placeSavedCards(const SavedPile& saved, CardList& pile) {
+  for (const SavedCard& s : saved) {
+    s.card->fromValue(*s.record);
+    pile.push_back(s.card);
+  }
+}
+
+bool CardGame::restoreTCardVector(const engine::VarList& records, CardList& pile) {
+  CardList working = allCards;
+  SavedPile saved;
+  const bool ok = matchSavedCards(records, working, saved);
+  placeSavedCards(saved, pile);
+  return ok;
+}
+
+bool CardGame::restoreTCardVector(const engine::VarList& lists, std::vector<CardList>& piles) {
+  std::vector<SavedPile> saved;
+  const bool ok = matchSavedCards(lists, piles.size(), saved);
+  for (size_t i = 0; i < piles.size(); ++i) placeSavedCards(saved[i], piles[i]);
+  return ok;
+}
+
+bool CardGame::readUndoHistory(const engine::VarMap& map, MyUndoManager& scratch) {
+  if (map.find("undo") == map.end()) {
+    // Saved with undo off: the game goes on with nothing to undo.
+    scratch.startUndoSession();
+    return true;
+  }
+  if (!scratch.restore(map)) return false;
+  for (const MyUndoManager::MyUndoUnit* unit : scratch.units) {
     for (CardUndoItem* item : unit->items) {
       const bool cardless = item->moveType >= MOVE_TYPE_COUNT;
-      if (!cardless && findUndoCard(item) == nullptr) ok = false;
-      if (item->moveType == MOVE_TYPE_TYPE && static_cast<CardUndoItemNormal*>(item)->value1 > LISTTYPE_BUTTON) {
-        ok = false;
-      }
+      if (!cardless && findUndoCard(item) == nullptr) return false;
+      if (item->moveType != MOVE_TYPE_TYPE) continue;
+      const auto* change = static_cast<const CardUndoItemNormal*>(item);
+      if (!isKnownPile(change->value1, change->value2)) return false;
     }
   }
-  if (!ok) {
+  return true;
+}
+
+bool CardGame::restoreUndoHistory(const engine::VarMap& map) {
+  MyUndoManager scratch;
+  const bool ok = readUndoHistory(map, scratch);
+  if (ok) {
+    mUndoManager.swap(scratch);
+  } else {
     // An unusable history must not be half applied by a later undo.
     mUndoManager.startUndoSession();
   }
   return ok;
+}
+
+bool CardGame::isKnownPile(int listType, int listIndex) {
+  const TypesLists piles = createTypesLists();
+  const auto kind = piles.find(listType);
+  if (kind == piles.end() || listIndex < 0) return false;
+  // A kind of one pile (stock, waste, a single foundation) numbers its cards by place in that pile.
+  const size_t limit = kind->second.size() == 1 ? allCards.size() : kind->second.size();
+  return static_cast<size_t>(listIndex) < limit;
 }

@@ -133,53 +133,27 @@ void CardGame::randomDeal() {
 
 void CardGame::shuffleCards() {
   randomModeAtNoData = false;
-  if (demoMode) {
-    const std::vector<std::string> demo = DemoPlayData::getDemoWinningDealAndAutoPlayData(gameType);
-    if (demo.size() == 2 && takeDealCards(demo[0]) && autoPlayManager.load(demo[1])) {
-      setCaption("demo");
-      return;
-    }
-  } else if (autoPlayMode) {
-    setCaption(dealCaption(PlayScene::dealIndex));
-    const std::string deal = Solitaire::GameLogic::autoPlayDeal;
-    const std::string moves = Solitaire::GameLogic::autoPlayData;
-    Solitaire::GameLogic::autoPlayDeal.clear();
-    Solitaire::GameLogic::autoPlayData.clear();
-    // A replay from outside plays only when its deal and move list read completely.
-    if (deal.empty() || !takeDealCards(deal) || !autoPlayManager.load(moves)) allCards.clear();
-    return;
-  }
+  if (takeReplayDeal()) return;
+  // The daily deal's index is remembered only once its deal has been taken.
+  bool dailyDeal = false;
   if (PlayScene::dailyChallenge) {
     const int daily = getDailyChallengeDealIndex(gameType);
     PlayScene::dailyChallenge = false;
     if (logic != nullptr) logic->mDealIndex = daily;
     if (daily >= 0) {
       setCaption(dealCaption(daily));
-      MyUserDefault::getInstance()->setIntegerForKey(MyHelpers::formatString("solitaireDeal.%d", gameType), daily);
+      dailyDeal = true;
     }
   }
   dealClearedInPlay = false;
   dealIndexInPlay = -1;
   dealIdInPlay = -1;
   const int k = logic != nullptr ? logic->mDealIndex : -1;
-  DatabaseManager* db = DatabaseManager::getInstance();
   if (k >= 0) {
-    int id = -1;
-    bool played = false;
-    const std::string deal = db->selectWinningDeals(gameType, k, false, &id, &played, &dealClearedInPlay);
-    if (takeDealCards(deal)) {
-      dealIndexInPlay = k;
-      dealIdInPlay = id;
-      if (!played) updateDealPlayed(gameType, id);
-      setCaption(dealCaption(k));
-      PlayScene::dealIndex = dealIndexInPlay;
-      PlayScene::dealId = dealIdInPlay;
-      return;
-    }
-    dealClearedInPlay = false;
-    randomDeal();
+    takeChosenDeal(k, dailyDeal);
     return;
   }
+  DatabaseManager* db = DatabaseManager::getInstance();
   auto* controller = logic;
   if (controller != nullptr && controller->mStageIndex >= 0) {
     if (takeDealCards(db->selectWinningDealsFromId(gameType, controller->mStageDeal))) {
@@ -202,6 +176,47 @@ void CardGame::shuffleCards() {
     return;
   }
   pickStoredDeal(count, unclearedOnly);
+}
+
+bool CardGame::takeReplayDeal() {
+  if (demoMode) {
+    const std::vector<std::string> demo = DemoPlayData::getDemoWinningDealAndAutoPlayData(gameType);
+    if (demo.size() != 2 || !takeDealCards(demo[0]) || !autoPlayManager.load(demo[1])) return false;
+    replayListChecked = false;
+    setCaption("demo");
+    return true;
+  }
+  if (!autoPlayMode) return false;
+  setCaption(dealCaption(PlayScene::dealIndex));
+  const std::string deal = Solitaire::GameLogic::autoPlayDeal;
+  const std::string moves = Solitaire::GameLogic::autoPlayData;
+  Solitaire::GameLogic::autoPlayDeal.clear();
+  Solitaire::GameLogic::autoPlayData.clear();
+  // A replay from outside plays only when its deal and move list read completely.
+  if (deal.empty() || !takeDealCards(deal) || !autoPlayManager.load(moves)) allCards.clear();
+  replayListChecked = false;
+  return true;
+}
+
+void CardGame::takeChosenDeal(int k, bool dailyDeal) {
+  int id = -1;
+  bool played = false;
+  const std::string deal =
+      DatabaseManager::getInstance()->selectWinningDeals(gameType, k, false, &id, &played, &dealClearedInPlay);
+  if (!takeDealCards(deal)) {
+    dealClearedInPlay = false;
+    randomDeal();
+    return;
+  }
+  dealIndexInPlay = k;
+  dealIdInPlay = id;
+  if (!played) updateDealPlayed(gameType, id);
+  setCaption(dealCaption(k));
+  PlayScene::dealIndex = dealIndexInPlay;
+  PlayScene::dealId = dealIdInPlay;
+  if (dailyDeal) {
+    MyUserDefault::getInstance()->setIntegerForKey(MyHelpers::formatString("solitaireDeal.%d", gameType), k);
+  }
 }
 
 void CardGame::pickStoredDeal(int count, bool unclearedOnly) {

@@ -81,7 +81,8 @@ TCard* CardGame::findUndoCard(CardUndoItem* item) {
 }
 
 bool CardGame::undo() {
-  if (!inPlay()) return false;
+  // A refused saved game leaves nothing to undo until the controller deals afresh.
+  if (!inPlay() || restoreRefused) return false;
   idleTicks = 0;
   playSE(Constant::SE::SE_UNDO);
   MyUndoManager::MyUndoUnit* unit = mUndoManager.startUndo();

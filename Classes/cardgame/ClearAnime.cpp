@@ -30,6 +30,21 @@ engine::Vec2 circlePoint(engine::Vec2 centre, float radius, float degrees) {
 
 }  // namespace
 
+ClearAnime::ClearAnime(const ClearAnime& other) : cards(other.cards), callback(other.callback) {}
+
+ClearAnime& ClearAnime::operator=(const ClearAnime& other) {
+  cards = other.cards;
+  callback = other.callback;
+  return *this;
+}
+
+std::function<void()> ClearAnime::guard(std::function<void()> fn) const {
+  std::weak_ptr<ClearAnime*> life = mLife;
+  return [life, fn = std::move(fn)] {
+    if (!life.expired() && fn) fn();
+  };
+}
+
 engine::Node* ClearAnime::parent() const {
   return cards.empty() ? nullptr : cards.front()->getParent();
 }
@@ -61,7 +76,7 @@ void ClearAnime::staggeredMove(const std::vector<engine::Vec2>& points, std::fun
   engine::Node* p = parent();
   if (p == nullptr) return;
   const float afterLast = kStaggerSeconds * static_cast<float>(cards.size()) + kMoveSeconds;
-  p->runAction(engine::act::chain({engine::act::wait(afterLast), engine::act::call(std::move(next))}));
+  p->runAction(engine::act::chain({engine::act::wait(afterLast), engine::act::call(guard(std::move(next)))}));
 }
 
 void ClearAnime::finish() {
@@ -77,9 +92,9 @@ void ClearAnime::goRandomAnime(const std::vector<TCard*>& list, std::function<vo
     engine::logf(engine::LogPriority::Warn, kTag, "nothing to animate");
     return;
   }
-  runner->runAction(engine::act::chain({engine::act::wait(kStartDelay), engine::act::call([this] {
+  runner->runAction(engine::act::chain({engine::act::wait(kStartDelay), engine::act::call(guard([this] {
                                           playByDraw(static_cast<unsigned int>(engine::randomInt()));
-                                        })}));
+                                        }))}));
 }
 
 void ClearAnime::playByDraw(unsigned int r) {
@@ -141,11 +156,11 @@ void ClearAnime::anime2() {
       engine::Node* p = parent();
       float at = 0;
       for (int shift = 0; shift < kRollShifts; ++shift) {
-        p->runAction(engine::act::chain({engine::act::wait(at), engine::act::call([this] { rollShift(); })}));
+        p->runAction(engine::act::chain({engine::act::wait(at), engine::act::call(guard([this] { rollShift(); }))}));
         at += kRollShiftSeconds;
       }
       p->runAction(engine::act::chain(
-          {engine::act::wait(kRollStageSeconds), engine::act::call([this] { finish(); })}));
+          {engine::act::wait(kRollStageSeconds), engine::act::call(guard([this] { finish(); }))}));
     });
   });
 }
@@ -206,11 +221,11 @@ void ClearAnime::rotate(std::function<void()> fn, float degrees) {
   float at = 0;
   for (int i = 0; i < kRotateSteps; ++i) {
     p->runAction(
-        engine::act::chain({engine::act::wait(at), engine::act::call([this, step] { rotateStep(step); })}));
+        engine::act::chain({engine::act::wait(at), engine::act::call(guard([this, step] { rotateStep(step); }))}));
     at += kRotateStepSeconds;
   }
   const float total = kRotateStepSeconds * static_cast<float>(kRotateSteps) + kRotateStepSeconds;
-  p->runAction(engine::act::chain({engine::act::wait(total), engine::act::call(std::move(fn))}));
+  p->runAction(engine::act::chain({engine::act::wait(total), engine::act::call(guard(std::move(fn)))}));
 }
 
 void ClearAnime::rotateStep(float step) {
@@ -248,7 +263,7 @@ void ClearAnime::anime7() {
       }
     };
     parent()->runAction(
-        engine::act::chain({engine::act::wait(kLineSeconds), engine::act::call(backToRing),
-                            engine::act::wait(kLineSeconds), engine::act::call([this] { finish(); })}));
+        engine::act::chain({engine::act::wait(kLineSeconds), engine::act::call(guard(backToRing)),
+                            engine::act::wait(kLineSeconds), engine::act::call(guard([this] { finish(); }))}));
   });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -14,11 +15,15 @@ class Node;
 
 /// Held by value by the controller. The cards are not retained: the card game keeps them alive
 /// while the animation runs. The stages are engine actions of the cards' parent and the running
-/// scene; they capture this object, which must outlive the callback.
+/// scene; they hold only a weak life token of this object, so a stage that comes due after the
+/// object is gone does nothing.
 class ClearAnime {
  public:
   ClearAnime() = default;
   virtual ~ClearAnime() = default;
+  /// A copy has its own life token: stages started by the original never act on the copy.
+  ClearAnime(const ClearAnime& other);
+  ClearAnime& operator=(const ClearAnime& other);
 
   /// Stores the cards (at least one) and the callback, then after 0.5 s plays the choreography that
   /// a draw from the engine's shared generator picks (r mod 5).
@@ -65,4 +70,8 @@ class ClearAnime {
   void rollShift();
   void rotateStep(float step);
   void finish();
+  /// Wraps a stage so that it runs only while this object lives.
+  std::function<void()> guard(std::function<void()> fn) const;
+
+  std::shared_ptr<ClearAnime*> mLife = std::make_shared<ClearAnime*>(this);
 };

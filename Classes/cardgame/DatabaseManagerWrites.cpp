@@ -45,7 +45,8 @@ bool DatabaseManager::updatePlayedAndClearedFromId(int kind, int idx, bool playe
   if (!isEnabled(kind)) return false;
   DatabaseConnection db(writablePath(kind));
   if (!db.isOpen()) return false;
-  const bool ok = updatePlayedClearedRow(db, idx, played, cleared, createClearedDateNow());
+  // A deal id with no row marks nothing, which the deal reports must hear as a failed write.
+  const bool ok = updatePlayedClearedRow(db, idx, played, cleared, createClearedDateNow()) && db.changes() > 0;
   MyOSService::backupDataChanged();
   return ok;
 }

@@ -2,6 +2,7 @@
 #include "MyUndoManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "CardUndoItem.h"
 #include "CardUndoItemNormal.h"
@@ -141,6 +142,11 @@ bool MyUndoManager::restore(const engine::VarMap& map) {
   // The next move's records need an open unit, whatever the saved form held.
   nextUndoUnit();
   return ok;
+}
+
+void MyUndoManager::swap(MyUndoManager& other) noexcept {
+  units.swap(other.units);
+  std::swap(undoing, other.undoing);
 }
 
 bool MyUndoManager::isCurrentUnitEmpty() const { return units.empty() || units.back()->items.empty(); }

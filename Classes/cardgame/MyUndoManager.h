@@ -55,6 +55,9 @@ class MyUndoManager {
   /// stack then holds what could be read. Either way it ends with an open, empty unit.
   bool restore(const engine::VarMap& map);
 
+  /// Exchanges the whole stack with another one (a history read and checked aside goes live at once).
+  void swap(MyUndoManager& other) noexcept;
+
   /// Whether the last unit holds no record (true with no unit).
   bool isCurrentUnitEmpty() const;
   /// The stack's saved form, for comparing whole histories.

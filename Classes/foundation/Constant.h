@@ -185,6 +185,20 @@ extern const std::vector<std::string> MY_USER_DEFAULT_KEY_NO_RESTORE_PREFIX_LIST
 /// accepted. Log lines name fields, never secret values.
 bool loadSettings(const std::string& path);
 
+/// The settings file packaged with the app, directly under the engine's asset root.
+inline constexpr const char* PACKAGED_SETTINGS_FILE = "settings.json";
+
+/// True once a settings file was read in this run (by loadSettings or loadPackagedSettings), whether
+/// or not it was there and valid.
+bool settingsRead();
+
+/// Reads PACKAGED_SETTINGS_FILE from the asset root, as loadSettings does. A missing file is logged
+/// and leaves every configured value empty. True when every value was accepted.
+bool loadPackagedSettings();
+
+/// Empties every configured value and forgets that settings were read.
+void resetSettings();
+
 /// Whether `root` may be used as a service root: https, or plain http on a loopback host
 /// (127.0.0.0/8, ::1, localhost), with no user information in the address.
 bool isAcceptedServiceRoot(const std::string& root);

@@ -8,6 +8,7 @@
 #include "Constant.h"
 #include "ConstantValues.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Files.h"
 
 namespace Constant {
 
@@ -278,6 +279,10 @@ bool readFile(const std::string& path, std::string* text) {
   return true;
 }
 
+// Whether a settings file was read in this run, found or not: the start hook reads the packaged one
+// only when the host has not read one already.
+bool gSettingsRead = false;
+
 }  // namespace
 
 bool isAcceptedServiceRoot(const std::string& root) {
@@ -296,6 +301,7 @@ bool isAcceptedServiceRoot(const std::string& root) {
 
 bool loadSettings(const std::string& path) {
   detail::gValues = detail::emptyValues();
+  gSettingsRead = true;
   std::string text;
   if (!readFile(path, &text)) {
     engine::logf(engine::LogPriority::Error, kTag,
@@ -317,6 +323,28 @@ bool loadSettings(const std::string& path) {
   composeTexts(&values);
   detail::gValues = std::move(values);
   return reader.allAccepted();
+}
+
+bool settingsRead() {
+  return gSettingsRead;
+}
+
+bool loadPackagedSettings() {
+  const std::string root = engine::Files::instance().assetRoot();
+  const std::string path = root.empty() ? PACKAGED_SETTINGS_FILE : root + "/" + PACKAGED_SETTINGS_FILE;
+  if (!engine::Files::instance().isFile(path)) {
+    resetSettings();
+    gSettingsRead = true;
+    engine::logf(engine::LogPriority::Error, kTag,
+                 "no packaged settings file %s; service roots, keys and ids stay empty", path.c_str());
+    return false;
+  }
+  return loadSettings(path);
+}
+
+void resetSettings() {
+  detail::gValues = detail::emptyValues();
+  gSettingsRead = false;
 }
 
 }  // namespace Constant

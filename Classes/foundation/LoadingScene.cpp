@@ -8,6 +8,16 @@
 #include "engine/resources/FrameAtlas.h"
 #include "engine/scene/Sprite.h"
 
+namespace {
+
+constexpr const char* kBindingFile = "Classes/LoadingScene";
+constexpr const char* kBindingFunction = "onAssignCCBMemberVariable";
+// One log line per member, whether the file gives it a node of the wrong kind or none at all.
+constexpr int kLoadingLine = 1;
+constexpr int kBackBlackLine = 2;
+
+}  // namespace
+
 LoadingScene* LoadingScene::createLayer() {
   LoadingScene* overlay = engine::createAutoreleased<LoadingScene>();
   if (overlay == nullptr) return nullptr;
@@ -16,15 +26,29 @@ LoadingScene* LoadingScene::createLayer() {
     MyHelpers::adjustLabelPosition(tree);
     overlay->addChild(tree);
   }
+  overlay->logMissingMembers();
   overlay->onLoad();
   return overlay;
 }
 
 bool LoadingScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
   if (target != this) return false;
-  if (name == "loading") return engine::bindTyped(node, loading, "Classes/LoadingScene", "onAssignCCBMemberVariable", __LINE__);
-  if (name == "backBlack") return engine::bindTyped(node, backBlack, "Classes/LoadingScene", "onAssignCCBMemberVariable", __LINE__);
+  if (name == "loading") {
+    mLoadingOffered = true;
+    return engine::bindTyped(node, loading, kBindingFile, kBindingFunction, kLoadingLine);
+  }
+  if (name == "backBlack") {
+    mBackBlackOffered = true;
+    return engine::bindTyped(node, backBlack, kBindingFile, kBindingFunction, kBackBlackLine);
+  }
   return false;
+}
+
+void LoadingScene::logMissingMembers() const {
+  // A member of the wrong kind was logged when it was offered.
+  if (loading == nullptr && !mLoadingOffered) engine::logBindingError(kBindingFile, kBindingFunction, kLoadingLine);
+  if (backBlack == nullptr && !mBackBlackOffered)
+    engine::logBindingError(kBindingFile, kBindingFunction, kBackBlackLine);
 }
 
 void LoadingScene::onLoad() {

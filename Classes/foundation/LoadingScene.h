@@ -49,4 +49,8 @@ class LoadingScene : public MyBaseScene, public engine::MemberBinder {
 
  private:
   void onLoad();
+  /// Logs, in the binding error form, a member the file did not name at all.
+  void logMissingMembers() const;
+  bool mLoadingOffered = false;
+  bool mBackBlackOffered = false;
 };

@@ -85,10 +85,12 @@ class MyHelpers {
   /// For the game thread; a call from another thread is logged and handed over to it.
   static void delay(float seconds, std::function<void()> callback, engine::Node* node = nullptr);
 
-  // ---- Files and geometry (MyHelpersMisc.cpp) ----
+  // ---- Files, version and geometry (MyHelpersMisc.cpp) ----
 
   /// The engine's writable folder for this application, ending with "/".
   static std::string getWritablePath();
+  /// The application's version text as the platform gives it (cached there); empty when unknown.
+  static std::string getAppVersion();
   /// Euclidean distance of two points, single precision.
   static float getDistanceWithPoint(engine::Vec2 a, engine::Vec2 b);
 

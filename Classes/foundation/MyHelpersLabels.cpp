@@ -14,18 +14,6 @@ constexpr const char* kTag = "MyHelpers";
 // Labels of this size and up take the large font.
 constexpr float kLargeFontSize = 18.0f;
 
-// The text's lines: the pieces between line breaks, empty ones included.
-std::vector<std::string> splitLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', start)) {
-    lines.push_back(text.substr(start, at - start));
-    start = at + 1;
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
 void localizeLabel(engine::TextLabel* label) {
   // NOTE: copy first: LocalizedString's fallback points into the label's own text.
   const std::string localized = LocalizedString(label->getText());
@@ -69,7 +57,7 @@ void MyHelpers::adjustLabelPosition(engine::Node* node, const std::vector<std::p
 
 void MyHelpers::changeLabelLineHeight(engine::TextLabel* label, float lineHeight) {
   if (label == nullptr) return;
-  const std::vector<std::string> lines = splitLines(label->getText());
+  const std::vector<std::string> lines = MyHelpers::splitString(label->getText(), "\n");
   if (lines.size() < 2) return;
   engine::Node* parent = label->getParent();
   if (parent == nullptr) {

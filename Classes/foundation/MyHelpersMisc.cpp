@@ -1,11 +1,16 @@
-// MyHelpers: the writable folder and plane distances.
+// MyHelpers: the writable folder, the app version and plane distances.
 #include <cmath>
 
 #include "MyHelpers.h"
+#include "MyOSService.h"
 #include "engine/resources/Files.h"
 
 std::string MyHelpers::getWritablePath() {
   return engine::Files::instance().writablePath();
+}
+
+std::string MyHelpers::getAppVersion() {
+  return MyOSService::getAppVersion();
 }
 
 float MyHelpers::getDistanceWithPoint(engine::Vec2 a, engine::Vec2 b) {

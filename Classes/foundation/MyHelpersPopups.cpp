@@ -7,7 +7,6 @@
 #include "MyBaseScene.h"
 #include "MyHelpers.h"
 #include "Sound.h"
-#include "ToastMessage.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -81,13 +80,17 @@ void MyHelpers::addPopupLayer(engine::Node* parent, engine::Layer* popup) {
 }
 
 void MyHelpers::showPopupLayerNow(engine::Node* parent, engine::Layer* popup) {
-  Neighbours& outer = neighbours();
-  if (playScreenExists() && outer.pauseTimer) outer.pauseTimer();
   engine::Node* host = parent != nullptr ? parent : engine::Runtime::instance().runningScene();
   if (host == nullptr) {
-    engine::log(engine::LogPriority::Error, kTag, "showPopupLayerNow: no scene to show the popup on");
+    // NOTE: left at the front, a popup with nowhere to go would hold back every later one.
+    engine::log(engine::LogPriority::Error, kTag, "showPopupLayerNow: no scene to show the popup on; dropped");
+    engine::Ref<engine::Layer> keep(popup);
+    eraseEntryOf(popup);
+    if (!sPopups.empty()) showPopupLayerNow(sPopups.front().first, sPopups.front().second);
     return;
   }
+  Neighbours& outer = neighbours();
+  if (playScreenExists() && outer.pauseTimer) outer.pauseTimer();
   engine::Node* root = host->getParent() != nullptr ? host->getParent() : host;
   pauseAll(root, nullptr);
   host->addChild(popup);
@@ -175,6 +178,11 @@ void MyHelpers::replaceScene(engine::Scene* scene) {
   // Toasts queued on the old scene's nodes go with it; the one on screen would never end.
   std::erase_if(sToasts,
                 [scene](const ToastItem& item) { return !item.parent || item.parent->getScene() != scene; });
+  // A toast already queued for the new scene waited behind the one on screen: it is the front now.
+  if (!sToasts.empty() && !sToasts.front().node->isVisible()) {
+    const ToastItem next = sToasts.front();
+    toastTopForceImpl(next.parent, next.node, next.panel, next.seconds, true);
+  }
   if (sPopups.empty()) return;
   scene->runAction(engine::act::chain({engine::act::wait(0), engine::act::call([scene] {
                                          if (sPopups.empty()) return;
@@ -187,14 +195,6 @@ void MyHelpers::replaceScene(engine::Scene* scene) {
 
 void MyHelpers::deliverBackKey() {
   engine::Scene* running = engine::Runtime::instance().runningScene();
-  if (!sToasts.empty()) {
-    auto* message = dynamic_cast<ToastMessage*>(sToasts.front().node.get());
-    if (message != nullptr && message->isVisible() && message->getScene() == running && running != nullptr) {
-      engine::Ref<ToastMessage> alive(message);
-      message->onBackKey();
-      return;
-    }
-  }
   if (engine::Layer* front = frontPopup()) {
     engine::Ref<engine::Layer> alive(front);
     if (auto* popup = dynamic_cast<MyBaseScene*>(front)) {
@@ -210,8 +210,10 @@ void MyHelpers::deliverBackKey() {
     overlay->onBackKey();
     return;
   }
+  // A screen paused by something lying over it (the drop-down list) hears no key from the keyboard,
+  // so it takes none from the platform either.
   engine::Ref<MyBaseScene> screen(sceneToMyBaseScene(running));
-  if (screen) screen->onBackKey();
+  if (screen && screen->isActive()) screen->onBackKey();
 }
 
 void MyHelpers::resetPopupsAndToasts() {

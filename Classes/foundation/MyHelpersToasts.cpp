@@ -36,6 +36,36 @@ void dressIcon(ToastMessage* toast, const std::string& icon) {
   }
 }
 
+// How long the clean-up watch of a queued toast waits per round; any length does.
+constexpr float kWatchSeconds = 60.0f;
+
+// A queued toast carries an endless idle action on its node: clean-up (its scene was popped or
+// replaced) drops it with every other action, which is how a dead entry is told from one waiting
+// for a scene that has not started yet (its actions wait for the entry) or a covered one (kept).
+void watchForCleanup(engine::Node* toastNode) {
+  toastNode->runAction(engine::act::forever(engine::act::wait(kWatchSeconds)));
+}
+
+bool isLive(const MyHelpers::ToastItem& item) {
+  return item.node->getNumberOfRunningActions() > 0 || item.panel->getNumberOfRunningActions() > 0;
+}
+
+// Drops the entries whose scene has gone; answers whether the front one changed.
+bool dropDeadToasts() {
+  auto& queue = MyHelpers::sToasts;
+  if (queue.empty()) return false;
+  const engine::Node* front = queue.front().node.get();
+  std::erase_if(queue, [](const MyHelpers::ToastItem& item) { return !isLive(item); });
+  return queue.empty() || queue.front().node.get() != front;
+}
+
+// Starts the front entry; a toast that follows another is always placed with the banner offset.
+void showFrontToast() {
+  if (MyHelpers::sToasts.empty()) return;
+  MyHelpers::ToastItem next = MyHelpers::sToasts.front();
+  MyHelpers::toastTopForceImpl(next.parent, next.node, next.panel, next.seconds, true);
+}
+
 }  // namespace
 
 std::vector<MyHelpers::ToastItem> MyHelpers::sToasts;
@@ -74,10 +104,18 @@ void MyHelpers::toastTop(engine::Node* parent, engine::Node* toastNode, engine::
     engine::log(engine::LogPriority::Error, kTag, "toastTop: no parent, toast or panel; ignored");
     return;
   }
+  // NOTE: a toast on screen whose scene left without a scene change of ours (a pop) never ends by
+  // itself; it and its scene's other entries go here, so the new toast does not wait behind them.
+  const bool frontChanged = dropDeadToasts();
   sToasts.push_back(ToastItem{parent, toastNode, panel, seconds});
   toastNode->setVisible(false);
   if (toastNode->getParent() == nullptr) parent->addChild(toastNode);
-  if (sToasts.size() == 1) toastTopForceImpl(parent, toastNode, panel, seconds, bannerOffset);
+  watchForCleanup(toastNode);
+  if (sToasts.size() == 1) {
+    toastTopForceImpl(parent, toastNode, panel, seconds, bannerOffset);
+  } else if (frontChanged) {
+    showFrontToast();
+  }
 }
 
 void MyHelpers::toastTopForceImpl(engine::Node* parent, engine::Node* toastNode, engine::Node* panel, float seconds,
@@ -108,12 +146,9 @@ void MyHelpers::showNextQueuedToast(engine::Node* toastNode) {
   engine::Ref<engine::Node> keep(toastNode);
   toastNode->removeFromParentAndCleanup(true);
   if (sToasts.empty()) return;
-  if (sToasts.front().node.get() == toastNode) {
-    sToasts.erase(sToasts.begin());
-    if (sToasts.empty()) return;
-  }
-  ToastItem next = sToasts.front();
-  toastTopForceImpl(next.parent, next.node, next.panel, next.seconds, true);
+  if (sToasts.front().node.get() == toastNode) sToasts.erase(sToasts.begin());
+  dropDeadToasts();
+  showFrontToast();
 }
 
 void MyHelpers::cancelToastTop() {

@@ -29,7 +29,7 @@ MyScrollView* MyScrollView::create(const engine::Size& viewSize, engine::Node* c
 }
 
 void MyScrollView::setTapCallback(TapCallback callback) {
-  mTapCallback = std::move(callback);
+  tapCallback = std::move(callback);
 }
 
 engine::Node* MyScrollView::findChild(engine::Vec2 point) const {
@@ -59,7 +59,7 @@ void MyScrollView::onTouchMoved(engine::Touch* touch) {
 
 void MyScrollView::onTouchEnded(engine::Touch* touch) {
   engine::ScrollPane::onTouchEnded(touch);
-  if (!mTapCallback || touchStart.x < 0) return;
+  if (!tapCallback || touchStart.x < 0) return;
   const engine::Vec2 point = convertToNodeSpace(touchStart) - getContentOffset();
-  if (engine::Node* child = findChild(point)) mTapCallback(touchStart, child);
+  if (engine::Node* child = findChild(point)) tapCallback(touchStart, child);
 }

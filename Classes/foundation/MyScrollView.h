@@ -27,9 +27,8 @@ class MyScrollView : public engine::ScrollPane {
   void onTouchMoved(engine::Touch* touch) override;
   void onTouchEnded(engine::Touch* touch) override;
 
+  /// Told about each tap; empty until set.
+  TapCallback tapCallback;
   /// Where the current touch began (scene coordinates); (-1, -1) once it moved too far to be a tap.
   engine::Vec2 touchStart;
-
- private:
-  TapCallback mTapCallback;
 };

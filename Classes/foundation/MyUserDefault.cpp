@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "MyOSService.h"
+#include "engine/log/Log.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -111,9 +112,15 @@ void MyUserDefault::setLongLongForKey(const std::string& key, long long value) {
   MyOSService::backupDataChanged();
 }
 
-void MyUserDefault::synchronize() {
-  store().flush();
+bool MyUserDefault::synchronize() {
+  const bool written = store().flush();
+  if (!written) {
+    engine::log(engine::LogPriority::Error, "MyUserDefault",
+                "synchronize: the preferences were not written to disk; the file keeps its last values");
+  }
+  // NOTE: the backup agent is told either way; the values in memory have changed all the same.
   MyOSService::backupDataChanged();
+  return written;
 }
 
 void MyUserDefault::saveLocal() {}

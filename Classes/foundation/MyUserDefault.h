@@ -36,8 +36,9 @@ class MyUserDefault {
   /// Stores the "%lld" text of value as a string, then notifies the backup agent.
   void setLongLongForKey(const std::string& key, long long value);
 
-  /// Flushes the store to its file, then notifies the backup agent.
-  void synchronize();
+  /// Flushes the store to its file, then notifies the backup agent. False, with a log line, when the
+  /// file could not be written (the file then keeps its previous contents).
+  bool synchronize();
   /// Do nothing: there is no separate local or cloud copy.
   void saveLocal();
   void saveCloud();

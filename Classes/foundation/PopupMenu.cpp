@@ -33,7 +33,7 @@ PopupMenu* PopupMenu::createPopup() {
   return popup;
 }
 
-void PopupMenu::onLayoutLoaded(engine::Node* root) {
+void PopupMenu::onNodeLoaded(engine::Node* root) {
   (void)root;
   installTouchListener();
 }
@@ -95,17 +95,17 @@ void PopupMenu::close() {
   MyHelpers::resumeAll(anchor->getParent() != nullptr ? anchor->getParent() : anchor);
 }
 
-int PopupMenu::numberOfCells(engine::ListPane* pane) {
+int PopupMenu::numberOfCellsInTableView(engine::ListPane* pane) {
   (void)pane;
   return static_cast<int>(items.size());
 }
 
-engine::Size PopupMenu::cellSize(engine::ListPane* pane) {
+engine::Size PopupMenu::cellSizeForTable(engine::ListPane* pane) {
   (void)pane;
   return measureItem != nullptr ? measureItem->getBoundingBox().size : engine::Size();
 }
 
-engine::ListCell* PopupMenu::cellAtIndex(engine::ListPane* pane, int idx) {
+engine::ListCell* PopupMenu::tableCellAtIndex(engine::ListPane* pane, int idx) {
   (void)pane;
   engine::ListCell* cell = engine::ListCell::create();
   PopupMenuItem* item = PopupMenuItem::createItem();
@@ -122,20 +122,20 @@ engine::ListCell* PopupMenu::cellAtIndex(engine::ListPane* pane, int idx) {
   return cell;
 }
 
-void PopupMenu::cellHighlight(engine::ListPane* pane, engine::ListCell* cell) {
+void PopupMenu::tableCellHighlight(engine::ListPane* pane, engine::ListCell* cell) {
   (void)pane;
   PopupMenuItem* item = rowOf(cell);
   if (item != nullptr && item->back != nullptr) item->back->setColor(MyHelpers::color2Color3B(kHighlightColour));
 }
 
-void PopupMenu::cellUnhighlight(engine::ListPane* pane, engine::ListCell* cell) {
+void PopupMenu::tableCellUnhighlight(engine::ListPane* pane, engine::ListCell* cell) {
   (void)pane;
   PopupMenuItem* item = rowOf(cell);
   if (item == nullptr || item->back == nullptr) return;
   if (measureItem != nullptr && measureItem->back != nullptr) item->back->setColor(measureItem->back->getColor());
 }
 
-void PopupMenu::cellTouched(engine::ListPane* pane, engine::ListCell* cell) {
+void PopupMenu::tableCellTouched(engine::ListPane* pane, engine::ListCell* cell) {
   (void)pane;
   const int index = cell != nullptr ? cell->getIdx() : -1;
   runAction(engine::act::chain({engine::act::wait(0.01f), engine::act::call([this, index] {

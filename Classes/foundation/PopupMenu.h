@@ -40,15 +40,20 @@ class PopupMenu : public engine::Layer,
   void setChecked(int row, bool on);
   void setFontSize(float size) { fontSize = size; }
 
-  void onLayoutLoaded(engine::Node* root) override;
+  /// Node-loaded step: the touch listener that closes the list on a touch outside it.
+  void onNodeLoaded(engine::Node* root);
   bool bindMember(engine::Object* target, const std::string& name, engine::Node* node) override;
 
-  int numberOfCells(engine::ListPane* pane) override;
-  engine::Size cellSize(engine::ListPane* pane) override;
-  engine::ListCell* cellAtIndex(engine::ListPane* pane, int idx) override;
-  void cellTouched(engine::ListPane* pane, engine::ListCell* cell) override;
-  void cellHighlight(engine::ListPane* pane, engine::ListCell* cell) override;
-  void cellUnhighlight(engine::ListPane* pane, engine::ListCell* cell) override;
+  /// Table data source: one row per text, each the size of the measuring row, built afresh.
+  int numberOfCellsInTableView(engine::ListPane* table);
+  engine::Size cellSizeForTable(engine::ListPane* table);
+  engine::ListCell* tableCellAtIndex(engine::ListPane* table, int idx);
+  /// Table delegate: a row chosen (reported 0.01 s later, then the list closes), pressed, let go.
+  void tableCellTouched(engine::ListPane* table, engine::ListCell* cell);
+  void tableCellHighlight(engine::ListPane* table, engine::ListCell* cell);
+  void tableCellUnhighlight(engine::ListPane* table, engine::ListCell* cell);
+  void scrollViewDidScroll(engine::ScrollPane*) override {}
+  void scrollViewDidZoom(engine::ScrollPane*) override {}
 
   engine::TextLabel* textLabel = nullptr;
   engine::Node* topView = nullptr;
@@ -60,6 +65,15 @@ class PopupMenu : public engine::Layer,
   PopupMenuItem* measureItem = nullptr;
 
  private:
+  // The engine's interfaces, answered by the operations above.
+  void onLayoutLoaded(engine::Node* root) override { onNodeLoaded(root); }
+  int numberOfCells(engine::ListPane* pane) override { return numberOfCellsInTableView(pane); }
+  engine::Size cellSize(engine::ListPane* pane) override { return cellSizeForTable(pane); }
+  engine::ListCell* cellAtIndex(engine::ListPane* pane, int idx) override { return tableCellAtIndex(pane, idx); }
+  void cellTouched(engine::ListPane* pane, engine::ListCell* cell) override { tableCellTouched(pane, cell); }
+  void cellHighlight(engine::ListPane* pane, engine::ListCell* cell) override { tableCellHighlight(pane, cell); }
+  void cellUnhighlight(engine::ListPane* pane, engine::ListCell* cell) override { tableCellUnhighlight(pane, cell); }
+
   void installTouchListener();
   void onTouchesBegan(const std::vector<engine::Touch*>& touches);
   bool mListening = false;

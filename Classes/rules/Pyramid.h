@@ -48,6 +48,8 @@ class Pyramid : public CardGame {
   engine::Vec2 getPointTypes(TCard* card, int listType, int listIndex, int position) override;
   void afterAutoMoveTo(const CardList& from, const CardList& to, const PlayItem& item) override;
   bool isPossibleTable() override;
+  /// A pyramid card's pile number is its column.
+  bool isKnownPile(int listType, int listIndex) override;
   /// Finds a partner for a tapped card and removes the pair; false when none was found.
   virtual bool moveToNext(TCard* card);
 
@@ -107,7 +109,20 @@ class Pyramid : public CardGame {
   void animateCards(const CardList& cards, const PointList& points, float seconds, std::function<void()> done);
   void takeToDiscard(TCard* card);
   CardList* listOfType(int listType);
+  /// A table read from a saved game (or taken from the live piles) for the possibility checks.
+  struct SavedTable {
+    SavedPile stock;  ///< without the base card
+    SavedPile waste;
+    SavedPile pyramid;
+    SavedPile discard;
+    int redeals = 0;
+    engine::VarList records;  ///< the stored lists the piles' records point into
+  };
   bool checkSavedKeys(const engine::VarMap& map);
-  bool readSavedPiles(const engine::VarMap& map);
-  bool isPossiblePyramid() const;
+  /// Reads and checks the saved piles without touching the table; false (refused) when impossible.
+  bool readSavedPiles(const engine::VarMap& map, SavedTable& out);
+  /// Gives the piles the saved table's cards and states.
+  void placeSavedTable(const SavedTable& table);
+  SavedTable liveTable() const;
+  bool isPossiblePyramid(const SavedTable& table) const;
 };

@@ -1,6 +1,7 @@
 // Pyramid: its piles in the saved game, and the checks that a saved game describes a possible table.
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "Classes/controller/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
@@ -42,12 +43,19 @@ void Pyramid::saveGame(engine::VarMap& map) {
 
 void Pyramid::restoreGame(const engine::VarMap& map) {
   if (map.empty()) return;
-  CardGame::restoreGame(map);
-  if (restoreRefused || !readSavedPiles(map)) return;
-  if (SolitaireOptions::getInstance()->enableUndo && !restoreUndoHistory(map)) {
+  // Everything is read and checked aside first: a refused saved game leaves the fresh deal as it is.
+  SavedCommon common;
+  SavedTable table;
+  MyUndoManager history;
+  if (!readSavedCommon(map, common) || !readSavedPiles(map, table)) return;
+  const bool withUndo = SolitaireOptions::getInstance()->enableUndo;
+  if (withUndo && !readUndoHistory(map, history)) {
     refuseRestore("Pyramid: the undo history does not fit the game");
     return;
   }
+  applySavedCommon(common);
+  placeSavedTable(table);
+  if (withUndo) mUndoManager.swap(history);
   initPointCards();
   updateStockInfo();
   scoreDisplay.updateRedealCount(restLeftover);
@@ -80,10 +88,37 @@ bool Pyramid::checkSavedKeys(const engine::VarMap& map) {
   return true;
 }
 
-bool Pyramid::readSavedPiles(const engine::VarMap& map) {
+bool Pyramid::readSavedPiles(const engine::VarMap& map, SavedTable& out) {
   if (!checkSavedKeys(map)) return false;
   const std::array<const char*, 4> lists = {kLeftover, kLeftoverOpen, kShuffle, kAlignment};
-  const int redeals = map.at(kRestLeftover).asInt();
+  // The stored stock starts with the base card's record, which names no dealt card.
+  out.records.assign(lists.size(), engine::Var(engine::VarList{}));
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    engine::VarList& records = out.records[i].list();
+    for (const engine::Var& r : map.at(lists[i]).asList()) {
+      if (!isSpecial(specialCards, recordKey(r))) records.push_back(r);
+    }
+  }
+  // One working copy for all four piles, so no card can be placed twice.
+  std::vector<SavedPile> piles;
+  if (!matchSavedCards(out.records, lists.size(), piles)) {
+    refuseRestore("Pyramid: a saved card is unknown or placed twice");
+    return false;
+  }
+  out.redeals = map.at(kRestLeftover).asInt();
+  out.stock = std::move(piles[0]);
+  out.waste = std::move(piles[1]);
+  out.pyramid = std::move(piles[2]);
+  out.discard = std::move(piles[3]);
+  const std::size_t placed = out.stock.size() + out.waste.size() + out.pyramid.size() + out.discard.size();
+  if (placed != allCards.size() || !isPossiblePyramid(out)) {
+    refuseRestore("Pyramid: the saved piles do not form a possible table");
+    return false;
+  }
+  return true;
+}
+
+void Pyramid::placeSavedTable(const SavedTable& table) {
   TCard* base = nullptr;
   if (!leftoverCards.empty() && isSpecial(specialCards, leftoverCards[0]->key)) base = leftoverCards[0];
   leftoverCards.clear();
@@ -91,51 +126,54 @@ bool Pyramid::readSavedPiles(const engine::VarMap& map) {
   leftoverOpenCards.clear();
   pyramidCards.clear();
   alignmentCards.clear();
-  restLeftover = redeals;
-  // The stored stock starts with the base card's record, which names no dealt card.
-  engine::VarList stored(lists.size());
-  for (std::size_t i = 0; i < lists.size(); ++i) {
-    engine::VarList& records = stored[i].list();
-    for (const engine::Var& r : map.at(lists[i]).asList()) {
-      if (!isSpecial(specialCards, recordKey(r))) records.push_back(r);
-    }
-  }
-  // One working copy for all four piles, so no card can be placed twice.
-  std::vector<CardList> piles(4);
-  if (!restoreTCardVector(stored, piles)) {
-    refuseRestore("Pyramid: a saved card is unknown or placed twice");
-    return false;
-  }
-  leftoverCards.insert(leftoverCards.end(), piles[0].begin(), piles[0].end());
-  leftoverOpenCards = piles[1];
-  pyramidCards = piles[2];
-  alignmentCards = piles[3];
-  if (!isPossibleTable()) {
-    refuseRestore("Pyramid: the saved piles do not form a possible table");
-    return false;
-  }
-  return true;
+  restLeftover = table.redeals;
+  placeSavedCards(table.stock, leftoverCards);
+  placeSavedCards(table.waste, leftoverOpenCards);
+  placeSavedCards(table.pyramid, pyramidCards);
+  placeSavedCards(table.discard, alignmentCards);
 }
 
-bool Pyramid::isPossibleTable() { return CardGame::isPossibleTable() && isPossiblePyramid(); }
-
-bool Pyramid::isPossiblePyramid() const {
-  auto allOfType = [](const CardList& cards, int type) {
-    return std::all_of(cards.begin(), cards.end(), [type](TCard* c) { return c->getListType() == type; });
+Pyramid::SavedTable Pyramid::liveTable() const {
+  auto pile = [](const CardList& cards) {
+    SavedPile out;
+    for (TCard* c : cards) {
+      out.push_back({c, nullptr, c->getListType(), c->getListIndex(), c->getValue1(), c->isOpen(), c->touchable});
+    }
+    return out;
   };
-  if (!allOfType(pyramidCards, LISTTYPE_SHUFFLE) || !allOfType(alignmentCards, LISTTYPE_ALIGNMENT) ||
-      !allOfType(leftoverCards, LISTTYPE_LEFTOVER) || !allOfType(leftoverOpenCards, LISTTYPE_LEFTOVEROPEN)) {
+  SavedTable t;
+  const bool hasBase = !leftoverCards.empty() && isSpecial(specialCards, leftoverCards[0]->key);
+  t.stock = pile(hasBase ? CardList(leftoverCards.begin() + 1, leftoverCards.end()) : leftoverCards);
+  t.waste = pile(leftoverOpenCards);
+  t.pyramid = pile(pyramidCards);
+  t.discard = pile(alignmentCards);
+  t.redeals = restLeftover;
+  return t;
+}
+
+bool Pyramid::isKnownPile(int listType, int listIndex) {
+  if (listType == LISTTYPE_SHUFFLE) return listIndex >= 0 && listIndex < PyramidRules::kRows;
+  return CardGame::isKnownPile(listType, listIndex);
+}
+
+bool Pyramid::isPossibleTable() { return CardGame::isPossibleTable() && isPossiblePyramid(liveTable()); }
+
+bool Pyramid::isPossiblePyramid(const SavedTable& t) const {
+  auto allOfType = [](const SavedPile& cards, int type) {
+    return std::all_of(cards.begin(), cards.end(), [type](const SavedCard& c) { return c.listType == type; });
+  };
+  if (!allOfType(t.pyramid, LISTTYPE_SHUFFLE) || !allOfType(t.discard, LISTTYPE_ALIGNMENT) ||
+      !allOfType(t.stock, LISTTYPE_LEFTOVER) || !allOfType(t.waste, LISTTYPE_LEFTOVEROPEN)) {
     return false;
   }
-  if (restLeftover < 0 || restLeftover > PyramidRules::kRedeals) return false;
+  if (t.redeals < 0 || t.redeals > PyramidRules::kRedeals) return false;
   // A waste card's display slot is 0 or 1 (the three-card fan finds its slot from its depth).
-  if (std::any_of(leftoverOpenCards.begin(), leftoverOpenCards.end(),
-                  [](TCard* c) { return c->getValue1() < 0 || c->getValue1() > 2; })) {
+  if (std::any_of(t.waste.begin(), t.waste.end(), [](const SavedCard& c) { return c.value1 < 0 || c.value1 > 2; })) {
     return false;
   }
   std::array<bool, PyramidRules::kRows * PyramidRules::kRows> held{};
-  for (TCard* c : pyramidCards) {
-    const int r = c->getValue1(), col = c->getListIndex();
+  for (const SavedCard& c : t.pyramid) {
+    const int r = c.value1, col = c.listIndex;
     if (r < 0 || r >= PyramidRules::kRows || col < 0 || col > r || held[r * PyramidRules::kRows + col]) return false;
     held[r * PyramidRules::kRows + col] = true;
   }

@@ -50,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"BytesKeepTheirLowEightBits", "300-0-0-1-0-0", item(44, 0, 0, 1, 0, 0, 255, 255, 255, 1)},
         ParseCase{"TheCountKeepsTheWholeInt", "0-0-0-0-0-0-300", item(0, 0, 0, 0, 0, 0, 255, 255, 255, 300)},
         ParseCase{"NumbersReadAsAtoiDoes", " 7-x-3abc-+2-0-0", item(7, 0, 3, 2, 0, 0, 255, 255, 255, 1)},
-        ParseCase{"ALeadingMinusIsASeparator", "-1-0-0-1-0-0", item(0, 1, 0, 0, 1, 0, 255, 255, 255, 0)}),
+        ParseCase{"ALeadingMinusIsASeparator", "-1-0-0-1-0-1", item(0, 1, 0, 0, 1, 0, 255, 255, 255, 1)}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(AutoPlayManagerTest, MovesQueueInTextOrder) {
@@ -73,6 +73,16 @@ TEST(AutoPlayManagerTest, AShortMoveFailsTheWholeListAndKeepsTheOldQueue) {
   EXPECT_EQ(queue.getCount(), 2);
   EXPECT_FALSE(queue.load("2-0-24-3-0-0,"));
   EXPECT_EQ(queue.getCount(), 2);
+}
+
+TEST(AutoPlayManagerTest, ASevenNumberMoveOfNoCardsFailsTheWholeList) {
+  AutoPlayManager queue;
+  ASSERT_TRUE(queue.load("2-0-24-3-0-0"));
+  for (const char* text : {"0-4-4-0-2-3-0", "2-0-24-3-0-0,0-4-4-0-2-3-x", "-1-0-0-1-0-0"}) {
+    EXPECT_FALSE(queue.load(text)) << text;
+    EXPECT_EQ(queue.getCount(), 1) << text;
+    EXPECT_EQ(queue.nextItem().fromCard, 24) << text;
+  }
 }
 
 TEST(AutoPlayManagerTest, AnEmptyTextIsInvalid) {

@@ -205,6 +205,54 @@ TEST_F(DealChoiceTest, ReplayWithADamagedDealHasNoCards) {
   EXPECT_TRUE(logic->isCanceledGame());
 }
 
+TEST_F(DealChoiceTest, ADailyDealThatCannotBeReadStoresNoIndex) {
+  const std::string key = MyHelpers::formatString("solitaireDeal.%d", 5);
+  MyUserDefault::getInstance()->setIntegerForKey(key, 42);
+  ASSERT_GE(CardGame::getDailyChallengeDealIndex(5), 0);
+  ASSERT_TRUE(cardgame_test::execSql(copyPath(), "UPDATE winning_data SET cards = 'N1D3' WHERE game_id = 5"));
+  PlayScene::dailyChallenge = true;
+  TestTableGame* game = dealKind5(-1);
+  EXPECT_EQ(game->allCards.size(), 52u);
+  EXPECT_EQ(game->dealIndexInPlay, -1);
+  EXPECT_EQ(PlayScene::dealIndex, -1);
+  EXPECT_FALSE(PlayScene::dailyChallenge);
+  EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey(key, -1), 42);
+}
+
+TEST_F(DealChoiceTest, ADailyDealThatIsTakenStoresItsIndex) {
+  const std::string key = MyHelpers::formatString("solitaireDeal.%d", 5);
+  MyUserDefault::getInstance()->setIntegerForKey(key, 42);
+  const int daily = CardGame::getDailyChallengeDealIndex(5);
+  ASSERT_GE(daily, 0);
+  PlayScene::dailyChallenge = true;
+  TestTableGame* game = dealKind5(-1);
+  EXPECT_EQ(game->dealIndexInPlay, daily);
+  EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey(key, -1), daily);
+}
+
+TEST_F(DealChoiceTest, TheDailyIndexComesFromTheDateAndTheStoredDealCount) {
+  // Nine listed kind-5 deals: v = int(fmaf(30 * month + day, 31.2, year)) modulo 9.
+  EXPECT_EQ(CardGame::calcDailyChallengeDealIndex(5, 2024, 1, 1), 2991 % 9);
+  EXPECT_EQ(CardGame::calcDailyChallengeDealIndex(5, 2026, 12, 21), 13913 % 9);
+  EXPECT_EQ(CardGame::calcDailyChallengeDealIndex(6, 2024, 1, 1), 2991 % 5);
+  ASSERT_TRUE(cardgame_test::execSql(copyPath(), "DELETE FROM winning_data"));
+  EXPECT_EQ(CardGame::calcDailyChallengeDealIndex(5, 2024, 1, 1), -1);
+}
+
+TEST_F(DealChoiceTest, TheSameStoredDealDrawnAgainIsDrawnOnceMore) {
+  engine::seedRandom(5);
+  const int first = engine::randomInt() % 9;
+  const int second = engine::randomInt() % 9;
+  ASSERT_NE(first, second);
+  engine::seedRandom(5);
+  EXPECT_EQ(dealKind5(-1)->dealIndexInPlay, first);
+  CardGame::sPrevWinningDealGameId = 5;
+  CardGame::sPrevWinningDealIndex = first;
+  engine::seedRandom(5);
+  EXPECT_EQ(dealKind5(-1)->dealIndexInPlay, second);
+  EXPECT_EQ(CardGame::sPrevWinningDealIndex, second);
+}
+
 // Every way a deal is chosen, with what it leaves behind: the cards, the deal index and id the game
 // keeps, the ones the play screen keeps, the caption and the controller's deal index.
 enum class Source { Position, Id, Daily, Demonstration, RandomFallback };

@@ -101,6 +101,77 @@ TEST_F(CardGameReplayTest, MovesNamingMissingPilesOrBaseCardsAreRefusedAndStayQu
   EXPECT_FALSE(game->cleared);
 }
 
+// The piles of the test game as card lists, to compare before and after.
+std::vector<CardList> pilesOf(TestTableGame& game) {
+  std::vector<CardList> piles;
+  for (const auto& [type, lists] : game.createTypesLists()) {
+    for (const CardList* pile : lists) piles.push_back(*pile);
+  }
+  return piles;
+}
+
+TEST_F(CardGameReplayTest, AWholeListIsCheckedOnCopiesOfThePilesAndLeavesTheTableAsItWas) {
+  TestTableGame* game = deal();
+  const std::vector<CardList> before = pilesOf(*game);
+  ASSERT_TRUE(game->autoPlayManager.load("0-0-2-0-1-3,0-2-2-0-3-3,0-1-3-0-2-2"));
+  EXPECT_TRUE(game->checkReplayMoves());
+  EXPECT_EQ(pilesOf(*game), before);
+  EXPECT_EQ(game->autoPlayManager.getCount(), 3);
+  // Each move is checked against the piles the moves before it leave: column 0 keeps two cards
+  // after the first move, so a second move from its index 2 names no card.
+  ASSERT_TRUE(game->autoPlayManager.load("0-0-2-0-1-3,0-0-2-0-1-4"));
+  EXPECT_FALSE(game->checkReplayMoves());
+  EXPECT_EQ(pilesOf(*game), before);
+}
+
+struct BadListRow {
+  const char* name;
+  const char* moves;
+};
+
+class ReplayListCheckTest : public CardGameTest, public testing::WithParamInterface<BadListRow> {};
+
+TEST_P(ReplayListCheckTest, ABadMoveAnywhereRefusesTheReplayBeforeItsFirstMove) {
+  TestTableGame* game = deal(Screen::Live);
+  run(3.0);
+  game->autoPlayMode = true;
+  const std::vector<CardList> before = pilesOf(*game);
+  ASSERT_TRUE(game->autoPlayManager.load(GetParam().moves));
+  const int moves = game->cardMoveCount;
+  game->autoMoveCard();
+  run(0.8 + 0.5);
+  // Nothing is played or counted, and no move is left to stall on.
+  EXPECT_EQ(game->autoPlayManager.getCount(), 0);
+  EXPECT_EQ(game->cardMoveCount, moves);
+  EXPECT_EQ(pilesOf(*game), before);
+  EXPECT_FALSE(game->cleared);
+  EXPECT_TRUE(game->replayListChecked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ReplayListCheckTest,
+    testing::Values(BadListRow{"MissingSourcePile", "0-0-2-0-1-3,0-9-2-0-1-3"},
+                    BadListRow{"MissingTargetPile", "0-0-2-0-1-3,0-2-2-0-9-3"},
+                    BadListRow{"MissingPileKind", "0-0-2-0-1-3,7-0-0-0-1-3"},
+                    BadListRow{"CardPastThePileEnd", "0-0-2-0-1-3,0-1-9-0-2-2"},
+                    BadListRow{"CardTakenByAnEarlierMove", "0-0-2-0-1-3,0-0-2-0-1-4"},
+                    BadListRow{"MissingPartnerCard", "0-0-2-0-1-3,0-2-2-0-3-9-0-0-3"}),
+    [](const testing::TestParamInfo<BadListRow>& info) { return std::string(info.param.name); });
+
+TEST_F(CardGameReplayTest, AGoodListIsCheckedOnceAndPlaysToTheClear) {
+  TestTableGame* game = deal(Screen::Live);
+  run(3.0);
+  game->autoPlayMode = true;
+  ASSERT_TRUE(game->autoPlayManager.load("0-0-2-0-1-3,0-2-2-0-3-3,0-1-3-0-2-2"));
+  game->autoMoveCard();
+  run(0.8 + 0.35);
+  EXPECT_TRUE(game->replayListChecked);
+  EXPECT_EQ(game->autoPlayManager.getCount(), 2);
+  run(2 * (0.8 + 0.35));
+  EXPECT_EQ(game->autoPlayManager.getCount(), 0);
+  EXPECT_TRUE(game->cleared);
+}
+
 TEST_F(CardGameReplayTest, AnEmptyQueueMovesNothing) {
   TestTableGame* game = deal();
   EXPECT_FALSE(game->autoMoveTo(true));

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/MyOSService.h"
 #include "DatabaseTestFixture.h"
 #include "TestTableGame.h"
 #include "engine/core/Clock.h"
@@ -33,13 +34,7 @@ class CardGameReportsTest : public DatabaseTest {
     engine::Runtime::instance().reset();
     engine::HttpService::instance().reset();
     // The example settings with the service root moved to this test's service.
-    std::string settings = readText(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json");
-    const std::string exampleRoot = "http://127.0.0.1:8089";
-    for (size_t at = settings.find(exampleRoot); at != std::string::npos;
-         at = settings.find(exampleRoot, at)) {
-      settings.replace(at, exampleRoot.size(), service.url(""));
-    }
-    ASSERT_TRUE(Constant::loadSettings(writable.write("settings.json", settings)));
+    ASSERT_TRUE(loadSettingsWithKey(kExampleKey));
     ASSERT_TRUE(installDatabase());
     game = std::make_unique<cardtest::TestTableGame>(5);
   }
@@ -52,6 +47,28 @@ class CardGameReportsTest : public DatabaseTest {
     engine::Clock::useReal();
     Constant::loadSettings(writable.file("absent.json"));
     DatabaseTest::TearDown();
+  }
+
+  static constexpr const char* kExampleKey = "LoopWapiKey00001";
+
+  // The example settings with the service root moved to this test's service and the given access key.
+  bool loadSettingsWithKey(const std::string& key) {
+    std::string settings = readText(fixtures::ScopedLocalService::exampleSettingsPath());
+    replaceAll(settings, "http://127.0.0.1:8089", service.url(""));
+    replaceAll(settings, kExampleKey, key);
+    return Constant::loadSettings(writable.write("settings.json", settings));
+  }
+
+  static void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  }
+
+  // A database that refuses every change of the deal rows, as a full or damaged file would.
+  bool refuseDealWrites() {
+    return execSql(copyPath(),
+                   "CREATE TRIGGER refuse BEFORE UPDATE ON winning_data BEGIN SELECT RAISE(ABORT, 'refused'); END");
   }
 
   // Steps frames until every request sent has had its answer delivered.
@@ -69,6 +86,13 @@ class CardGameReportsTest : public DatabaseTest {
     std::vector<service::SqlRow> rows;
     service.get().db().run(sql, {}, &rows);
     return rows.empty() ? -1 : std::get<long long>(rows[0][0]);
+  }
+
+  std::vector<service::SqlRow> reportRows() {
+    std::vector<service::SqlRow> rows;
+    service.get().db().run("SELECT game_key, game_data, cleared, app_version FROM deal_reports ORDER BY id", {},
+                           &rows);
+    return rows;
   }
 
   fixtures::ScopedLocalService service;
@@ -139,6 +163,58 @@ TEST_F(CardGameReportsTest, NothingIsPostedToARefusedServiceRoot) {
   ASSERT_FALSE(Constant::loadSettings(writable.file("absent.json")));
   game->updateDealPlayed(5, 2);
   EXPECT_EQ(db()->selectPlayedAndClearedFromId(5, 2), std::make_pair(true, false));
+  EXPECT_TRUE(nothingSent());
+}
+
+TEST_F(CardGameReportsTest, TheStoredReportsCarryEveryFieldOfThePlayAndTheClear) {
+  game->updateDealPlayed(5, 2);
+  EXPECT_TRUE(game->updateDealCleared(5, 3, false));
+  settle();
+  const std::vector<service::SqlRow> rows = reportRows();
+  ASSERT_EQ(rows.size(), 2u);
+  // Whatever the Java side names as the version (nothing answers it here) is what the service stores.
+  const std::string version = MyOSService::getAppVersion();
+  EXPECT_EQ(std::get<long long>(rows[0][0]), 5);
+  EXPECT_EQ(std::get<long long>(rows[0][1]), 1002);
+  EXPECT_EQ(std::get<long long>(rows[0][2]), 0);
+  EXPECT_EQ(std::get<std::string>(rows[0][3]), version);
+  EXPECT_EQ(std::get<long long>(rows[1][0]), 5);
+  EXPECT_EQ(std::get<long long>(rows[1][1]), 1003);
+  EXPECT_EQ(std::get<long long>(rows[1][2]), 1);
+  EXPECT_EQ(std::get<std::string>(rows[1][3]), version);
+}
+
+TEST_F(CardGameReportsTest, AReportWithAnotherAccessKeyIsRefusedByTheService) {
+  ASSERT_TRUE(loadSettingsWithKey("WrongWapiKey0001"));
+  game->updateDealPlayed(5, 2);
+  EXPECT_TRUE(game->updateDealCleared(5, 3, false));
+  settle();
+  EXPECT_TRUE(reportRows().empty());
+  EXPECT_EQ(served("SELECT COUNT(*) FROM deal_counts"), 0);
+}
+
+TEST_F(CardGameReportsTest, AClearWhoseMarkIsNotWrittenIsNeitherNewNorReported) {
+  ASSERT_TRUE(refuseDealWrites());
+  EXPECT_FALSE(game->updateDealCleared(5, 3, false));
+  EXPECT_TRUE(nothingSent());
+  EXPECT_FALSE(DatabaseManager::isCleared(db()->selectClearedDate(5, 3).c_str()));
+  // Once the database takes the mark, the clear is a first one and is counted once.
+  ASSERT_TRUE(execSql(copyPath(), "DROP TRIGGER refuse"));
+  EXPECT_TRUE(game->updateDealCleared(5, 3, false));
+  EXPECT_FALSE(game->updateDealCleared(5, 3, false));
+  settle();
+  EXPECT_EQ(served("SELECT cleared FROM deal_counts WHERE game_key=5 AND game_data=1003"), 1);
+}
+
+TEST_F(CardGameReportsTest, APlayWhoseMarkIsNotWrittenIsNotReported) {
+  ASSERT_TRUE(refuseDealWrites());
+  game->updateDealPlayed(5, 2);
+  EXPECT_TRUE(nothingSent());
+  EXPECT_EQ(db()->selectPlayedAndClearedFromId(5, 2), std::make_pair(false, false));
+}
+
+TEST_F(CardGameReportsTest, AClearOfADealWithNoRowIsNotReported) {
+  EXPECT_FALSE(game->updateDealCleared(5, 99, false));
   EXPECT_TRUE(nothingSent());
 }
 

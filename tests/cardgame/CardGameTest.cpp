@@ -211,10 +211,39 @@ TEST_P(ImpossibleSaveTest, IsRefusedAsAWhole) {
   GetParam().damage(saved);
   TestTableGame* fresh = deal();
   fresh->startGame();
+  const TableSnapshot dealt = snapshot(*fresh);
+  const engine::VarList emptyHistory = CardGame::mUndoManager.toValueList();
+  const int moves = fresh->cardMoveCount;
+  const int undos = fresh->useUndoCount;
+  const double playTime = fresh->savedPlayTime;
+  const bool firstMoved = fresh->firstMoved;
   fresh->restoreGame(saved);
-  EXPECT_TRUE(fresh->restoreRefused);
-  // The controller then starts a fresh game; no part of the refused history may be undone meanwhile.
-  EXPECT_FALSE(fresh->undo() && CardGame::mUndoManager.toValueList() == lookup(saved, "undo").asList());
+  ASSERT_TRUE(fresh->restoreRefused);
+  // Nothing of the refused game is applied: the fresh deal, its counters and an empty history stay.
+  EXPECT_EQ(snapshot(*fresh), dealt);
+  EXPECT_EQ(fresh->cardMoveCount, moves);
+  EXPECT_EQ(fresh->useUndoCount, undos);
+  EXPECT_EQ(fresh->savedPlayTime, playTime);
+  EXPECT_EQ(fresh->firstMoved, firstMoved);
+  EXPECT_EQ(CardGame::mUndoManager.toValueList(), emptyHistory);
+  EXPECT_FALSE(fresh->undo());
+  EXPECT_EQ(snapshot(*fresh), dealt);
+  // The refused file is not written over while the flag stands.
+  engine::VarMap again;
+  fresh->saveGame(again);
+  EXPECT_TRUE(again.empty());
+}
+
+// The first pile-change record of a saved undo history.
+engine::VarMap& firstPileChange(engine::VarMap& m) {
+  for (engine::Var& unit : m["undo"].list()) {
+    for (engine::Var& item : unit.map()["items"].list()) {
+      if (item.map()["moveType"].asInt() == CardGame::MOVE_TYPE_TYPE) return item.map();
+    }
+  }
+  static engine::VarMap none;
+  ADD_FAILURE() << "no pile-change record in the saved history";
+  return none;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,8 +265,60 @@ INSTANTIATE_TEST_SUITE_P(
                       record["moveType"] = 1;
                       m["undo"].list()[0].map()["items"].list().emplace_back(std::move(record));
                     }},
-        DamagedSave{"UndoNotAList", [](engine::VarMap& m) { m["undo"] = 3; }}),
+        DamagedSave{"UndoNotAList", [](engine::VarMap& m) { m["undo"] = 3; }},
+        DamagedSave{"UndoNamesAPileKindTheGameHasNot",
+                    [](engine::VarMap& m) { firstPileChange(m)["value1"] = CardGame::LISTTYPE_WASTE; }},
+        DamagedSave{"UndoNamesAPileBeyondTheKindsCount",
+                    [](engine::VarMap& m) {
+                      engine::VarMap& change = firstPileChange(m);
+                      change["value1"] = CardGame::LISTTYPE_SHUFFLE;
+                      change["value2"] = TestTableGame::kColumns;
+                    }},
+        DamagedSave{"DealIndexAbove999", [](engine::VarMap& m) { m["dealIndexInPlay"] = 1000; }},
+        DamagedSave{"DealIndexBelowMinusOne", [](engine::VarMap& m) { m["dealIndexInPlay"] = -2; }},
+        DamagedSave{"ScoreAsText", [](engine::VarMap& m) { m["score"] = "lots"; }},
+        DamagedSave{"ScoreAsAList", [](engine::VarMap& m) { m["score"] = engine::VarList{}; }},
+        DamagedSave{"FlagAsText", [](engine::VarMap& m) { m["firstMoved"] = "yes"; }},
+        DamagedSave{"GoodPilesBadHistory",
+                    [](engine::VarMap& m) { m["undo"].list().emplace_back(engine::VarMap{{"items", 5}}); }}),
     [](const ::testing::TestParamInfo<DamagedSave>& info) { return std::string(info.param.name); });
+
+TEST_F(CardGameTest, ASaveWithoutHistoryRestoresWithUndoOnAndNothingToUndo) {
+  TestTableGame* game = deal();
+  playRandomMoves(*game, 7, 10);
+  engine::VarMap saved;
+  game->saveGame(saved);
+  saved.erase("undo");  // as a game saved with undo off is written
+  const TableSnapshot before = snapshot(*game);
+  ASSERT_TRUE(CardGame::isEnableUndo());
+  TestTableGame* fresh = deal();
+  fresh->startGame();
+  fresh->restoreGame(saved);
+  ASSERT_FALSE(fresh->restoreRefused);
+  EXPECT_EQ(snapshot(*fresh), before);
+  EXPECT_FALSE(fresh->undo());
+  EXPECT_EQ(snapshot(*fresh), before);
+  // Moves after the restore are recorded and undone as usual.
+  const auto moves = fresh->legalMoves();
+  ASSERT_FALSE(moves.empty());
+  fresh->play(moves.front());
+  EXPECT_TRUE(fresh->undo());
+  EXPECT_EQ(snapshot(*fresh), before);
+}
+
+TEST_F(CardGameTest, DealIndexAtEitherEndOfItsRangeIsKept) {
+  for (const int index : {-1, 0, 999}) {
+    TestTableGame* game = deal();
+    engine::VarMap saved;
+    game->saveGame(saved);
+    saved["dealIndexInPlay"] = index;
+    TestTableGame* fresh = deal();
+    fresh->startGame();
+    fresh->restoreGame(saved);
+    EXPECT_FALSE(fresh->restoreRefused) << index;
+    EXPECT_EQ(fresh->dealIndexInPlay, index);
+  }
+}
 
 TEST_F(CardGameTest, ClearBonusFollowsTimeAndUndos) {
   TestTableGame* game = deal();

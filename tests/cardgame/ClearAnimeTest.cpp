@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "Classes/cardgame/ClearAnime.h"
@@ -189,6 +190,48 @@ TEST_F(ClearAnimeTest, EveryRandomChoiceCallsBackExactlyOnce) {
     EXPECT_EQ(called, 1) << "seed " << seed;
     for (TCard* card : cards) card->removeFromParent();
   }
+}
+
+TEST_F(ClearAnimeTest, AnAnimationDestroyedMidRunDoesNothingWhenItsStagesComeDue) {
+  for (unsigned int draw = 0; draw < 5; ++draw) {
+    std::vector<TCard*> cards = deal(6);
+    int called = 0;
+    auto doomed = std::make_unique<ClearAnime>();
+    doomed->cards = cards;
+    doomed->callback = [&called] { ++called; };
+    doomed->playByDraw(draw);
+    run(0.3f);
+    doomed.reset();
+    // The pending stages find the object gone: no further stage starts and nothing calls back.
+    run(0.2f);
+    for (TCard* card : cards) EXPECT_EQ(card->getNumberOfRunningActions(), 0) << "draw " << draw;
+    run(6.0f);
+    EXPECT_EQ(called, 0) << "draw " << draw;
+    for (TCard* card : cards) card->removeFromParent();
+  }
+}
+
+TEST_F(ClearAnimeTest, AnAnimationDestroyedBeforeTheChoiceNeverStarts) {
+  std::vector<TCard*> cards = deal(4);
+  const engine::Vec2 start = cards[0]->getPosition();
+  auto doomed = std::make_unique<ClearAnime>();
+  doomed->goRandomAnime(cards, [this] { ++calls; });
+  run(0.25f);
+  doomed.reset();
+  run(6.0f);
+  EXPECT_EQ(calls, 0);
+  expectNear(cards[0]->getPosition(), start);
+}
+
+TEST_F(ClearAnimeTest, ACopyIsNotDrivenByTheOriginalsStages) {
+  std::vector<TCard*> cards = deal(4);
+  auto original = std::make_unique<ClearAnime>();
+  original->goRandomAnime(cards, [this] { ++calls; });
+  ClearAnime copy = *original;
+  original.reset();
+  run(6.0f);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(copy.cards.size(), 4u);
 }
 
 TEST_F(ClearAnimeTest, UnusedChoreographiesNeverCallBack) {

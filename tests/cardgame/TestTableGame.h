@@ -131,22 +131,35 @@ class TestTableGame : public CardGame {
     map["restLeftover"] = restLeftover;
     if (isEnableUndo()) mUndoManager.save(map);
   }
+  // Reads and checks everything before it changes anything, as a real variant must.
   void restoreGame(const engine::VarMap& map) override {
-    CardGame::restoreGame(map);
-    if (map.empty() || restoreRefused) return;
-    for (CardList& column : columns) column.clear();
+    if (map.empty()) return;
+    SavedCommon common;
+    if (!readSavedCommon(map, common)) return;
+    CardList working = allCards;
+    std::vector<SavedPile> cols(kColumns);
+    SavedPile found, stock, waste;
+    bool ok = matchColumns(lookup(map, "columns"), working, cols);
+    ok = matchSavedCards(lookup(map, "foundation").asList(), working, found) && ok;
+    ok = matchSavedCards(lookup(map, "stock").asList(), working, stock) && ok;
+    ok = matchSavedCards(lookup(map, "waste").asList(), working, waste) && ok;
+    // Every card in exactly one pile.
+    if (!ok || !working.empty()) return refuseRestore("the piles do not hold the deck");
+    MyUndoManager history;
+    if (isEnableUndo() && !readUndoHistory(map, history)) return refuseRestore("the undo history does not fit");
+    applySavedCommon(common);
+    for (int c = 0; c < kColumns; ++c) {
+      columns[c].clear();
+      placeSavedCards(cols[c], columns[c]);
+    }
     foundation.clear();
+    placeSavedCards(found, foundation);
     leftoverOpenCards.clear();
+    placeSavedCards(waste, leftoverOpenCards);
     leftoverCards.resize(std::min<size_t>(1, leftoverCards.size()));
-    CardList stock;
-    bool ok = restoreTCardVector(lookup(map, "columns").asList(), columns);
-    ok = restoreTCardVector(lookup(map, "foundation").asList(), foundation) && ok;
-    ok = restoreTCardVector(lookup(map, "stock").asList(), stock) && ok;
-    ok = restoreTCardVector(lookup(map, "waste").asList(), leftoverOpenCards) && ok;
-    leftoverCards.insert(leftoverCards.end(), stock.begin(), stock.end());
+    placeSavedCards(stock, leftoverCards);
     restLeftover = lookup(map, "restLeftover").asInt();
-    if (isEnableUndo()) ok = restoreUndoHistory(map) && ok;
-    if (!ok || !isPossibleTable()) return refuseRestore("the piles do not hold the deck");
+    if (isEnableUndo()) mUndoManager.swap(history);
     initPointCards();
   }
 
@@ -201,6 +214,15 @@ class TestTableGame : public CardGame {
   int clearChecks = 0;
 
  private:
+  bool matchColumns(const engine::Var& stored, CardList& working, std::vector<SavedPile>& cols) {
+    if (stored.type() != engine::Var::Type::List || stored.asList().size() > cols.size()) return false;
+    bool ok = true;
+    for (size_t c = 0; c < stored.asList().size(); ++c) {
+      const engine::Var& list = stored.asList()[c];
+      ok = list.type() == engine::Var::Type::List && matchSavedCards(list.asList(), working, cols[c]) && ok;
+    }
+    return ok;
+  }
   void addToArea(TCard* card) {
     engine::Node* area = playArea();
     if (area != nullptr && card->getParent() == nullptr) area->addChild(card);

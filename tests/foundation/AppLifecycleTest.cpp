@@ -6,6 +6,8 @@
 
 #include "AppShellTestSupport.h"
 #include "AppliTopScene.h"
+#include "GameLogicBase.h"
+#include "GameUser.h"
 #include "MyBasePopup.h"
 #include "MyHelpers.h"
 #include "PlayScene.h"
@@ -25,6 +27,22 @@ using app_test::CountingScreen;
 class AppLifecycleTest : public AppShellTest {
  protected:
   AppLifecycle app;
+};
+
+/// A game in play that counts how often it is written into the saved game.
+class CountingGame : public GameLogicBase {
+ public:
+  explicit CountingGame(PlayScene* play) : GameLogicBase(play, 5, 0) {}
+  void setup() override {}
+  void save(engine::VarMap& map) override {
+    ++saves;
+    map["counting.saves"] = saves;
+  }
+  std::string getHighScoreKey() override { return "counting"; }
+  void startRepeatTimer() override {}
+  void stopRepeatTimer() override {}
+  engine::Sprite* getTelopSprite() override { return nullptr; }
+  int saves = 0;
 };
 
 TEST_F(AppLifecycleTest, LaunchChoosesDesignSizeResolutionFolderAndScaleByFrame) {
@@ -124,6 +142,41 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsThenAForegroundRunEachStepOnce) {
   app.enterBackground();
   EXPECT_EQ(count(JavaMethods::analyzeSave), 2u);
   EXPECT_EQ(screen->backgrounds, 2);
+}
+
+TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndTheForegroundRunsOnce) {
+  PlayScene* play = PlayScene::create();
+  ASSERT_NE(play, nullptr);
+  engine::Ref<CountingGame> game(new CountingGame(play));
+  game->release();  // the Ref holds the only count
+  play->mGameLogic = game.get();
+  game->mPlaying = true;
+  runScene({play});
+  ASSERT_EQ(PlayScene::getCurrentScene(), play);
+  int signInAnswers = 0;
+  GameUser::getInstance()->signInCallback = [&signInAnswers](bool) { ++signInAnswers; };
+  GameUser::getInstance()->lastRestoreCheckTime = 42;
+
+  app.enterBackground();
+  app.enterBackground();
+  EXPECT_EQ(game->saves, 1) << "the game is saved once";
+  EXPECT_TRUE(engine::Files::instance().isFile(PlayScene::saveGamePath()));
+  EXPECT_EQ(count(JavaMethods::dataChanged), 1u) << "the preferences are flushed once";
+  EXPECT_EQ(count(JavaMethods::analyzeSave), 1u);
+
+  foundation_test::LogCapture log;
+  app.enterForeground();
+  EXPECT_DOUBLE_EQ(GameUser::getInstance()->lastRestoreCheckTime, 0) << "the player data heard the return";
+  const auto& lines = log.lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const auto& line) { return line.text.find("daily check with a server-time") == 0; }),
+            1);
+  EXPECT_EQ(screenNames(), std::vector<std::string>{"Game"});
+  // The player data's sign-in give-up was planned once: one answer after its 10 s.
+  for (int i = 0; i < 100; ++i) engine::Runtime::instance().step(0.125f);
+  EXPECT_EQ(signInAnswers, 1);
+  EXPECT_EQ(game->saves, 1);
+  play->mGameLogic = nullptr;
 }
 
 TEST_F(AppLifecycleTest, BackgroundWithoutAnyScreenStillSavesAndFlushes) {

@@ -9,6 +9,7 @@
 #include "Constant.h"
 #include "FoundationTestSupport.h"
 #include "MyHelpers.h"
+#include "engine/resources/Files.h"
 
 namespace {
 
@@ -301,6 +302,55 @@ TEST_F(ConstantSettingsTest, LoadingAgainReplacesEveryValue) {
   EXPECT_FALSE(load());
   EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "https://games.example.com");
   EXPECT_EQ(Constant::AST_ID_TOP_JA, "") << "a value gone from the file must not survive from the last load";
+}
+
+// The settings file packaged under the asset root, as the phone's start reads it.
+class PackagedSettingsTest : public ConstantSettingsTest {
+ protected:
+  void SetUp() override {
+    ConstantSettingsTest::SetUp();
+    mSavedRoot = engine::Files::instance().assetRoot();
+    engine::Files::instance().setAssetRoot(folder.path());
+    Constant::resetSettings();
+  }
+  void TearDown() override {
+    engine::Files::instance().setAssetRoot(mSavedRoot);
+    ConstantSettingsTest::TearDown();
+  }
+  std::string mSavedRoot;
+};
+
+TEST_F(PackagedSettingsTest, IsReadFromTheAssetRoot) {
+  set("service", "root", "https://games.example.com");
+  folder.write(Constant::PACKAGED_SETTINGS_FILE, mDocument.serialize(true));
+  EXPECT_FALSE(Constant::settingsRead());
+  EXPECT_TRUE(Constant::loadPackagedSettings());
+  EXPECT_TRUE(Constant::settingsRead());
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "https://games.example.com");
+  EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "LoopWapiKey00001");
+  expectNoSecretLogged();
+}
+
+TEST_F(PackagedSettingsTest, AMissingFileIsLoggedAndLeavesEveryValueEmpty) {
+  ASSERT_TRUE(Constant::loadSettings(kExamplePath));  // values of an earlier read must not survive
+  Constant::resetSettings();
+  logs.clear();
+  EXPECT_FALSE(Constant::loadPackagedSettings());
+  EXPECT_TRUE(Constant::settingsRead()) << "a missing file still counts as read: it is not looked for again";
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "");
+  EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "");
+  EXPECT_EQ(Constant::CAMPAIGN::BASIC_AUTH_USER, "");
+  EXPECT_TRUE(logs.contains("no packaged settings file"));
+  EXPECT_TRUE(logs.contains(Constant::PACKAGED_SETTINGS_FILE));
+}
+
+TEST_F(PackagedSettingsTest, ReadingAnyFileCountsAsRead) {
+  EXPECT_FALSE(Constant::settingsRead());
+  Constant::loadSettings(folder.file("absent.json"));
+  EXPECT_TRUE(Constant::settingsRead());
+  Constant::resetSettings();
+  EXPECT_FALSE(Constant::settingsRead());
+  EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "");
 }
 
 }  // namespace

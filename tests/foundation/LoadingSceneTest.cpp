@@ -95,6 +95,39 @@ TEST_F(LoadingSceneTest, AMissingLayoutStillGivesAWorkingCover) {
   EXPECT_FALSE(screen->isPaused());
 }
 
+TEST_F(LoadingSceneTest, AMemberAbsentOrOfTheWrongKindIsLoggedOnceInTheBindingForm) {
+  struct Case {
+    const char* children;
+    bool hasSpinner;
+    bool hasBackdrop;
+    std::vector<std::string> lines;
+  };
+  const std::string both = "Classes/LoadingScene function:onAssignCCBMemberVariable line:";
+  const Case cases[] = {
+      {R"({"class": "SolidLayer", "member": "backBlack"}, {"class": "Sprite", "member": "loading"})", true, true, {}},
+      {R"({"class": "Sprite", "member": "loading"})", true, false, {both + "2"}},
+      {R"({"class": "SolidLayer", "member": "backBlack"})", false, true, {both + "1"}},
+      {R"({"class": "SolidLayer", "member": "backBlack"}, {"class": "Node", "member": "loading"})", false, true,
+       {both + "1"}},
+      {R"({"class": "Node"})", false, false, {both + "1", both + "2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.children);
+    folder.write("Published/Loading.ccbi", std::string(R"({"version": 1, "root": {"class": "Layer", "children": [)") +
+                                               c.children + "]}}");
+    foundation_test::LogCapture log;
+    LoadingScene* overlay = LoadingScene::createLayer();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->loading != nullptr, c.hasSpinner);
+    EXPECT_EQ(overlay->backBlack != nullptr, c.hasBackdrop);
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines()) {
+      if (line.tag == "layout") errors.push_back(line.text);
+    }
+    EXPECT_EQ(errors, c.lines);
+  }
+}
+
 TEST_F(LoadingSceneTest, TheOverlayNeverRemovesOrCreatesAdverts) {
   bridge_test::JavaSide side;
   MyBaseScene::sAdhandle = 5;

@@ -1,7 +1,8 @@
-// The writable folder as the engine gives it, and plane distances.
+// The writable folder as the engine gives it, the app version from the platform, and plane distances.
 #include <gtest/gtest.h>
 
 #include "FoundationTestSupport.h"
+#include "JavaSideTestSupport.h"
 #include "MyHelpers.h"
 #include "engine/resources/Files.h"
 
@@ -14,6 +15,21 @@ TEST(MyHelpersMisc, WritablePathIsTheEnginesWithItsSeparator) {
   files.setWritablePath(folder.path());
   EXPECT_EQ(MyHelpers::getWritablePath(), folder.path() + "/");
   files.setWritablePath(saved);
+}
+
+class MyHelpersAppVersion : public bridge_test::BridgeTest {};
+
+TEST_F(MyHelpersAppVersion, IsThePlatformsVersionText) {
+  side->answer(JavaMethods::getAppVersionVoid, [](const std::vector<bridge_test::JavaValue>&) {
+    MyOSService::answerString(true, "3.0.2");
+    return bridge_test::JavaValue();
+  });
+  EXPECT_EQ(MyHelpers::getAppVersion(), "3.0.2");
+}
+
+TEST_F(MyHelpersAppVersion, IsEmptyWhileThePlatformHasNotAnswered) {
+  EXPECT_EQ(MyHelpers::getAppVersion(), "");
+  EXPECT_EQ(side->callsTo(JavaMethods::getAppVersionVoid).size(), 1u);
 }
 
 TEST(MyHelpersMisc, DistanceOfTwoPoints) {

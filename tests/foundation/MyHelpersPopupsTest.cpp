@@ -237,6 +237,26 @@ TEST_F(PopupQueueTest, TheLoadingOverlayOnTopSwallowsTheBackKey) {
   EXPECT_EQ(screen->backKeys, 1);
 }
 
+TEST_F(PopupQueueTest, APopupQueuedBeforeAnySceneRunsIsDroppedAndHoldsNothingBack) {
+  engine::Runtime::instance().reset();
+  ASSERT_EQ(engine::Runtime::instance().runningScene(), nullptr);
+  std::vector<int> answers;
+  engine::Ref<PopupMenuCCB> early(menu(&answers));
+  const int references = early->referenceCount();
+  foundation_test::LogCapture log;
+  MyHelpers::addPopupLayer(nullptr, early);
+  EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+  EXPECT_EQ(early->referenceCount(), references) << "the queue's reference is given back";
+  EXPECT_FALSE(log.lines().empty());
+  EXPECT_EQ(pauses, 0) << "nothing was shown, so the play clock is not held";
+
+  engine::Scene* first = startScene();
+  std::vector<int> later;
+  PopupMenuCCB* next = menu(&later);
+  MyHelpers::addPopupLayer(nullptr, next);
+  EXPECT_EQ(next->getParent(), first) << "the next popup shows at once";
+}
+
 TEST_F(PopupQueueTest, CanAddPopupSceneWantsAScreenWithoutNativeView) {
   struct WebScreen : MyBaseScene {
     bool isExistNativeView() override { return true; }

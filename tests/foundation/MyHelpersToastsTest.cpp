@@ -2,6 +2,7 @@
 // banner offset of later toasts, the icon rule, and scene changes.
 #include <gtest/gtest.h>
 
+#include "PopupMenuCCB.h"
 #include "PopupTestSupport.h"
 #include "Toast.h"
 #include "ToastMessage.h"
@@ -102,20 +103,98 @@ TEST_F(ToastQueueTest, ASceneChangeDropsTheOldScenesToasts) {
   EXPECT_TRUE(MyHelpers::sToasts.front().node->isVisible()) << "a new toast never waits behind old ones";
 }
 
-TEST_F(ToastQueueTest, TheBackKeyBlockOfAMessageToast) {
-  struct Case {
-    bool block;
-    int screenKeys;
-  };
-  for (const Case& c : {Case{true, 0}, Case{false, 0}}) {
-    MyHelpers::toastTop(screen, "t", "d", "", 1.0f, false, c.block);
+TEST_F(ToastQueueTest, AMessageToastOnScreenNeverTakesTheBackKeyFromTheScreen) {
+  for (bool block : {true, false}) {
+    SCOPED_TRACE(block ? "blocking toast" : "plain toast");
+    screen->backKeys = 0;
+    MyHelpers::toastTop(screen, "t", "d", "", 3.0f, false, block);
     step();
-    MyOSService::routeBackKey();
+    ASSERT_TRUE(MyHelpers::sToasts.front().node->isVisible());
     engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
     step();
-    EXPECT_EQ(screen->backKeys, c.screenKeys) << "a toast on screen takes the key";
+    MyOSService::routeBackKey();
+    EXPECT_EQ(screen->backKeys, 2) << "one press by each road, each reaching the screen";
     MyHelpers::cancelToastTop();
   }
+}
+
+TEST_F(ToastQueueTest, TheToastsOwnBackKeyRuleClosesThePopupOnlyWithoutTheBlock) {
+  for (bool block : {true, false}) {
+    SCOPED_TRACE(block ? "blocking toast" : "plain toast");
+    std::vector<int> answers;
+    PopupMenuCCB* popup = PopupMenuCCB::createLayer("PopupBackup.ccbi");
+    popup->callback = [&answers](int tag) { answers.push_back(tag); };
+    MyHelpers::addPopupLayer(nullptr, popup);
+    MyHelpers::toastTop(screen, "t", "d", "", 3.0f, false, block);
+    auto* toast = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
+    toast->onBackKey();
+    advance(0.25f);
+    EXPECT_EQ(answers, block ? std::vector<int>{} : std::vector<int>{-1});
+    EXPECT_EQ(MyHelpers::isPopuplayerDisplayed(), block);
+    if (block) MyHelpers::removePopupLayer(popup, nullptr);
+    advance(0.25f);
+    MyHelpers::cancelToastTop();
+  }
+}
+
+TEST_F(ToastQueueTest, AToastOfAPoppedSceneNoLongerHoldsTheQueue) {
+  engine::Scene* covering = engine::Scene::create();
+  auto* layer = engine::createAutoreleased<foundation_test::ProbeScreen>();
+  covering->addChild(layer);
+  engine::Runtime::instance().pushScene(covering);
+  step();
+  MyHelpers::toastTop(layer, "old", "", "", 2.0f, false, false);
+  MyHelpers::toastTop(layer, "old too", "", "", 2.0f, false, false);
+  advance(0.5f);
+  engine::Runtime::instance().popScene();
+  step();
+  ASSERT_EQ(engine::Runtime::instance().runningScene(), scene);
+  MyHelpers::toastTop(screen, "new", "", "", 1.0f, false, false);
+  ASSERT_EQ(MyHelpers::sToasts.size(), 1u) << "the popped scene's entries are gone";
+  ToastMessage* fresh = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.front().node.get());
+  EXPECT_TRUE(fresh->isVisible());
+  EXPECT_FLOAT_EQ(fresh->frame->getPositionY(), 568) << "shown at once, as the only toast";
+  advance(2.0f);
+  EXPECT_EQ(fresh->getParent(), nullptr);
+  EXPECT_TRUE(MyHelpers::sToasts.empty());
+}
+
+TEST_F(ToastQueueTest, ACoveredScenesToastWaitsAndANewScenesToastIsStillLive) {
+  MyHelpers::toastTop(screen, "under", "", "", 1.0f, false, false);
+  engine::Scene* covering = engine::Scene::create();
+  engine::Node* layer = engine::Node::create();
+  covering->addChild(layer);
+  engine::Runtime::instance().pushScene(covering);
+  step();
+  // The covered toast is kept (its scene comes back); the new one queues behind it.
+  MyHelpers::toastTop(layer, "over", "", "", 1.0f, false, false);
+  EXPECT_EQ(MyHelpers::sToasts.size(), 2u);
+  // A scene made but not started yet: its toasts wait for it, they are not dead.
+  engine::Scene* next = engine::Scene::create();
+  engine::Node* nextLayer = engine::Node::create();
+  next->addChild(nextLayer);
+  MyHelpers::toastTop(nextLayer, "next", "", "", 1.0f, false, false);
+  MyHelpers::toastTop(nextLayer, "next too", "", "", 1.0f, false, false);
+  EXPECT_EQ(MyHelpers::sToasts.size(), 4u);
+}
+
+TEST_F(ToastQueueTest, ASceneChangeStartsAToastAlreadyQueuedForTheNewScene) {
+  queue("old", 2.0f);
+  advance(0.5f);
+  engine::Scene* next = engine::Scene::create();
+  auto* nextScreen = engine::createAutoreleased<foundation_test::ProbeScreen>();
+  next->addChild(nextScreen);
+  MyHelpers::toastTop(nextScreen, "waiting", "", "", 1.0f, false, false);
+  auto* waiting = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
+  EXPECT_FALSE(waiting->isVisible());
+  MyHelpers::replaceScene(next);
+  ASSERT_EQ(MyHelpers::sToasts.size(), 1u);
+  EXPECT_TRUE(waiting->isVisible());
+  step();
+  ASSERT_EQ(engine::Runtime::instance().runningScene(), next);
+  advance(2.0f);
+  EXPECT_EQ(waiting->getParent(), nullptr) << "it ran its course in the new scene";
+  EXPECT_TRUE(MyHelpers::sToasts.empty());
 }
 
 TEST_F(ToastQueueTest, PlainToastsOverlapAndLeaveAfterTheirOwnTime) {

@@ -91,9 +91,35 @@ TEST_F(MyUserDefaultTest, SynchronizeFlushesThenNotifiesOnce) {
   bool fileAtNotice = false;
   onNotice = [&] { fileAtNotice = std::filesystem::exists(path); };
   ASSERT_FALSE(std::filesystem::exists(path));
-  prefs->synchronize();
+  EXPECT_TRUE(prefs->synchronize());
   EXPECT_EQ(notices, 1);
   EXPECT_TRUE(fileAtNotice) << "the notice must come after the flush";
+}
+
+TEST_F(MyUserDefaultTest, AFailedFlushIsReportedAndLogged) {
+  TempDir other;
+  const std::string folderPath = other.file("prefs");
+  std::filesystem::create_directories(folderPath);
+  store.clear();
+  ASSERT_TRUE(store.open(folderPath + "/UserDefault.plist"));
+  prefs->setIntegerForKey("game.clearCount.5", 3);
+  std::filesystem::remove_all(folderPath);  // nowhere to write the file any more
+  notices = 0;
+  foundation_test::LogCapture logs;
+  EXPECT_FALSE(prefs->synchronize());
+  EXPECT_EQ(notices, 1) << "the backup agent is still told once";
+  bool logged = false;
+  for (const auto& line : logs.lines()) {
+    if (line.tag == "MyUserDefault" && line.priority == engine::LogPriority::Error) logged = true;
+  }
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(MyUserDefaultTest, SynchronizeWithoutAnOpenStoreIsAFailure) {
+  store.clear();
+  foundation_test::LogCapture logs;
+  EXPECT_FALSE(prefs->synchronize());
+  EXPECT_TRUE(logs.contains("not written"));
 }
 
 TEST_F(MyUserDefaultTest, ReadsAndNonWritingCallsNotifyNothing) {

@@ -6,7 +6,9 @@
 #include "PopupMenuItem.h"
 #include "PopupTestSupport.h"
 #include "engine/device/Device.h"
+#include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ TEST_F(PopupMenuTest, ARowChoiceReportsItsIndexThenCloses) {
   PopupMenu* menu = shownWith(3);
   engine::Ref<PopupMenu> keep(menu);
   EXPECT_TRUE(screen->isPaused());
-  menu->cellTouched(menu->tableView, menu->tableView->cellAtIndex(2));
+  menu->tableCellTouched(menu->tableView, menu->tableView->cellAtIndex(2));
   step();
   step();
   EXPECT_EQ(chosen, std::vector<int>{2});
@@ -65,6 +67,22 @@ TEST_F(PopupMenuTest, ATouchOutsideClosesWithoutACallback) {
   EXPECT_EQ(menu->getParent(), nullptr);
   EXPECT_TRUE(chosen.empty());
   EXPECT_FALSE(anchor->isPaused());
+}
+
+TEST_F(PopupMenuTest, TheTableAsksThePopupByItsOwnNames) {
+  PopupMenu* menu = shownWith(3);
+  EXPECT_EQ(menu->numberOfCellsInTableView(menu->tableView), 3);
+  EXPECT_EQ(menu->cellSizeForTable(menu->tableView), menu->measureItem->getBoundingBox().size);
+  engine::ListCell* cell = menu->tableCellAtIndex(menu->tableView, 1);
+  auto* row = dynamic_cast<PopupMenuItem*>(cell->getChildByTag(99));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->textLabel->getText(), "row 1");
+  const engine::Color3B normal = row->back->getColor();
+  menu->tableCellHighlight(menu->tableView, cell);
+  EXPECT_EQ(row->back->getColor(), engine::Color3B(0xCC, 0xCC, 0xCC));
+  menu->tableCellUnhighlight(menu->tableView, cell);
+  EXPECT_EQ(row->back->getColor(), normal);
+  menu->close();
 }
 
 class MyScrollViewTest : public PopupTest {
@@ -111,12 +129,23 @@ TEST_F(MyScrollViewTest, ATapIsATouchThatMovesLessThanAboutAFortiethOfAnInch) {
 TEST_F(MyScrollViewTest, AfterScrollingTheChildUnderTheFingerIsReported) {
   view->setContentOffset(engine::Vec2(-200, 0));
   EXPECT_EQ(drag({55, 250}, {55, 250}), 2);
+}
+
+TEST_F(MyScrollViewTest, WithoutACallbackTapsAreIgnored) {
   int calls = 0;
+  auto tap = [] {
+    engine::InputRouter::instance().touchesBegan({{1, {55, 250}}});
+    engine::InputRouter::instance().touchesEnded({{1, {55, 250}}});
+    step();
+  };
+  view->setTapCallback([&calls](engine::Vec2, engine::Node*) { ++calls; });
+  tap();
+  ASSERT_EQ(calls, 1) << "the same tap is reported while a callback is set";
   view->setTapCallback(nullptr);
-  engine::InputRouter::instance().touchesBegan({{1, {55, 250}}});
-  engine::InputRouter::instance().touchesEnded({{1, {55, 250}}});
-  step();
-  EXPECT_EQ(calls, 0);
+  EXPECT_FALSE(view->tapCallback);
+  tap();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(view->touchStart, engine::Vec2(55, 250)) << "the touch itself was still followed";
 }
 
 }  // namespace

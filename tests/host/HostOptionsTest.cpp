@@ -30,6 +30,7 @@ TEST(HostOptionsTest, RefusesBadArgumentsWithTheirName) {
       {{"--seconds", "x"}, "--seconds"}, {{"--language", "fr"}, "fr"},     {{"--assets"}, "--assets"},
       {{"--bogus"}, "--bogus"},          {{"--background"}, "--background"},
       {{"--foreground", "soon"}, "--foreground"}, {{"--background", "-2"}, "--background"},
+      {{"--back"}, "--back"},            {{"--back", "later"}, "--back"},  {{"--back", "3601"}, "--back"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -48,6 +49,18 @@ TEST(HostOptionsTest, LifecycleEventsAreKeptInTimeOrder) {
   EXPECT_EQ(o->events, expected);
   EXPECT_TRUE(parseHostOptions({}, &error)->events.empty());
   EXPECT_EQ(parseHostOptions({}, &error)->frameSize, engine::Size(640, 1136));
+}
+
+TEST(HostOptionsTest, BackKeyPressesAreRepeatableEventsInTimeOrderWithTheOthers) {
+  std::string error;
+  auto o = parseHostOptions({"--back", "2", "--background", "1", "--back", "0.5", "--back", "2", "--foreground", "2"},
+                            &error);
+  ASSERT_TRUE(o) << error;
+  using Kind = HostEvent::Kind;
+  const std::vector<HostEvent> expected = {
+      {Kind::Back, 0.5}, {Kind::Background, 1}, {Kind::Back, 2}, {Kind::Back, 2}, {Kind::Foreground, 2}};
+  EXPECT_EQ(o->events, expected);
+  EXPECT_NE(hostUsage().find("--back T"), std::string::npos);
 }
 
 TEST(HostOptionsTest, ScreenshotTakesAFileAndIsOffByDefault) {

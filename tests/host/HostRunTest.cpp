@@ -108,5 +108,19 @@ TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
   EXPECT_EQ(output.find("E/"), std::string::npos) << output;
 }
 
+TEST(HostRunTest, BackKeyPressesArePlayedAtTheirTimes) {
+  engine::testsupport::TempFolder temp("host-back");
+  const auto [status, output] = runHostWith(temp, "--fast --seconds 5 --back 0.1 --back 0.7");
+  ASSERT_EQ(status, 0) << output;
+  const size_t first = output.find("event 0.100 s: back");
+  const size_t second = output.find("event 0.700 s: back");
+  EXPECT_NE(first, std::string::npos) << output;
+  EXPECT_NE(second, std::string::npos) << output;
+  EXPECT_LT(first, second) << output;
+  // The splash hears no key: the press during it does not hold up the hand-over.
+  EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
+  EXPECT_EQ(output.find("E/"), std::string::npos) << output;
+}
+
 }  // namespace
 }  // namespace host

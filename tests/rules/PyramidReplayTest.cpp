@@ -100,7 +100,8 @@ TEST_F(PyramidReplayTest, AMoveNamingAMissingCardLeavesTheReplayStanding) {
   ASSERT_GT(queued, 1);
   runUntilCleared(30.0f);
   EXPECT_FALSE(game->cleared);
-  EXPECT_EQ(game->autoPlayManager.getCount(), queued);
+  // The whole list is checked before its first move: it is refused, and nothing is played.
+  EXPECT_EQ(game->autoPlayManager.getCount(), 0);
   EXPECT_EQ(game->pyramidCards.size(), 28u);
   EXPECT_EQ(game->cardMoveCount, 0);
 }

@@ -3,6 +3,7 @@
 // saved game with a missing or impossible key is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -29,6 +30,38 @@ const dealdb::StoredDeal& solvedDeal(int kind) {
   return deals[kind];
 }
 
+// The cards as drawn: in the play area's drawing order, each with its key and where it lies.
+struct DrawnCard {
+  int key = 0;
+  float x = 0;
+  float y = 0;
+  friend bool operator==(const DrawnCard&, const DrawnCard&) = default;
+};
+
+std::vector<DrawnCard> drawn(const Pyramid& game) {
+  std::vector<DrawnCard> out;
+  engine::Node* area = game.playArea();
+  if (area == nullptr) return out;
+  for (engine::Node* child : area->getChildren()) {
+    auto* card = dynamic_cast<TCard*>(child);
+    if (card == nullptr) continue;
+    if (std::find(game.allCards.begin(), game.allCards.end(), card) == game.allCards.end()) continue;
+    out.push_back({card->key, card->getPosition().x, card->getPosition().y});
+  }
+  return out;
+}
+
+// Points every pile-change record of a saved undo history at that pile.
+void spoilPileChanges(engine::VarMap& m, int listType, int listIndex) {
+  for (engine::Var& unit : m["undo"].list()) {
+    for (engine::Var& item : unit.map()["items"].list()) {
+      if (item.map()["moveType"].asInt() != CardGame::MOVE_TYPE_TYPE) continue;
+      item.map()["value1"] = listType;
+      item.map()["value2"] = listIndex;
+    }
+  }
+}
+
 class PyramidSaveTest : public PyramidGameTest, public ::testing::WithParamInterface<int> {
  protected:
   // Plays the first half of the solution and saves; answers the saved map.
@@ -52,6 +85,8 @@ TEST_P(PyramidSaveTest, RestoredIntoAFreshGameTheTableScoreRedealsAndUndoHistory
     EXPECT_TRUE(saved.count(key)) << key;
   }
   const TableState before = state();
+  const std::vector<DrawnCard> looks = drawn(*game);
+  ASSERT_EQ(looks.size(), game->allCards.size());
   const engine::VarList history = CardGame::mUndoManager.toValueList();
   const int moveCount = game->cardMoveCount;
   const std::string path = folder.file("writable/savegame.pfile");
@@ -62,6 +97,21 @@ TEST_P(PyramidSaveTest, RestoredIntoAFreshGameTheTableScoreRedealsAndUndoHistory
   start(GetParam(), solvedDeal(GetParam()).cards, &read);
   EXPECT_FALSE(game->restoreRefused);
   EXPECT_EQ(state(), before);
+  // Every card lies where it lay, and each pile draws in its own order.
+  auto byKey = [](std::vector<DrawnCard> cards) {
+    std::sort(cards.begin(), cards.end(), [](const DrawnCard& a, const DrawnCard& b) { return a.key < b.key; });
+    return cards;
+  };
+  const std::vector<DrawnCard> now = drawn(*game);
+  EXPECT_EQ(byKey(now), byKey(looks));
+  auto drawIndex = [&](const TCard* c) {
+    return std::find_if(now.begin(), now.end(), [c](const DrawnCard& d) { return d.key == c->key; }) - now.begin();
+  };
+  for (const CardList* pile : {&game->leftoverOpenCards, &game->alignmentCards}) {
+    for (std::size_t i = 1; i < pile->size(); ++i) {
+      EXPECT_LT(drawIndex((*pile)[i - 1]), drawIndex((*pile)[i])) << "pile card " << i;
+    }
+  }
   EXPECT_EQ(CardGame::mUndoManager.toValueList(), history);
   EXPECT_EQ(game->cardMoveCount, moveCount);
   EXPECT_EQ(game->scoreDisplay.redealCount, before.restLeftover);
@@ -91,7 +141,7 @@ TEST_P(PyramidSaveTest, UndoWorksOnAfterARestore) {
   EXPECT_EQ(state(), oneBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PyramidSaveTest, ::testing::Values(5, 116));
+INSTANTIATE_TEST_SUITE_P(Kinds, PyramidSaveTest, ::testing::Values(5, 6, 116));
 
 TEST_F(PyramidGameTest, SavingOutsidePlayWritesNothingAndAnEmptyMapRestoresNothing) {
   start(6, dealWith({}));
@@ -158,12 +208,27 @@ TEST_F(PyramidGameTest, ASavedGameWithAMissingOrImpossibleKeyIsRefused) {
        }},
       {"a record that is not a map", [](auto& m) { m["alignment"].list().emplace_back().list(); }},
       {"a mistyped score", [](auto& m) { m["score"] = "many"; }},
+      {"a deal index above 999", [](auto& m) { m["dealIndexInPlay"] = 1000; }},
+      {"a history moving a card to a pile kind Pyramid has not", [](auto& m) { spoilPileChanges(m, 4, 0); }},
+      {"a history moving a card to an eighth pyramid column", [](auto& m) { spoilPileChanges(m, 0, 7); }},
+      {"a history placing a card on the waste beyond the deck", [](auto& m) { spoilPileChanges(m, 3, 60); }},
   };
+  start(6, dealWith({}));
+  const TableState dealt = state();
+  const std::vector<DrawnCard> dealtLooks = drawn(*game);
   for (const Row& row : rows) {
     engine::VarMap spoiled = good;
     row.spoil(spoiled);
     start(6, dealWith({}), &spoiled);
     EXPECT_TRUE(game->restoreRefused) << row.name;
+    // The fresh deal stays as dealt, with no moves counted and nothing to undo.
+    EXPECT_EQ(state(), dealt) << row.name;
+    EXPECT_EQ(drawn(*game), dealtLooks) << row.name;
+    EXPECT_EQ(game->cardMoveCount, 0) << row.name;
+    EXPECT_EQ(CardGame::mUndoManager.getUndoStackSize(), 1) << row.name;
+    EXPECT_TRUE(CardGame::mUndoManager.isCurrentUnitEmpty()) << row.name;
+    EXPECT_FALSE(game->undo()) << row.name;
+    EXPECT_EQ(state(), dealt) << row.name;
   }
   start(6, dealWith({}), &good);
   EXPECT_FALSE(game->restoreRefused);

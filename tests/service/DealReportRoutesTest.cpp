@@ -65,4 +65,48 @@ TEST_F(DealReportRoutesTest, MalformedReportsAreRefusedAndCountNothing) {
   EXPECT_EQ(reportRows(), 0);
 }
 
+TEST_F(DealReportRoutesTest, AnAcceptedReportIsStoredWithItsFields) {
+  EXPECT_EQ(report("appli_id=48&game_key=6&access_key=LoopWapiKey00001&game_data=2003&app_version=2.4.1&cleared=1")
+                .status,
+            200);
+  std::vector<service::SqlRow> rows;
+  localService().get().db().run("SELECT game_key, game_data, cleared, app_version FROM deal_reports", {}, &rows);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(std::get<long long>(rows[0][0]), 6);
+  EXPECT_EQ(std::get<long long>(rows[0][1]), 2003);
+  EXPECT_EQ(std::get<long long>(rows[0][2]), 1);
+  EXPECT_EQ(std::get<std::string>(rows[0][3]), "2.4.1");
+}
+
+TEST_F(DealReportRoutesTest, AReportWithAnotherAccessKeyIsRefusedAndCountsNothing) {
+  for (const char* key : {"LoopWapiKey00002", "LoopWapiKey0000", "LoopWapiKey000011", "loopwapikey00001"}) {
+    const rawclient::Answer answer =
+        report(std::string("appli_id=48&game_key=5&game_data=1002&app_version=1.0.3&access_key=") + key);
+    EXPECT_EQ(answer.status, 403) << key;
+  }
+  EXPECT_EQ(reportRows(), 0);
+  EXPECT_EQ(counts(5, 1002), std::make_pair(-1LL, -1LL));
+}
+
+TEST(DealReportRoutesKey, AServiceGivenNoKeyRefusesEveryReport) {
+  fixtures::TempDir dir;
+  service::LocalService bare;
+  const int port = bare.start(0, dir.file("service.sqlite"));
+  ASSERT_NE(port, 0);
+  const std::string form = "appli_id=48&game_key=5&access_key=LoopWapiKey00001&game_data=1002&app_version=1.0.3";
+  const rawclient::Answer answer = rawclient::exchange(
+      port, std::string("POST ") + kPath +
+                " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                "Content-Length: " +
+                std::to_string(form.size()) + "\r\n\r\n" + form);
+  EXPECT_EQ(answer.status, 403);
+}
+
+TEST(DealReportRoutesKey, TheKeyIsReadFromTheSettingsFile) {
+  EXPECT_EQ(service::LocalService::readAccessKey(fixtures::ScopedLocalService::exampleSettingsPath()),
+            "LoopWapiKey00001");
+  fixtures::TempDir dir;
+  EXPECT_EQ(service::LocalService::readAccessKey(dir.file("absent.json")), "");
+}
+
 }  // namespace

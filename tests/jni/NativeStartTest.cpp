@@ -1,0 +1,79 @@
+// The native start hook reads the packaged settings before it creates the application object, and
+// leaves the settings a host has read already alone.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Classes/foundation/Constant.h"
+#include "engine/resources/Files.h"
+#include "jni/NativeStart.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+std::string settingsWithRoot(const std::string& root) {
+  return "{\"service\": {\"root\": \"" + root + "\"}, \"keys\": {\"wapiAccessKey\": \"LoopWapiKey00001\"}}";
+}
+
+class NativeStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mSavedRoot = engine::Files::instance().assetRoot();
+    engine::Files::instance().setAssetRoot(assets.path());
+    Constant::resetSettings();
+    // Records what the application object would see when it is created.
+    setApplicationFactory([this] {
+      ++created;
+      rootAtCreation = Constant::WAPI::BASE_URL_HTTP;
+    });
+  }
+  void TearDown() override {
+    resetApplicationFactory();
+    Constant::resetSettings();
+    engine::Files::instance().setAssetRoot(mSavedRoot);
+  }
+
+  engine::testsupport::TempFolder assets{"native-start"};
+  engine::testsupport::LogCapture logs;
+  int created = 0;
+  std::string rootAtCreation;
+  std::string mSavedRoot;
+};
+
+TEST_F(NativeStartTest, ReadsThePackagedSettingsBeforeTheApplicationExists) {
+  assets.write(Constant::PACKAGED_SETTINGS_FILE, settingsWithRoot("https://games.example.com"));
+  nativeStartHook(nullptr);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(rootAtCreation, "https://games.example.com");
+  EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "LoopWapiKey00001");
+  EXPECT_FALSE(logs.contains("LoopWapiKey00001"));
+}
+
+TEST_F(NativeStartTest, KeepsTheSettingsTheHostReadFirst) {
+  const std::string hostFile = assets.write("host/settings.json", settingsWithRoot("http://127.0.0.1:8089"));
+  Constant::loadSettings(hostFile);  // a partial file: the root is what matters here
+  ASSERT_EQ(Constant::WAPI::BASE_URL_HTTP, "http://127.0.0.1:8089");
+  assets.write(Constant::PACKAGED_SETTINGS_FILE, settingsWithRoot("https://games.example.com"));
+  nativeStartHook(nullptr);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(rootAtCreation, "http://127.0.0.1:8089");
+}
+
+TEST_F(NativeStartTest, AMissingSettingsFileIsLoggedAndTheAppStillStarts) {
+  nativeStartHook(nullptr);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(rootAtCreation, "");
+  EXPECT_TRUE(logs.contains("no packaged settings file"));
+  EXPECT_TRUE(Constant::settingsRead());
+}
+
+TEST_F(NativeStartTest, AFileThatIsNotJsonLeavesEveryValueEmpty) {
+  assets.write(Constant::PACKAGED_SETTINGS_FILE, "{ not json");
+  nativeStartHook(nullptr);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(rootAtCreation, "");
+  EXPECT_TRUE(logs.contains("not a JSON object"));
+}
+
+}  // namespace
