@@ -41,14 +41,20 @@ std::string printable(const std::string& url) {
   return cut == std::string::npos ? url : url.substr(0, cut) + " (query left out)";
 }
 
-void later(engine::InProcessJava* java, std::function<void(JNIEnv*)> answer) {
-  engine::GameThread::post([java, answer = std::move(answer)] { answer(java->env()); });
+void later(JavaHandle java, std::function<void(JNIEnv*)> answer) {
+  engine::GameThread::post([java = std::move(java), answer = std::move(answer)] {
+    // NOTE: the desktop may be gone by the next frame; its late answers then reach nobody.
+    std::shared_ptr<engine::InProcessJava> alive = java.lock();
+    if (alive) answer(alive->env());
+  });
 }
 
-void answerWithText(engine::InProcessJava* java, void (*exportFn)(JNIEnv*, jclass, jboolean, jstring), bool ok,
+void answerWithText(JavaHandle java, void (*exportFn)(JNIEnv*, jclass, jboolean, jstring), bool ok,
                     std::string value) {
   later(java, [java, exportFn, ok, value](JNIEnv* env) {
-    jstring s = java->newStringUtf8(value);
+    std::shared_ptr<engine::InProcessJava> alive = java.lock();
+    if (!alive) return;
+    jstring s = alive->newStringUtf8(value);
     exportFn(env, nullptr, ok ? JNI_TRUE : JNI_FALSE, s);
     env->DeleteLocalRef(s);
   });
@@ -100,7 +106,9 @@ std::string preferencesJson(const std::string& prefixes) {
 }  // namespace desktop
 
 JavaDesktop::JavaDesktop(AlertAnswer alerts, std::string backupFile)
-    : mJava(std::make_unique<engine::InProcessJava>()), mState(std::make_unique<State>()) {
+    : mState(std::make_unique<State>()), mJava(std::make_shared<engine::InProcessJava>()) {
+  // NOTE: every call would stay in memory for the whole run, log lines and the backup document with it.
+  mJava->setCallRecording(engine::JavaCallRecording::Off);
   mState->alerts = alerts;
   mState->backupFile = std::move(backupFile);
   defineQuiet();

@@ -46,7 +46,7 @@ class JavaDesktop {
   std::vector<Notification> notifications() const;
   /// How many times the backup agent heard of changed data.
   int backupNotices() const;
-  /// Every static call received (for the host's report and tests).
+  /// The in-process Java side; it keeps no record of calls unless one is switched on.
   engine::InProcessJava& java();
 
   /// The version the desktop reports.
@@ -63,8 +63,9 @@ class JavaDesktop {
   void defineAdverts();
   void defineQuiet();
 
-  std::unique_ptr<engine::InProcessJava> mJava;
   std::unique_ptr<State> mState;
+  // Shared so that answers queued for a later frame can tell whether it is still there.
+  std::shared_ptr<engine::InProcessJava> mJava;
 };
 
 }  // namespace host

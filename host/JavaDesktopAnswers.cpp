@@ -20,7 +20,7 @@ using namespace desktop;
 
 void JavaDesktop::defineDialogs() {
   auto define = definer(*mJava);
-  engine::InProcessJava* java = mJava.get();
+  JavaHandle java = mJava;
   const AlertAnswer policy = mState->alerts;
   auto answerAlert = [java, policy](bool hasYes) {
     if (policy == AlertAnswer::Never) return;
@@ -51,7 +51,7 @@ void JavaDesktop::defineDialogs() {
 
 void JavaDesktop::defineOsServices() {
   auto define = definer(*mJava);
-  engine::InProcessJava* java = mJava.get();
+  JavaHandle java = mJava;
   State* state = mState.get();
   const AlertAnswer policy = mState->alerts;
   define(JavaMethods::openURL, [state](const Args& a) {
@@ -73,9 +73,11 @@ void JavaDesktop::defineOsServices() {
     return JavaValue();
   });
   define(JavaMethods::getAppVersionVoid, [java](const Args&) {
-    jstring s = java->newStringUtf8(JavaDesktop::kVersion);
-    Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback(java->env(), nullptr, JNI_TRUE, s);
-    java->env()->DeleteLocalRef(s);
+    std::shared_ptr<engine::InProcessJava> alive = java.lock();
+    if (!alive) return JavaValue();
+    jstring s = alive->newStringUtf8(JavaDesktop::kVersion);
+    Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback(alive->env(), nullptr, JNI_TRUE, s);
+    alive->env()->DeleteLocalRef(s);
     return JavaValue();
   });
   define(JavaMethods::sendLocalNotification, [state](const Args& a) {
@@ -95,7 +97,7 @@ void JavaDesktop::defineOsServices() {
 
 void JavaDesktop::defineWebViews() {
   auto define = definer(*mJava);
-  engine::InProcessJava* java = mJava.get();
+  JavaHandle java = mJava;
   State* state = mState.get();
   define(JavaMethods::createWebView, [state](const Args& a) {
     std::lock_guard<std::mutex> guard(state->lock);
@@ -120,7 +122,7 @@ void JavaDesktop::defineWebViews() {
 
 void JavaDesktop::defineBackup() {
   auto define = definer(*mJava);
-  engine::InProcessJava* java = mJava.get();
+  JavaHandle java = mJava;
   const std::string file = mState->backupFile;
   define(JavaMethods::backupGoogle, [java, file](const Args& a) {
     std::string problem;
@@ -142,7 +144,7 @@ void JavaDesktop::defineBackup() {
 
 void JavaDesktop::definePreferences() {
   auto define = definer(*mJava);
-  engine::InProcessJava* java = mJava.get();
+  JavaHandle java = mJava;
   define(JavaMethods::myUserDefault2json, [java](const Args& a) {
     answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback, true, preferencesJson(text(a[0])));
     return JavaValue();
@@ -161,7 +163,7 @@ void JavaDesktop::definePreferences() {
 
 void JavaDesktop::defineAdverts() {
   auto define = definer(*mJava);
-  engine::InProcessJava* java = mJava.get();
+  JavaHandle java = mJava;
   State* state = mState.get();
   auto newHandle = [state](const Args&) {
     std::lock_guard<std::mutex> guard(state->lock);

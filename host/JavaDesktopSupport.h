@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -43,10 +44,13 @@ bool flag(const JavaValue& v);
 /// A link without its query and fragment, which may carry ids that never go to a log.
 std::string printable(const std::string& url);
 
+/// The Java side as the queued answers see it: an answer that runs after it is gone does nothing.
+using JavaHandle = std::weak_ptr<engine::InProcessJava>;
+
 /// Runs the answer in the next frame, as the platform's UI thread would answer later.
-void later(engine::InProcessJava* java, std::function<void(JNIEnv*)> answer);
+void later(JavaHandle java, std::function<void(JNIEnv*)> answer);
 /// Calls an (ok, text) export in the next frame with a Java string it then releases.
-void answerWithText(engine::InProcessJava* java, void (*exportFn)(JNIEnv*, jclass, jboolean, jstring), bool ok,
+void answerWithText(JavaHandle java, void (*exportFn)(JNIEnv*, jclass, jboolean, jstring), bool ok,
                     std::string value);
 
 /// The typed JSON of the engine's stored preferences whose keys start with one of the

@@ -245,8 +245,8 @@ class MyHelpers {
 
   // ---- JSON readers and the preference import (MyHelpersJson.cpp) ----
 
-  /// The type the system keeps under a preference key.
-  enum class PreferenceType { Unknown, Bool, Int, Float, Double, String };
+  /// The type the system keeps under a preference key; None: the system keeps nothing there.
+  enum class PreferenceType { Unknown, Bool, Int, Float, Double, String, None };
   /// Which members a JSON import may write; the default writes every member with its own type.
   struct PreferenceImportRules {
     /// Only keys starting with one of these are written; an empty list allows every key.
@@ -254,11 +254,11 @@ class MyHelpers {
     /// Keys starting with one of these are never written.
     std::vector<std::string> refusedPrefixes;
     /// When set, a member is written only with the type the system keeps under its key (a number
-    /// may fill an int, float or double); Unknown lets the member's JSON type decide.
+    /// may fill an int, float or double); Unknown lets the member's JSON type decide; None refuses it.
     std::function<PreferenceType(const std::string& key)> storedType;
   };
-  /// The rules of a restore: the backup's exported prefixes minus the ones kept apart, and the type
-  /// already stored under a key.
+  /// The rules of a restore: the backup's exported prefixes minus the ones kept apart, and the fixed
+  /// type the system stores under each of those keys (a key of no known type is refused).
   static PreferenceImportRules restoreImportRules();
   /// Writes the members of the object into the preference store, in key order: bools, numbers (as
   /// ints, toward zero, clamped) and strings; other types are skipped. Without overwrite, keys the

@@ -1,13 +1,14 @@
 // MyHelpers: the JSON-to-preferences import, nested object paths and the readers of web replies.
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "Constant.h"
 #include "MyHelpers.h"
 #include "MyUserDefault.h"
 #include "engine/json/JsonTree.h"
-#include "engine/storage/KeyValueStore.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ WriteResult writeNumber(MyUserDefault* prefs, const std::string& key, double num
       return WriteResult::Written;
     case PreferenceType::Bool:
     case PreferenceType::String:
+    case PreferenceType::None:
       return WriteResult::WrongType;
   }
   return WriteResult::WrongType;
@@ -74,23 +76,92 @@ WriteResult writeMember(MyUserDefault* prefs, const std::string& key, const pico
   return WriteResult::NotStored;
 }
 
-PreferenceType fromStoreType(engine::KeyValueStore::EntryType type) {
-  using EntryType = engine::KeyValueStore::EntryType;
-  switch (type) {
-    case EntryType::None:
-      return PreferenceType::Unknown;
-    case EntryType::Bool:
-      return PreferenceType::Bool;
-    case EntryType::Int:
-      return PreferenceType::Int;
-    case EntryType::Float:
-      return PreferenceType::Float;
-    case EntryType::Double:
-      return PreferenceType::Double;
-    case EntryType::String:
-      return PreferenceType::String;
+struct KeyType {
+  const char* pattern;
+  PreferenceType type;
+};
+
+// Every key the system itself stores under the exported prefixes, with its type. In a pattern "%d"
+// stands for a decimal int (a game kind, a stage, a place) and "%s" for any non-empty name.
+constexpr KeyType kRestorableKeys[] = {
+    {"rankingUserId", PreferenceType::String},
+    {"rankingAgreement", PreferenceType::Bool},
+    {"userId", PreferenceType::String},
+    {"digit", PreferenceType::String},
+    {"options.soundEnabled", PreferenceType::Bool},
+    {"options.notificationEnabled", PreferenceType::Bool},
+    {"options.ranking", PreferenceType::Bool},
+    {"options.ghost", PreferenceType::Bool},
+    {"options.cardNo", PreferenceType::Int},
+    {"options.cardBackNo", PreferenceType::Int},
+    {"options.backgroundNo", PreferenceType::Int},
+    {"shared", PreferenceType::Bool},
+    {"selectGame", PreferenceType::Int},
+    {"campaign.campaign", PreferenceType::Bool},
+    {"campaign.downloaded", PreferenceType::Bool},
+    {"campaign.campaignKey", PreferenceType::String},
+    {"campaign.topLogo", PreferenceType::String},
+    {"campaign.topBg", PreferenceType::String},
+    {"campaign.topBtnCp", PreferenceType::String},
+    {"campaign.back.anc", PreferenceType::Bool},
+    {"solitaire.maxStageIndex", PreferenceType::Int},
+    {"solitaireDeal.%d", PreferenceType::Int},
+    {"solitaire_stage_%d.%d", PreferenceType::Int},
+    {"daily.present.day", PreferenceType::String},
+    {"message.key.%s", PreferenceType::Int},
+    {"unlockedCardCount", PreferenceType::Int},
+    {"unlockedCardBackCount", PreferenceType::Int},
+    {"unlockedBackgroundCount", PreferenceType::Int},
+    {"app.allClearCount", PreferenceType::Int},
+    {"app.AppliId", PreferenceType::String},
+    {"game.playCount.%d", PreferenceType::Int},
+    {"game.clearCount.%d", PreferenceType::Int},
+    {"game.clearTotalTime.%d", PreferenceType::Int},
+    {"game.clearTotalPoint.%d", PreferenceType::Int},
+    {"game.win.%d", PreferenceType::Bool},
+    {"game.serialwin.%d", PreferenceType::Int},
+    {"game.serialwinmax.%d", PreferenceType::Int},
+    {"game.seriallose.%d", PreferenceType::Int},
+    {"review.shown", PreferenceType::Bool},
+    {"setting.select", PreferenceType::Int},
+    {"Solitaire_%d.%d", PreferenceType::Int},
+    {"Sol.op.stockLocate", PreferenceType::Int},
+    {"Sol.op.autoAlignmentCard", PreferenceType::Bool},
+    {"Sol.op.dragHighlight", PreferenceType::Bool},
+    {"Sol.op.ngAnime", PreferenceType::Bool},
+};
+
+// A decimal int at the front of text (optional "-", at least one digit); answers its length, 0 for none.
+size_t decimalLength(std::string_view text) {
+  size_t length = !text.empty() && text.front() == '-' ? 1 : 0;
+  size_t digits = 0;
+  while (length + digits < text.size() && std::isdigit(static_cast<unsigned char>(text[length + digits])))
+    ++digits;
+  return digits == 0 ? 0 : length + digits;
+}
+
+bool matchesPattern(std::string_view pattern, std::string_view key) {
+  while (!pattern.empty()) {
+    if (pattern.substr(0, 2) == "%s") return key.size() > 0 && pattern.size() == 2;
+    if (pattern.substr(0, 2) == "%d") {
+      size_t length = decimalLength(key);
+      if (length == 0) return false;
+      pattern.remove_prefix(2);
+      key.remove_prefix(length);
+      continue;
+    }
+    if (key.empty() || key.front() != pattern.front()) return false;
+    pattern.remove_prefix(1);
+    key.remove_prefix(1);
   }
-  return PreferenceType::Unknown;
+  return key.empty();
+}
+
+PreferenceType restorableType(const std::string& key) {
+  for (const KeyType& entry : kRestorableKeys) {
+    if (matchesPattern(entry.pattern, key)) return entry.type;
+  }
+  return PreferenceType::None;
 }
 
 // One line for the whole import: counts, and the first few refused keys (never a value).
@@ -125,9 +196,7 @@ MyHelpers::PreferenceImportRules MyHelpers::restoreImportRules() {
   PreferenceImportRules rules;
   rules.allowedPrefixes = Constant::MY_USER_DEFAULT_KEY_PREFIX_LIST;
   rules.refusedPrefixes = Constant::MY_USER_DEFAULT_KEY_NO_RESTORE_PREFIX_LIST;
-  rules.storedType = [](const std::string& key) {
-    return fromStoreType(engine::KeyValueStore::instance().typeOf(key));
-  };
+  rules.storedType = restorableType;
   return rules;
 }
 
@@ -146,12 +215,12 @@ int MyHelpers::json2MyUserDefault(const picojson::object& object, bool overwrite
       namedKeys += (namedKeys.empty() ? "\"" : ", \"") + key.substr(0, kLoggedKeyLength) + "\"";
   };
   for (const auto& [key, value] : object) {
-    if (!keyAllowed(key, rules)) {
+    PreferenceType type = rules.storedType ? rules.storedType(key) : PreferenceType::Unknown;
+    if (!keyAllowed(key, rules) || type == PreferenceType::None) {
       refuse(key);
       continue;
     }
     if (!overwrite && prefs->isExistKey(key)) continue;
-    PreferenceType type = rules.storedType ? rules.storedType(key) : PreferenceType::Unknown;
     switch (writeMember(prefs, key, value, type)) {
       case WriteResult::Written:
         ++written;

@@ -94,7 +94,7 @@ class MyOSService {
   static void removeFromSuperview(int viewId);
   static void setWebViewUserAgent(const std::string& agent);
   static void setbackGroundColor(int viewId, engine::Color4B colour) { (void)viewId, (void)colour; }
-  /// The standing slots; the screens that own a web view empty both when they leave.
+  /// The standing slots; every screen that opens a web view empties both through these when it leaves.
   static void setWebViewCallbackFunc(WebViewFilter filter);
   static void setWebViewLoadEndCallbackFunc(WebViewLoadEndCallback callback);
   static bool hasWebViewCallbackFunc();

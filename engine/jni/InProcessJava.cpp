@@ -148,9 +148,37 @@ void InProcessJava::undefine(const std::string& classPath, const std::string& na
   if (it != mImpl->methodIndex.end()) it->second->defined = false;
 }
 
+void InProcessJava::Impl::keep(JavaCallRecord record) {
+  if (recording == JavaCallRecording::Off) return;
+  records.push_back(std::move(record));
+  trimRecords();
+}
+
+void InProcessJava::Impl::trimRecords() {
+  size_t limit = records.size();
+  switch (recording) {
+    case JavaCallRecording::All:
+      break;
+    case JavaCallRecording::Latest:
+      limit = latestKept;
+      break;
+    case JavaCallRecording::Off:
+      limit = 0;
+      break;
+  }
+  while (records.size() > limit) records.pop_front();
+}
+
+void InProcessJava::setCallRecording(JavaCallRecording mode, size_t latest) {
+  std::lock_guard<std::mutex> guard(mImpl->lock);
+  mImpl->recording = mode;
+  mImpl->latestKept = latest;
+  mImpl->trimRecords();
+}
+
 std::vector<JavaCallRecord> InProcessJava::calls() const {
   std::lock_guard<std::mutex> guard(mImpl->lock);
-  return mImpl->records;
+  return std::vector<JavaCallRecord>(mImpl->records.begin(), mImpl->records.end());
 }
 
 std::vector<JavaCallRecord> InProcessJava::callsTo(const std::string& name) const {

@@ -39,6 +39,10 @@ struct JavaCallRecord {
   bool operator==(const JavaCallRecord&) const = default;
 };
 
+/// What the in-process Java side keeps of the calls it receives. Records hold the arguments as
+/// they came (log lines, documents, ids), so a long run keeps none or only the latest few.
+enum class JavaCallRecording { All, Latest, Off };
+
 /// The in-process Java side. Functions of the JNI table that the system does not use abort with
 /// their name, so a new need is found at once. Like a checked JVM it aborts on misuse: a JNI
 /// call from a thread that is not attached, a call while an exception is pending, a deleted or
@@ -72,7 +76,11 @@ class InProcessJava {
   /// Removes a method: later lookups fail; method ids already handed out stop working.
   void undefine(const std::string& classPath, const std::string& name, const std::string& signature);
 
-  /// Every static call received, in order.
+  /// All (the start): every call is kept; Latest: only the last `latest` calls; Off: none. Calls
+  /// already kept beyond the new limit are dropped at once.
+  void setCallRecording(JavaCallRecording mode, size_t latest = 0);
+
+  /// The static calls received and kept, in order.
   std::vector<JavaCallRecord> calls() const;
   /// The calls of one method name.
   std::vector<JavaCallRecord> callsTo(const std::string& name) const;

@@ -130,7 +130,7 @@ jvalue invoke(Impl* impl, const JavaMethodEntry& m, std::vector<JavaValue> args)
   InProcessJava::Handler handler;
   {
     std::lock_guard<std::mutex> guard(impl->lock);
-    impl->records.push_back(JavaCallRecord{m.classPath, m.name, m.signature, args});
+    impl->keep(JavaCallRecord{m.classPath, m.name, m.signature, args});
     handler = m.handler;
   }
   // NOTE: run unlocked: a handler may call back into the system, which calls Java again.

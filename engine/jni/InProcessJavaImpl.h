@@ -108,7 +108,14 @@ struct InProcessJava::Impl {
   std::map<std::thread::id, std::string> pending;  // thread → exception class
   std::set<std::thread::id> attached;
   size_t attachCount = 0;
-  std::vector<JavaCallRecord> records;
+  std::deque<JavaCallRecord> records;
+  JavaCallRecording recording = JavaCallRecording::All;
+  size_t latestKept = 0;
+
+  /// Keeps a record as the recording mode says (the lock held).
+  void keep(JavaCallRecord record);
+  /// Drops the oldest records beyond the mode's limit (the lock held).
+  void trimRecords();
 
   static Impl* of(JNIEnv* env) { return static_cast<Impl*>(env->functions->reserved0); }
   static Impl* of(JavaVM* vm) { return static_cast<Impl*>(vm->functions->reserved0); }

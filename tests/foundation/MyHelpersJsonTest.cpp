@@ -63,7 +63,7 @@ TEST_F(JsonImportTest, AnEmptyObjectStillFlushes) {
   EXPECT_EQ(store.getInt("pending"), 1) << "synchronize ran";
 }
 
-TEST_F(JsonImportTest, RestoreRulesWriteOnlyRestorableKeysWithTheirStoredType) {
+TEST_F(JsonImportTest, RestoreRulesWriteOnlyRestorableKeysWithTheirOwnType) {
   store.setBool("options.soundEnabled", false);
   store.setDouble("play.totalTime", 1.5);
   picojson::object object = parseObject(R"({
@@ -75,19 +75,20 @@ TEST_F(JsonImportTest, RestoreRulesWriteOnlyRestorableKeysWithTheirStoredType) {
       "game.cleared.ym.202401": "05=3",
       "ad.banner": "x",
       "card.url.1": "http://elsewhere.example/card.png",
-      "userIdentity": "looks like userId but is a longer key"
+      "userIdentity": "looks like userId but is a longer key",
+      "userId": "u-1"
   })");
   LogCapture log;
   int written = MyHelpers::json2MyUserDefault(object, true, MyHelpers::restoreImportRules());
-  EXPECT_EQ(written, 4);
+  EXPECT_EQ(written, 3);
   EXPECT_EQ(store.typeOf("options.soundEnabled"), EntryType::Bool) << "a string never replaces a bool";
   EXPECT_FALSE(store.getBool("options.soundEnabled"));
-  EXPECT_EQ(store.typeOf("play.totalTime"), EntryType::Double);
-  EXPECT_DOUBLE_EQ(store.getDouble("play.totalTime"), 120.25);
+  EXPECT_DOUBLE_EQ(store.getDouble("play.totalTime"), 1.5) << "the system stores nothing under it";
   EXPECT_EQ(store.getInt("selectGame"), 5);
   EXPECT_EQ(store.getInt("Solitaire_5.1"), 300);
-  EXPECT_TRUE(store.exists("userIdentity")) << "\"userId\" covers longer keys";
-  for (const char* refused : {"game.cleared.all.5", "game.cleared.ym.202401", "ad.banner", "card.url.1"}) {
+  EXPECT_EQ(store.getString("userId"), "u-1");
+  for (const char* refused : {"game.cleared.all.5", "game.cleared.ym.202401", "ad.banner", "card.url.1",
+                              "userIdentity"}) {
     EXPECT_FALSE(store.exists(refused)) << refused;
   }
   // One line names the refused keys, never their values.
@@ -95,6 +96,76 @@ TEST_F(JsonImportTest, RestoreRulesWriteOnlyRestorableKeysWithTheirStoredType) {
   EXPECT_TRUE(log.contains("options.soundEnabled"));
   EXPECT_FALSE(log.contains("elsewhere.example"));
   EXPECT_FALSE(log.contains("yes"));
+}
+
+// On a fresh install the store holds nothing, so the type must come from the keys themselves.
+TEST_F(JsonImportTest, RestoreOnAnEmptyStoreUsesEachKeysOwnType) {
+  struct Case {
+    const char* key;
+    const char* json;
+    EntryType stored;  // None: refused
+  };
+  const Case cases[] = {
+      {"options.soundEnabled", "\"yes\"", EntryType::None},
+      {"options.soundEnabled", "1", EntryType::None},
+      {"options.ghost", "true", EntryType::Bool},
+      {"options.cardNo", "3", EntryType::Int},
+      {"options.cardNo", "\"3\"", EntryType::None},
+      {"options.cardNo", "true", EntryType::None},
+      {"options.volume", "0.5", EntryType::None},
+      {"rankingUserId", "\"u-9\"", EntryType::String},
+      {"rankingAgreement", "true", EntryType::Bool},
+      {"ranking", "1", EntryType::None},
+      {"digit", "\"abc\"", EntryType::String},
+      {"digit", "42", EntryType::None},
+      {"shared", "true", EntryType::Bool},
+      {"selectGame", "1", EntryType::Int},
+      {"campaign.campaign", "true", EntryType::Bool},
+      {"campaign.topLogo", "\"logo.png\"", EntryType::String},
+      {"campaign.back.anc", "false", EntryType::Bool},
+      {"solitaire.maxStageIndex", "4", EntryType::Int},
+      {"solitaireDeal.6", "12", EntryType::Int},
+      {"solitaireDeal.", "12", EntryType::None},
+      {"solitaireDeal.6x", "12", EntryType::None},
+      {"solitaire_stage_3.2", "900", EntryType::Int},
+      {"daily.present.day", "\"2024-01-02\"", EntryType::String},
+      {"message.key.initialMessage", "2", EntryType::Int},
+      {"message.key.", "2", EntryType::None},
+      {"unlockedCardBackCount", "2", EntryType::Int},
+      {"app.allClearCount", "7", EntryType::Int},
+      {"app.AppliId", "\"49\"", EntryType::String},
+      {"game.clearTotalTime.5", "12.75", EntryType::Int},
+      {"game.win.-1", "true", EntryType::Bool},
+      {"game.win.5", "\"true\"", EntryType::None},
+      {"game.serialwinmax.6", "4", EntryType::Int},
+      {"game.unknown.5", "4", EntryType::None},
+      {"review.shown", "true", EntryType::Bool},
+      {"setting.select", "1", EntryType::Int},
+      {"Solitaire_6.3", "120", EntryType::Int},
+      {"Solitaire_6", "120", EntryType::None},
+      {"Sol.op.stockLocate", "2", EntryType::Int},
+      {"Sol.op.ngAnime", "false", EntryType::Bool},
+      {"Sol.op.other", "false", EntryType::None},
+      {"dcontents", "1", EntryType::None},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& key : store.keys()) store.remove(key);
+    LogCapture log;
+    picojson::object object = parseObject(std::string("{\"") + c.key + "\": " + c.json + "}");
+    int written = MyHelpers::json2MyUserDefault(object, false, MyHelpers::restoreImportRules());
+    EXPECT_EQ(store.typeOf(c.key), c.stored) << c.key << " = " << c.json;
+    EXPECT_EQ(written, c.stored == EntryType::None ? 0 : 1) << c.key;
+    if (c.stored == EntryType::None) {
+      EXPECT_TRUE(log.contains(c.key)) << "refusal logged: " << c.key;
+    }
+  }
+}
+
+TEST_F(JsonImportTest, RestoreStoresNumbersOfIntKeysAsInts) {
+  picojson::object object = parseObject(R"({"game.clearTotalTime.5": 12.75, "options.backgroundNo": -2.5})");
+  EXPECT_EQ(MyHelpers::json2MyUserDefault(object, false, MyHelpers::restoreImportRules()), 2);
+  EXPECT_EQ(store.getInt("game.clearTotalTime.5"), 12);
+  EXPECT_EQ(store.getInt("options.backgroundNo"), -2);
 }
 
 TEST_F(JsonImportTest, SecretValuesAreNeverLogged) {

@@ -23,6 +23,11 @@ struct SlotCase {
   std::function<bool()> slotFilled;
 };
 
+bool& loadEndHeard() {
+  static bool heard = false;
+  return heard;
+}
+
 std::vector<SlotCase> slotCases() {
   return {
       {"alert", M::showAlert, [] { MyOSService::showAlert("t", "m", "y", "n", [](bool) {}); },
@@ -46,6 +51,14 @@ std::vector<SlotCase> slotCases() {
        [] { return static_cast<bool>(MyOSService::sStringCallback); }},
       {"version", M::getAppVersionVoid, [] { MyOSService::getAppVersion(); },
        [] { return static_cast<bool>(MyOSService::sVersionCallback); }},
+      {"load end", M::setWebViewLoadEnd,
+       [] { MyOSService::setWebViewLoadEndCallback(7, [](unsigned long, bool) { loadEndHeard() = true; }); },
+       [] {
+         // The standing slot has no reader of its own: an answer shows whether it holds the callback.
+         loadEndHeard() = false;
+         MyOSService::answerWebViewLoadEnd(7, true);
+         return loadEndHeard();
+       }},
       {"web view filter", M::createWebView,
        [] { MyOSService::createWebView("u", {0, 0}, {1, 1}, true, [](unsigned long, const std::string&) { return true; }); },
        [] { return MyOSService::hasWebViewCallbackFunc(); }},

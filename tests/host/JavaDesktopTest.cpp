@@ -14,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/Runtime.h"
+#include "engine/jni/InProcessJava.h"
 #include "engine/jni/Jni.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
@@ -188,6 +189,27 @@ TEST_F(JavaDesktopTest, AFullScreenAdvertOpensAndClosesOnLaterFrames) {
   EXPECT_EQ(seen, std::vector<std::string>{"open"});
   step();
   EXPECT_EQ(seen, (std::vector<std::string>{"open", "close"}));
+}
+
+TEST_F(JavaDesktopTest, ItKeepsNoRecordOfTheCallsItAnswers) {
+  use(AlertAnswer::Yes);
+  MyOSService::log("player user-id-4711 signed in");
+  MyOSService::backupGoogle("cover.png", "{\"userId\":\"4711\"}", [](bool) {});
+  step();
+  EXPECT_TRUE(desktop->java().calls().empty()) << "log lines and the backup document stay out of memory";
+}
+
+TEST_F(JavaDesktopTest, AnswersQueuedBeforeTheDesktopWentDoNothing) {
+  use(AlertAnswer::Yes);
+  std::optional<bool> confirmed;
+  std::optional<bool> restored;
+  MyOSService::confirm("t", "m", [&](bool yes) { confirmed = yes; });
+  MyOSService::restoreGoogle([&](bool ok, const std::string&) { restored = ok; });
+  desktop.reset();
+  step();
+  step();
+  EXPECT_FALSE(confirmed.has_value());
+  EXPECT_FALSE(restored.has_value());
 }
 
 }  // namespace

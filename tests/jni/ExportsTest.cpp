@@ -4,9 +4,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ExportsTestSupport.h"
 #include "GameUser.h"
+#include "MyBaseScene.h"
+#include "engine/base/Object.h"
 #include "jni/JavaExports.h"
 
 namespace {
@@ -76,6 +79,16 @@ std::vector<AnswerCase> answerCases() {
          env->DeleteLocalRef(s);
        },
        false, "NG", 0},
+      {"version answer",
+       [](Received& r) {
+         S::sVersionCallback = [&r](bool ok, const std::string& v) { r.note(ok, v); };
+       },
+       [](ExportsTest& t, JNIEnv* env) {
+         jstring s = t.jtext("3.1.4");
+         Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback(env, nullptr, JNI_TRUE, s);
+         env->DeleteLocalRef(s);
+       },
+       true, "3.1.4", 0},
       {"sign-in answer", [](Received& r) { GameUser::getInstance()->signInCallback = [&r](bool ok) { r.note(ok); }; },
        [](ExportsTest& t, JNIEnv* env) {
          jstring s = t.jtext("someone@example.com");
@@ -319,6 +332,44 @@ TEST_F(ExportsDeliveryTest, SynchronousQuestionsAnswerOnTheCallersThread) {
   EXPECT_EQ(Java_jp_co_tarvello_util_OSServiceHelpers_shouldOverrideUrlLoadingNative(java().env(), nullptr, 3, url),
             JNI_FALSE);
   java().env()->DeleteLocalRef(url);
+}
+
+/// A screen layer that notes when the game view comes and goes.
+class ViewScreen : public MyBaseScene {
+ public:
+  void onGameViewActivated() override { seen.push_back("activated"); }
+  void onGameViewDeactivated() override { seen.push_back("deactivated"); }
+  std::vector<std::string> seen;
+};
+
+TEST_F(ExportsDeliveryTest, GameViewChangesReachTheTopScreenAfterAStep) {
+  engine::Scene* scene = engine::Scene::create();
+  auto* screen = engine::createAutoreleased<ViewScreen>();
+  scene->addChild(screen);
+  engine::Runtime::instance().runWithScene(scene);
+  step();
+  fromJavaThread([](JNIEnv* env) {
+    Java_jp_co_tarvello_util_OSServiceHelpers_sendDeactiveController(env, nullptr);
+    Java_jp_co_tarvello_util_OSServiceHelpers_sendActiveController(env, nullptr);
+  });
+  EXPECT_TRUE(screen->seen.empty()) << "nothing runs before a frame";
+  step();
+  EXPECT_EQ(screen->seen, (std::vector<std::string>{"deactivated", "activated"}));
+}
+
+TEST_F(ExportsDeliveryTest, AStartLinkIsTakenOnTheGameThread) {
+  const std::string link = "solitaire://start?g=5&d=12";
+  fromJavaThread([&](JNIEnv* env) {
+    jstring s = jtext(link);
+    Java_jp_co_tarvello_util_OSServiceHelpers_openedURL(env, nullptr, s);
+    env->DeleteLocalRef(s);
+  });
+  EXPECT_FALSE(logs.contains("start link")) << "nothing runs before a frame";
+  step();
+  EXPECT_TRUE(logs.contains("start link"));
+  EXPECT_TRUE(logs.contains("g=5&d=12")) << "the link arrives whole";
+  EXPECT_EQ(java().liveLocalRefs(), 0u);
+  EXPECT_EQ(java().pinnedStrings(), 0u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // JNI functions it does not provide abort with their names.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <thread>
 
 #include "engine/jni/InProcessJava.h"
@@ -59,6 +60,50 @@ TEST(InProcessJava, VarargsCallsDecodeBySignatureAndStringAnswersAreLocalRefs) {
   }
   EXPECT_EQ(java.liveLocalRefs(), 0u);
   EXPECT_EQ(java.pinnedStrings(), 0u);
+}
+
+// Calls the method "say(String)" once per text.
+void callSay(InProcessJava& java, std::initializer_list<const char*> texts) {
+  JNIEnv* env = java.env();
+  jclass cls = env->FindClass(kClass);
+  jmethodID say = env->GetStaticMethodID(cls, "say", "(Ljava/lang/String;)V");
+  for (const char* text : texts) {
+    jstring s = env->NewStringUTF(text);
+    env->CallStaticVoidMethod(cls, say, s);
+    env->DeleteLocalRef(s);
+  }
+  env->DeleteLocalRef(cls);
+}
+
+TEST(InProcessJava, TheCallRecordCanBeCappedOrSwitchedOff) {
+  InProcessJava java;
+  int handled = 0;
+  java.define(kClass, "say", "(Ljava/lang/String;)V", [&handled](const std::vector<JavaValue>&) {
+    ++handled;
+    return JavaValue();
+  });
+  callSay(java, {"a", "b", "c"});
+  EXPECT_EQ(java.calls().size(), 3u) << "every call is kept from the start";
+
+  java.setCallRecording(engine::JavaCallRecording::Latest, 2);
+  ASSERT_EQ(java.calls().size(), 2u) << "the older ones go at once";
+  EXPECT_EQ(java.calls()[0].args[0], JavaValue(std::string("b")));
+  callSay(java, {"d"});
+  ASSERT_EQ(java.calls().size(), 2u);
+  EXPECT_EQ(java.calls()[0].args[0], JavaValue(std::string("c")));
+  EXPECT_EQ(java.calls()[1].args[0], JavaValue(std::string("d")));
+
+  java.setCallRecording(engine::JavaCallRecording::Off);
+  EXPECT_TRUE(java.calls().empty());
+  callSay(java, {"user-id-4711"});
+  EXPECT_TRUE(java.calls().empty());
+  EXPECT_TRUE(java.callsTo("say").empty());
+  EXPECT_EQ(handled, 5) << "handlers run whatever is kept";
+
+  java.setCallRecording(engine::JavaCallRecording::All);
+  callSay(java, {"e"});
+  EXPECT_EQ(java.calls().size(), 1u);
+  EXPECT_EQ(java.liveLocalRefs(), 0u);
 }
 
 TEST(InProcessJava, HandlersMayCallBackIn) {
