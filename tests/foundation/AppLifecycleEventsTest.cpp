@@ -25,17 +25,6 @@ class AppLifecycleEventsTest : public AppShellTest {
     AppLifecycle::connectPlatformEvents();
   }
 
-  // Calls from a thread attached to the Java side, as the platform's threads do, and waits for it.
-  void fromJavaThread(const std::function<void(JNIEnv*)>& body) {
-    std::thread t([&] {
-      JNIEnv* env = java().attachCurrentThread();
-      body(env);
-      java().detachCurrentThread();
-    });
-    t.join();
-  }
-
-  static void step() { engine::Runtime::instance().step(bridge_test::kFrame); }
 
   AppLifecycle app;
 };

@@ -38,16 +38,9 @@ class BackKeyRoadTest : public app_test::AppShellTest {
     AppShellTest::TearDown();
   }
 
-  static void step() { engine::Runtime::instance().step(bridge_test::kFrame); }
-
   /// The export, called as the platform calls it: from a thread attached to the Java side.
   void pressFromJava() {
-    std::thread platform([this] {
-      JNIEnv* env = java().attachCurrentThread();
-      Java_jp_co_tarvello_util_OSServiceHelpers_onBackKeyDown(env, nullptr);
-      java().detachCurrentThread();
-    });
-    platform.join();
+    fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_onBackKeyDown(env, nullptr); });
   }
 
   static void pressOnKeyboard() { engine::InputRouter::instance().keyReleased(engine::KeyCode::Back); }

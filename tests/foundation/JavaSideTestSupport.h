@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "AdService.h"
@@ -114,6 +117,19 @@ class BridgeTest : public ::testing::Test {
     engine::Runtime::instance().setView(view);
   }
   engine::InProcessJava& java() { return side->java; }
+
+  /// Runs `body` on a new thread attached to the Java side, as a platform thread would call, and
+  /// waits for it to finish.
+  void fromJavaThread(const std::function<void(JNIEnv*)>& body) {
+    std::thread t([&] {
+      JNIEnv* env = java().attachCurrentThread();
+      body(env);
+      java().detachCurrentThread();
+    });
+    t.join();
+  }
+  /// One frame of the game thread.
+  static void step() { engine::Runtime::instance().step(kFrame); }
 
   std::unique_ptr<JavaSide> side;
 };

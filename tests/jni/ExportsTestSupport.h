@@ -21,18 +21,6 @@ class ExportsTest : public bridge_test::BridgeTest {
   jstring jtext(const std::string& utf8) { return java().newStringUtf8(utf8); }
 
  protected:
-  void step() { engine::Runtime::instance().step(bridge_test::kFrame); }
-
-  /// Runs `body` on a new thread attached to the Java side, as a platform thread would call,
-  /// and waits for it to finish.
-  void fromJavaThread(const std::function<void(JNIEnv*)>& body) {
-    std::thread t([&] {
-      JNIEnv* env = java().attachCurrentThread();
-      body(env);
-      java().detachCurrentThread();
-    });
-    t.join();
-  }
 
   engine::testsupport::LogCapture logs;
 };
