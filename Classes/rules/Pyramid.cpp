@@ -81,12 +81,8 @@ void Pyramid::addShuffle(TCard* card, int column, int row, float dx) {
 // ---- Hit tests ----
 
 bool Pyramid::isPlayableWasteCard(TCard* card) const {
-  const int n = countTouchableLeftoverOpen();
-  const int size = int(leftoverOpenCards.size());
-  for (int k = 0; k < n; ++k) {
-    if (leftoverOpenCards[size - 1 - k] == card) return true;
-  }
-  return false;
+  const std::optional<PyramidCardRef> ref = refOf(card);
+  return ref && ref->pile == PyramidPile::Waste && PyramidRules::isPlayableWaste(snapshot(), ref->index);
 }
 
 TCard* Pyramid::firstPyramidCardAt(float x, float y, TCard* except) const {
@@ -141,11 +137,8 @@ bool Pyramid::onSingleTap(TCard* card) {
       break;
     case LISTTYPE_LEFTOVEROPEN:
       if (!isPlayableWasteCard(card)) break;
-      if (isMovable(card, nullptr)) {
-        moveToAlignment(card, nullptr);
-      } else {
-        moveToNext(card);
-      }
+      // A card that makes the target alone goes alone; otherwise the tap looks for a partner.
+      if (!moveToShuffle(card, nullptr)) moveToNext(card);
       break;
     case LISTTYPE_SHUFFLE:
       if (hasChildren(card)) break;
@@ -161,14 +154,8 @@ bool Pyramid::onSingleTap(TCard* card) {
 bool Pyramid::onDrop(CardList& cards, TCard* target) {
   if (!inPlay()) return false;
   toTopList(cards);
-  if (cards.empty() || target == nullptr || target == cards[0]) return false;
-  const int type = target->getListType();
-  if (type != LISTTYPE_SHUFFLE && type != LISTTYPE_LEFTOVEROPEN) return false;
-  // Both cards must be in play: a covered pyramid card or a buried waste card never leaves.
-  auto inPlayCard = [this](TCard* c) {
-    if (c->getListType() == LISTTYPE_SHUFFLE) return !hasChildren(c) && c->isOpen();
-    return c->getListType() == LISTTYPE_LEFTOVEROPEN && isPlayableWasteCard(c);
-  };
-  if (!inPlayCard(cards[0]) || !inPlayCard(target)) return false;
+  if (cards.empty() || target == nullptr) return false;
+  // The removal rule refuses a covered or buried card, the stock, the discard pile and a card
+  // dropped on itself.
   return moveToShuffle(cards[0], target);
 }

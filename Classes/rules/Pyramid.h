@@ -54,7 +54,8 @@ class Pyramid : public CardGame {
   virtual bool moveToNext(TCard* card);
 
   // ---- Removal ----
-  /// Removes the card (with the partner) when they make the target sum.
+  /// Removes the card (with the partner) when the removal rule allows it: both in play (an
+  /// uncovered pyramid card or a playable waste card) and making the target sum.
   bool moveToShuffle(TCard* card, TCard* partner);
   /// Takes the card, then the partner, to the discard pile and animates it.
   void moveToAlignment(TCard* card, TCard* partner);
@@ -77,6 +78,11 @@ class Pyramid : public CardGame {
 
   /// A plain copy of the piles for the rule questions.
   PyramidTable snapshot() const;
+  /// The pyramid part of that copy, in list order.
+  std::vector<PyramidCard> pyramidTable() const;
+  /// Whether the card (and partner) may leave for the discard pile as the table stands: the one
+  /// removal rule that taps and drops go through.
+  bool isRemovable(TCard* card, TCard* partner) const;
 
   // ---- Members, in declaration order ----
   CardList alignmentCards;

@@ -11,8 +11,19 @@ bool Pyramid::isMovable(TCard* card, TCard* partner) const {
   return PyramidRules::makesTarget(targetSum, card->number, partner != nullptr ? partner->number : 0);
 }
 
+bool Pyramid::isRemovable(TCard* card, TCard* partner) const {
+  const std::optional<PyramidCardRef> ref = refOf(card);
+  if (!ref) return false;
+  std::optional<PyramidCardRef> partnerRef;
+  if (partner != nullptr) {
+    partnerRef = refOf(partner);
+    if (!partnerRef) return false;
+  }
+  return PyramidRules::isRemovable(snapshot(), *ref, partnerRef);
+}
+
 bool Pyramid::moveToShuffle(TCard* card, TCard* partner) {
-  if (!isMovable(card, partner)) return false;
+  if (!isRemovable(card, partner)) return false;
   moveToAlignment(card, partner);
   return true;
 }
@@ -83,24 +94,20 @@ void Pyramid::animateCards(const CardList& cards, const PointList& points, float
 
 bool Pyramid::hasChildren(TCard* card) const {
   if (card->getListType() != LISTTYPE_SHUFFLE) return false;
-  const int row = card->getValue1(), column = card->getListIndex();
-  return std::any_of(pyramidCards.begin(), pyramidCards.end(), [&](TCard* c) {
-    return c->getValue1() == row + 1 && (c->getListIndex() == column || c->getListIndex() == column + 1);
-  });
+  return PyramidRules::isCovered(pyramidTable(), card->getValue1(), card->getListIndex());
 }
 
 int Pyramid::leftRightCount(TCard* card) const {
-  const int row = card->getValue1(), column = card->getListIndex();
-  int n = (column == 0 || column >= row) ? 1 : 0;
-  for (TCard* c : pyramidCards) {
-    if (c->getValue1() == row && (c->getListIndex() == column - 1 || c->getListIndex() == column + 1)) ++n;
-  }
-  return n;
+  const auto at = std::find(pyramidCards.begin(), pyramidCards.end(), card);
+  if (at == pyramidCards.end()) return 0;
+  return PyramidRules::leftRightCount(pyramidTable(), int(at - pyramidCards.begin()));
 }
 
 void Pyramid::autoOpenInner() {
-  for (TCard* card : pyramidCards) {
-    if (hasChildren(card)) continue;
+  const std::vector<bool> uncovered = PyramidRules::uncoveredFlags(pyramidTable());
+  for (std::size_t i = 0; i < pyramidCards.size(); ++i) {
+    if (!uncovered[i]) continue;
+    TCard* card = pyramidCards[i];
     if (!card->isOpen()) card->toOpen();
     card->touchable = true;
   }
@@ -109,20 +116,25 @@ void Pyramid::autoOpenInner() {
 void Pyramid::refreshTouchable() {
   // Undo brings covering cards back without recording the touchable flags that the removal set,
   // so the flag is derived again from the piles: exactly the uncovered cards play.
-  for (TCard* card : pyramidCards) card->touchable = !hasChildren(card);
+  const std::vector<bool> uncovered = PyramidRules::uncoveredFlags(pyramidTable());
+  for (std::size_t i = 0; i < pyramidCards.size(); ++i) pyramidCards[i]->touchable = uncovered[i];
 }
 
 // ---- The plain table copy ----
+
+std::vector<PyramidCard> Pyramid::pyramidTable() const {
+  std::vector<PyramidCard> out;
+  out.reserve(pyramidCards.size());
+  for (TCard* c : pyramidCards) out.push_back({c->number, c->getValue1(), c->getListIndex(), c->isOpen(), c->touchable, 0});
+  return out;
+}
 
 PyramidTable Pyramid::snapshot() const {
   PyramidTable t;
   t.targetSum = targetSum;
   t.wasteMode = isTwoSlotKind() ? PyramidWasteMode::TwoSlots : PyramidWasteMode::TopCard;
   t.restLeftover = restLeftover;
-  t.pyramid.reserve(pyramidCards.size());
-  for (TCard* c : pyramidCards) {
-    t.pyramid.push_back({c->number, c->getValue1(), c->getListIndex(), c->isOpen(), c->touchable, 0});
-  }
+  t.pyramid = pyramidTable();
   t.waste.reserve(leftoverOpenCards.size());
   for (TCard* c : leftoverOpenCards) t.waste.push_back({c->number, 0, 0, c->isOpen(), c->touchable, c->getValue1()});
   for (TCard* c : leftoverCards) {

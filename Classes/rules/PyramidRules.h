@@ -89,12 +89,6 @@ class PyramidRules {
   /// the two-slot kind while the top card is not itself in slot 1, else on top.
   static int wasteInsertIndex(const std::vector<PyramidCard>& waste, int slot, PyramidWasteMode mode);
 
-  /// The table after a stock tap (draw or redeal), for reasoning about sequences without a game.
-  static PyramidTable afterStockTap(const PyramidTable& table);
-  /// The table after a removal that isRemovable allowed; the pyramid keeps the others' order.
-  static PyramidTable afterRemoval(const PyramidTable& table, PyramidCardRef card,
-                                   std::optional<PyramidCardRef> partner = std::nullopt);
-
   /// The pyramid is empty: the game is won, whatever lies on the stock and waste.
   static bool isCleared(const PyramidTable& table) { return table.pyramid.empty(); }
 };

@@ -7,25 +7,22 @@
 
 int Pyramid::getNumOpenLeftover() { return 1; }
 
-int Pyramid::countTouchableLeftoverOpen() const {
-  const int size = int(leftoverOpenCards.size());
-  int n = 1;
-  if (isTwoSlotKind() && size > 0 && leftoverOpenCards.back()->getValue1() == 0) n = 2;
-  // NOTE: never more than the waste holds, so no reader looks below its first card.
-  return std::min(n, size);
-}
+int Pyramid::countTouchableLeftoverOpen() const { return PyramidRules::countTouchableWaste(snapshot()); }
 
-bool Pyramid::isBelowLeftoverOpen() {
-  const std::size_t low = isTwoSlotKind() ? 2 : 1;
-  return leftoverOpenCards.size() < low;
-}
+bool Pyramid::isBelowLeftoverOpen() { return PyramidRules::isBelowWaste(snapshot()); }
 
 void Pyramid::onTapLeftover() {
-  if (isTwoSlotKind() && leftoverCards.size() >= 2) {
-    drawTwoSlots();
-    return;
+  switch (PyramidRules::stockTap(snapshot())) {
+    case PyramidRules::StockTap::DrawTwoSlots:
+      drawTwoSlots();
+      return;
+    case PyramidRules::StockTap::Draw:
+    case PyramidRules::StockTap::Redeal:
+    case PyramidRules::StockTap::NoRedealLeft:
+      // The common stock: draw, redeal, or nothing once no redeal is left.
+      CardGame::onTapLeftover();
+      return;
   }
-  CardGame::onTapLeftover();
 }
 
 void Pyramid::drawTwoSlots() {
@@ -98,10 +95,8 @@ void Pyramid::moveCurrent(TCard* card, int listType, int listIndex, bool touchab
   if (CardList* to = listOfType(listType)) {
     std::size_t at = to->size();
     if (listType == LISTTYPE_LEFTOVEROPEN) {
-      std::vector<PyramidCard> waste;
-      for (TCard* c : leftoverOpenCards) waste.push_back({c->number, 0, 0, true, c->touchable, c->getValue1()});
-      const PyramidWasteMode mode = isTwoSlotKind() ? PyramidWasteMode::TwoSlots : PyramidWasteMode::TopCard;
-      at = std::size_t(PyramidRules::wasteInsertIndex(waste, card->getValue1(), mode));
+      const PyramidTable table = snapshot();
+      at = std::size_t(PyramidRules::wasteInsertIndex(table.waste, card->getValue1(), table.wasteMode));
     }
     to->insert(to->begin() + long(at), card);
   }

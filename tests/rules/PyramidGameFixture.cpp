@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 #include "Classes/cardgame/TCard.h"
 #include "engine/core/Clock.h"
@@ -252,15 +253,31 @@ void PyramidGameTest::tap(TCard* card) {
 
 bool PyramidGameTest::drop(TCard* card, TCard* target) {
   const engine::Vec2 from = card->getPosition();
+  EXPECT_EQ(game->findDragCardArray(from.x, from.y), CardList{card}) << "drag at the card picks up another one";
+  return dropIfHit(card, target);
+}
+
+bool PyramidGameTest::tapIfHit(TCard* card) {
+  const engine::Vec2 at = card->getPosition();
+  if (game->findTapCard(at.x, at.y) != card) return false;
+  game->preMoveCard();
+  game->preSingleTap(card);
+  game->onSingleTap(card);
+  game->afterOnSingleTap();
+  settle();
+  return true;
+}
+
+bool PyramidGameTest::dropIfHit(TCard* card, TCard* target) {
+  const engine::Vec2 from = card->getPosition();
   CardList dragged = game->findDragCardArray(from.x, from.y);
-  EXPECT_EQ(dragged, CardList{card}) << "drag at the card picks up another one";
-  if (dragged.empty()) return false;
+  if (dragged != CardList{card}) return false;
   game->onDragStart(card);
   const engine::Vec2 to = target->getPosition();
   card->setPosition(to);
   TCard* found = game->findDropCard(card, to.x, to.y);
   bool taken = false;
-  if (found != nullptr) {
+  if (found == target) {
     game->preMoveCard();
     taken = game->onDrop(dragged, found);
     if (taken) game->afterOnDrop();
@@ -270,7 +287,13 @@ bool PyramidGameTest::drop(TCard* card, TCard* target) {
     game->afterCancelDrag();
   }
   settle();
-  return taken && found == target;
+  return taken;
+}
+
+int PyramidGameTest::undoRecordCount() {
+  int n = 0;
+  for (const MyUndoManager::MyUndoUnit* unit : CardGame::mUndoManager.units) n += int(unit->items.size());
+  return n;
 }
 
 void PyramidGameTest::play(const AutoPlayManager::PlayItem& m) {
@@ -359,6 +382,34 @@ std::string PyramidGameTest::dealWith(const std::map<int, std::string>& placed) 
     auto it = placed.find(i);
     out += it != placed.end() ? it->second : rest.at(next++);
   }
+  return out;
+}
+
+std::string PyramidGameTest::quietDealWith(const std::map<int, std::string>& chosen) {
+  const char* covered[] = {"0D", "1D", "2D", "3D", "0C", "1C", "2C", "3C", "0B", "1B", "2B",
+                           "3B", "0A", "1A", "2A", "3A", "09", "19", "29", "39", "32"};
+  const char* base[] = {"01", "11", "21", "31", "02", "12", "22"};
+  std::map<int, std::string> placed;
+  for (int i = 0; i < 21; ++i) placed[i] = covered[i];
+  for (int i = 0; i < 7; ++i) placed[21 + i] = base[i];
+  const std::string quiet = dealWith(placed);
+  std::vector<std::string> cards;
+  for (std::size_t i = 1; i + 1 < quiet.size(); i += 2) cards.push_back(quiet.substr(i, 2));
+  for (const auto& [position, card] : chosen) {
+    for (std::size_t q = 0; q < cards.size(); ++q) {
+      if (cards[q] != card) continue;
+      std::swap(cards[q], cards[std::size_t(position)]);
+      break;
+    }
+  }
+  std::string out = "N";
+  for (const std::string& c : cards) out += c;
+  return out;
+}
+
+CardList PyramidGameTest::dealOrder() const {
+  CardList out(game->pyramidCards.begin(), game->pyramidCards.end());
+  for (std::size_t k = game->leftoverCards.size(); k-- > 1;) out.push_back(game->leftoverCards[k]);
   return out;
 }
 

@@ -68,6 +68,9 @@ class PyramidGameTest : public ::testing::Test {
   /// positions (0-27 the pyramid row by row, 28 the first stock card drawn), the rest of the deck
   /// filling the other positions in suit-major order.
   static std::string dealWith(const std::map<int, std::string>& placed);
+  /// A deal where nothing pairs (high cards under the base row, aces and twos on it, threes to
+  /// eights on the stock), then each chosen card swapped into its deal position.
+  static std::string quietDealWith(const std::map<int, std::string>& chosen);
 
  protected:
   static constexpr float kBoardWidth = 320;
@@ -95,11 +98,22 @@ class PyramidGameTest : public ::testing::Test {
   void tap(TCard* card);
   /// A drag of the card onto the target and its drop; answers whether the game took the drop.
   bool drop(TCard* card, TCard* target);
+  /// A tap at the card's place, made only when the game's hit test finds that very card there;
+  /// answers whether it did (then the tap calls ran and the table settled).
+  bool tapIfHit(TCard* card);
+  /// A drag from the card's place onto the target's place, dropped only when the game's hit tests
+  /// pick up that card and find that target; answers whether the game took the drop.
+  bool dropIfHit(TCard* card, TCard* target);
+  /// The records in the whole undo history.
+  static int undoRecordCount();
   /// Plays one move of a move list by tap or drop.
   void play(const AutoPlayManager::PlayItem& item);
   /// Plays a whole move list; answers the index of the first move that failed, or the list's size.
   std::size_t playAll(const std::vector<AutoPlayManager::PlayItem>& items);
 
+  /// The cards by deal position (the pyramid row by row, then the stock in drawing order); read
+  /// it straight after the deal, before anything moves.
+  CardList dealOrder() const;
   TableState state() const;
   static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
   engine::testsupport::TempFolder folder{"pyramid"};

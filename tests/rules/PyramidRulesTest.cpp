@@ -1,5 +1,6 @@
 // The Pyramid rule questions on small tables: removals, covering, tap partners, the dead-end
-// test with its hints, and the stock and two-slot waste rules.
+// test with its hints, and the stock and two-slot waste rules. The game asks these same
+// functions; PyramidRemovalTest and PyramidStockTest play the moves on the real game.
 #include "Classes/rules/PyramidRules.h"
 
 #include <gtest/gtest.h>
@@ -125,30 +126,6 @@ TEST(PyramidRules, TwoSlotWasteCountsAtMostWhatItHolds) {
   EXPECT_EQ(PyramidRules::countTouchableWaste(table(116, {}, {}, {{4, 1}, {5, 0}})), 2);
   EXPECT_EQ(PyramidRules::countTouchableWaste(table(116, {}, {}, {{4, 0}, {5, 1}})), 1);
   EXPECT_EQ(PyramidRules::countTouchableWaste(table(5, {}, {}, {{4, 0}, {5, 0}})), 1);
-}
-
-TEST(PyramidRules, DrawsFillTheTwoSlotsAndARemovalLeavesOnlyTheTop) {
-  PyramidTable t = table(116, {}, {}, {}, {9, 8, 5});
-  t = PyramidRules::afterStockTap(t);
-  ASSERT_EQ(t.waste.size(), 1u);
-  EXPECT_EQ(PyramidRules::countTouchableWaste(t), 1);
-  t = PyramidRules::afterStockTap(t);
-  ASSERT_EQ(t.waste.size(), 2u);
-  EXPECT_EQ(t.waste[0].slot, 1);
-  EXPECT_EQ(t.waste[1].slot, 0);
-  EXPECT_TRUE(PyramidRules::isPlayableWaste(t, 0));
-  EXPECT_TRUE(PyramidRules::isPlayableWaste(t, 1));
-  // 5 and 8 are the two cards shown, and they pair.
-  EXPECT_TRUE(PyramidRules::isRemovable(t, waste(t), waste(t, 1)));
-  t = PyramidRules::afterStockTap(t);
-  EXPECT_EQ(t.waste[0].slot, 1);
-  EXPECT_EQ(t.waste[1].slot, 1);
-  EXPECT_EQ(t.waste[2].slot, 0);
-  EXPECT_FALSE(PyramidRules::isPlayableWaste(t, 0));
-  t = PyramidRules::afterRemoval(t, waste(t));
-  EXPECT_EQ(PyramidRules::countTouchableWaste(t), 1);
-  EXPECT_FALSE(PyramidRules::isPlayableWaste(t, 0));
-  EXPECT_TRUE(PyramidRules::isPlayableWaste(t, 1));
 }
 
 TEST(PyramidRules, UndoPutsASlotOneCardBackBelowTheTop) {
@@ -297,29 +274,11 @@ TEST(PyramidRules, NoPairButARedealPointsTheHintAtTheStock) {
   EXPECT_EQ(r.hints[0], (Hint{stockTop(), std::nullopt}));
 }
 
-TEST(PyramidRules, StockTapAndRedeals) {
+TEST(PyramidRules, WhatAStockTapDoes) {
   EXPECT_EQ(PyramidRules::stockTap(table(5, {}, {}, {}, {4})), PyramidRules::StockTap::Draw);
   EXPECT_EQ(PyramidRules::stockTap(table(116, {}, {}, {}, {4})), PyramidRules::StockTap::DrawTwoSlots);
   EXPECT_EQ(PyramidRules::stockTap(table(116, {}, {}, {{3, 0}}, {}, 2)), PyramidRules::StockTap::Redeal);
   EXPECT_EQ(PyramidRules::stockTap(table(5, {}, {}, {{3, 0}}, {}, 0)), PyramidRules::StockTap::NoRedealLeft);
-
-  // Two redeals, then none: the waste comes back in reverse so the first card drawn comes up first.
-  PyramidTable t = table(5, {}, {}, {}, {2, 3, 4});
-  for (int i = 0; i < 3; ++i) t = PyramidRules::afterStockTap(t);
-  ASSERT_EQ(t.waste.size(), 3u);
-  EXPECT_EQ(t.waste.back().number, 2);
-  for (int left = 1; left >= 0; --left) {
-    t = PyramidRules::afterStockTap(t);
-    EXPECT_EQ(t.restLeftover, left);
-    ASSERT_EQ(t.stock.size(), 3u);
-    EXPECT_EQ(t.stock.back().number, 4);
-    EXPECT_FALSE(t.stock.back().open);
-    for (int i = 0; i < 3; ++i) t = PyramidRules::afterStockTap(t);
-    EXPECT_EQ(t.waste.back().number, 2);
-  }
-  const PyramidTable spent = PyramidRules::afterStockTap(t);
-  EXPECT_EQ(spent, t);
-  EXPECT_FALSE(PyramidRules::canTapStock(t));
 }
 
 TEST(PyramidRules, CanTapStock) {
@@ -335,18 +294,6 @@ TEST(PyramidRules, WasteLowEnoughToDrawByItself) {
   EXPECT_FALSE(PyramidRules::isBelowWaste(table(5, {}, {}, {{3, 0}})));
   EXPECT_TRUE(PyramidRules::isBelowWaste(table(116, {}, {}, {{3, 0}})));
   EXPECT_FALSE(PyramidRules::isBelowWaste(table(116, {}, {}, {{3, 1}, {4, 0}})));
-}
-
-TEST(PyramidRules, RemovalUncoversAndTurnsUpTheCardsAbove) {
-  PyramidTable t = table(5, {{6, 2, 6}, {6, 3, 7}});
-  EXPECT_FALSE(t.pyramid[at(t, 5, 2).index].open);
-  t = PyramidRules::afterRemoval(t, at(t, 6, 2), at(t, 6, 3));
-  EXPECT_EQ(t.pyramid.size(), 26u);
-  const PyramidCard& freed = t.pyramid[at(t, 5, 2).index];
-  EXPECT_TRUE(freed.open);
-  EXPECT_TRUE(freed.touchable);
-  EXPECT_FALSE(t.pyramid[at(t, 5, 1).index].open);
-  EXPECT_FALSE(PyramidRules::isCleared(t));
 }
 
 TEST(PyramidRules, ClearedOnlyWhenThePyramidIsEmpty) {
