@@ -90,8 +90,9 @@ class CardGameReportsTest : public DatabaseTest {
 
   std::vector<service::SqlRow> reportRows() {
     std::vector<service::SqlRow> rows;
-    service.get().db().run("SELECT game_key, game_data, cleared, app_version FROM deal_reports ORDER BY id", {},
-                           &rows);
+    // NOTE: the client sends independent reports side by side, so they may arrive in either order.
+    service.get().db().run("SELECT game_key, game_data, cleared, app_version FROM deal_reports ORDER BY game_data, id",
+                           {}, &rows);
     return rows;
   }
 
