@@ -28,6 +28,11 @@ int runHostProgram(const std::string& arguments, const std::string& outputFile) 
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Whether some output line is an error log line ("E/tag: ..."); paths may hold "E/" anywhere else.
+bool hasErrorLine(const std::string& output) {
+  return output.rfind("E/", 0) == 0 || output.find("\nE/") != std::string::npos;
+}
+
 // The host's exit status and output for a run with these options, on the packaged assets, the
 // example settings and a writable folder inside `temp`.
 struct HostRun {
@@ -105,7 +110,7 @@ TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
   EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
   EXPECT_NE(output.find("the top screen is not built yet"), std::string::npos) << output;
   EXPECT_NE(output.find("labels: measured with the font "), std::string::npos) << output;
-  EXPECT_EQ(output.find("E/"), std::string::npos) << output;
+  EXPECT_FALSE(hasErrorLine(output)) << output;
 }
 
 TEST(HostRunTest, BackKeyPressesArePlayedAtTheirTimes) {
@@ -119,7 +124,7 @@ TEST(HostRunTest, BackKeyPressesArePlayedAtTheirTimes) {
   EXPECT_LT(first, second) << output;
   // The splash hears no key: the press during it does not hold up the hand-over.
   EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
-  EXPECT_EQ(output.find("E/"), std::string::npos) << output;
+  EXPECT_FALSE(hasErrorLine(output)) << output;
 }
 
 }  // namespace
