@@ -11,73 +11,15 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace foundation_test {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "foundation-XXXXXX").string();
-    char* made = ::mkdtemp(pattern.data());
-    if (made != nullptr) mPath = made;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    if (!mPath.empty()) std::filesystem::remove_all(mPath, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::string& path() const { return mPath; }
-  std::string file(const std::string& name) const { return mPath + "/" + name; }
-
-  /// Writes `bytes` to name (folders created), answering the full path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::filesystem::path full = std::filesystem::path(mPath) / name;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full, std::ios::binary) << bytes;
-    return full.string();
-  }
-
- private:
-  std::string mPath;
-};
-
+using TempDir = engine::testsupport::TempFolder;
 /// Every log line written while it lives.
-class LogCapture {
- public:
-  struct Line {
-    engine::LogPriority priority;
-    std::string tag;
-    std::string text;
-  };
-
-  LogCapture() {
-    mPrevious = engine::setLogSink(
-        [this](engine::LogPriority priority, const std::string& tag, const std::string& text) {
-          mLines.push_back({priority, tag, text});
-        });
-  }
-  ~LogCapture() { engine::setLogSink(mPrevious); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  const std::vector<Line>& lines() const { return mLines; }
-  void clear() { mLines.clear(); }
-
-  /// Whether any line (tag or text) contains `part`.
-  bool contains(const std::string& part) const {
-    for (const Line& line : mLines) {
-      if (line.text.find(part) != std::string::npos || line.tag.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  engine::LogSink mPrevious;
-  std::vector<Line> mLines;
-};
+using LogCapture = engine::testsupport::LogCapture;
 
 /// Time zones as POSIX TZ rules, so the tests need no zone database.
 namespace zones {

@@ -1,10 +1,6 @@
 // The web transport against the local service on loopback: reply shapes, success judgement, request
 // bodies and headers, downloads that replace a file only when whole, delivery only on a stepped
 // frame, client lifetimes, and no secret in any log line.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -17,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "MyHelpers.h"
 #include "MyHttpHelpers.h"
 #include "engine/base/Object.h"
@@ -67,22 +64,9 @@ std::string readFile(const std::string& path) {
   return bytes.str();
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using engine::testsupport::writeBytes;
 
-// A loopback port on which nothing listens.
-int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+using fixtures::closedPort;
 
 // What one callback saw.
 struct TreeSeen {
@@ -350,7 +334,7 @@ class MyHttpDownloadTest : public MyHttpHelpersTest {
 };
 
 TEST_F(MyHttpDownloadTest, AWholeDownloadReplacesTheOldFile) {
-  writeFile(target(), kOld);
+  writeBytes(target(), kOld);
   SaveSeen seen = download(url("/test/file?size=200000&seed=3"), target());
   EXPECT_EQ(seen.calls, 1);
   EXPECT_EQ(seen.status, 200);
@@ -372,7 +356,7 @@ TEST_F(MyHttpDownloadTest, AFailedDownloadLeavesTheOldFileAndSaysFalse) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writeFile(target(), kOld);
+    writeBytes(target(), kOld);
     SaveSeen seen = download(url(c.path), target());
     EXPECT_EQ(seen.calls, 1);
     EXPECT_FALSE(seen.ok);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/TempFolder.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpService.h"
 #include "service/TestRoutes.h"
@@ -28,10 +29,7 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
+using engine::testsupport::writeBytes;
 
 // Names in the folder besides the service's database files.
 std::vector<std::string> folderNames(const fs::path& folder) {
@@ -60,7 +58,7 @@ class DownloadTest : public NetTest {
 };
 
 TEST_F(DownloadTest, AGoodDownloadReplacesTheFile) {
-  writeFile(target(), kOldContent);
+  writeBytes(target(), kOldContent);
   Received received = download("/test/file?size=300000&seed=5", target());
   EXPECT_EQ(received.reply.status, 200) << received.reply.error;
   EXPECT_TRUE(received.reply.fileWritten);
@@ -76,7 +74,7 @@ TEST_F(DownloadTest, ADownloadCreatesAMissingFile) {
 }
 
 TEST_F(DownloadTest, AnEmptyBodyWithStatus200IsAWholeFile) {
-  writeFile(target(), kOldContent);
+  writeBytes(target(), kOldContent);
   Received received = download("/test/file?size=0", target());
   EXPECT_TRUE(received.reply.fileWritten);
   EXPECT_TRUE(fs::exists(target()));
@@ -96,7 +94,7 @@ TEST_F(DownloadTest, FailuresLeaveTheOldFileUntouched) {
                         Case{"body cut short", "/test/truncated?size=200000&sent=1000", 0, 0},
                         Case{"read time-out", "/test/delay?seconds=30", 0.3, 0}}) {
     SCOPED_TRACE(c.name);
-    writeFile(target(), kOldContent);
+    writeBytes(target(), kOldContent);
     Received received = download(c.path, target(), c.readTimeout);
     EXPECT_EQ(received.reply.status, c.status) << received.reply.error;
     EXPECT_FALSE(received.reply.fileWritten);

@@ -1,9 +1,5 @@
 // The HTTP client against the local service: order of fields and headers, delivery on a later frame,
 // status codes, time-outs, refusals and lifetimes.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <limits>
 #include <string>
@@ -54,18 +50,7 @@ Pairs only(const Pairs& pairs, const std::vector<std::string>& names) {
   return kept;
 }
 
-// A loopback port on which nothing listens.
-int closedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof(address);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), size);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
+using fixtures::closedPort;
 
 // A request that counts its instances, to see how long the service keeps it.
 class CountedRequest : public HttpRequest {
