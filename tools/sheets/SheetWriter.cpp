@@ -85,11 +85,7 @@ std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngByte
   return engine::Plist::serialize(engine::Var(std::move(top)));
 }
 
-bool writeSheet(const SheetSpec& sheet, float scale, const std::string& folder, std::string* error) {
-  return writeSheetCounted(sheet, scale, folder, error) >= 0;
-}
-
-int writeSheetCounted(const SheetSpec& sheet, float scale, const std::string& folder, std::string* error) {
+int writeSheet(const SheetSpec& sheet, float scale, const std::string& folder, std::string* error) {
   if (!makeFolder(folder, error)) return -1;
   std::string png;
   const std::string plist = sheetPlist(sheet, scale, &png);
@@ -111,7 +107,7 @@ int writeAll(const Manifest& manifest, const std::string& root, std::string* err
   for (const Resolution& resolution : kResolutions) {
     const std::string folder = root + "/" + resolution.folder;
     for (const SheetSpec& sheet : manifest.sheets) {
-      const int n = writeSheetCounted(sheet, resolution.scale, folder, error);
+      const int n = writeSheet(sheet, resolution.scale, folder, error);
       if (n < 0) return -1;
       written += n;
       engine::ReleasePool::instance().drain();

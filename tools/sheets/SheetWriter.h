@@ -19,10 +19,9 @@ inline constexpr Resolution kResolutions[] = {{"resources", 1.0f}, {"resources-h
 std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngBytes);
 
 /// Writes <folder>/<name>.plist and .png for one scale. Files whose bytes would not change are
-/// left alone; each file is replaced whole. False with a message in *error on failure.
-bool writeSheet(const SheetSpec& sheet, float scale, const std::string& folder, std::string* error);
-/// The same, answering how many of the two files were written (0 to 2), or -1.
-int writeSheetCounted(const SheetSpec& sheet, float scale, const std::string& folder, std::string* error);
+/// left alone; each file is replaced whole. Answers how many of the two files were written (0 to 2),
+/// or -1 with a message in *error on failure.
+int writeSheet(const SheetSpec& sheet, float scale, const std::string& folder, std::string* error);
 
 /// Writes every sheet into <root>/<resolution folder>/ and every sound into <root>/android/sound/
 /// as <id>.ogg. Answers the number of files written (unchanged ones do not count); -1 on failure.
