@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "MyHelpers.h"
 #include "MyHttpHelpers.h"
@@ -36,33 +37,9 @@ using Fields = MyHelpers::RequestFields;
 constexpr float kFrame = 1.0f / 60;
 
 // Every log line while alive; the HTTP worker may log from its own thread.
-class ThreadSafeLog {
- public:
-  ThreadSafeLog() {
-    mPrevious =
-        engine::setLogSink([this](engine::LogPriority, const std::string& tag, const std::string& text) {
-          std::lock_guard<std::mutex> lock(mMutex);
-          mText += tag + ": " + text + "\n";
-        });
-  }
-  ~ThreadSafeLog() { engine::setLogSink(mPrevious); }
-  std::string text() const {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mText;
-  }
+using ThreadSafeLog = engine::testsupport::LogCapture;
 
- private:
-  mutable std::mutex mMutex;
-  std::string mText;
-  engine::LogSink mPrevious;
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using engine::testsupport::readBytes;
 
 using engine::testsupport::writeBytes;
 
@@ -339,7 +316,7 @@ TEST_F(MyHttpDownloadTest, AWholeDownloadReplacesTheOldFile) {
   EXPECT_EQ(seen.calls, 1);
   EXPECT_EQ(seen.status, 200);
   EXPECT_TRUE(seen.ok);
-  EXPECT_EQ(readFile(target()), service::testFileBytes(200000, 3));
+  EXPECT_EQ(readBytes(target()), service::testFileBytes(200000, 3));
   EXPECT_EQ(MyHttpHelpers::MyHttpClient::liveCount(), baseClients);
 }
 
@@ -363,12 +340,12 @@ TEST_F(MyHttpDownloadTest, AFailedDownloadLeavesTheOldFileAndSaysFalse) {
     if (c.status != 200) {
       EXPECT_EQ(seen.status, c.status);
     }
-    EXPECT_EQ(readFile(target()), kOld) << "the old file is untouched";
+    EXPECT_EQ(readBytes(target()), kOld) << "the old file is untouched";
   }
   SaveSeen refused = download("http://127.0.0.1:" + std::to_string(closedPort()) + "/x", target());
   EXPECT_EQ(refused.status, 0);
   EXPECT_FALSE(refused.ok);
-  EXPECT_EQ(readFile(target()), kOld);
+  EXPECT_EQ(readBytes(target()), kOld);
 }
 
 TEST_F(MyHttpDownloadTest, AnUnwritableTargetSaysFalse) {

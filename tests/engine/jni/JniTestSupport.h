@@ -4,33 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "support/LogCapture.h"
 #include "engine/log/Log.h"
 
 namespace jni_test {
 
 /// Every log line written while it lives.
-class LogLines {
- public:
-  LogLines() {
-    mPrevious = engine::setLogSink([this](engine::LogPriority, const std::string& tag, const std::string& text) {
-      mLines.push_back(tag + ": " + text);
-    });
-  }
-  ~LogLines() { engine::setLogSink(mPrevious); }
-  LogLines(const LogLines&) = delete;
-  LogLines& operator=(const LogLines&) = delete;
-
-  const std::vector<std::string>& lines() const { return mLines; }
-  bool contains(const std::string& part) const {
-    for (const std::string& line : mLines) {
-      if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  engine::LogSink mPrevious;
-  std::vector<std::string> mLines;
-};
+using LogLines = engine::testsupport::LogCapture;
 
 }  // namespace jni_test

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "LayoutTestSupport.h"
+#include "support/TempFolder.h"
 #include "LogCapture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/InputRouter.h"
@@ -39,11 +40,7 @@ class LayoutWidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     useLayoutFixtures();
-    mFolder = std::filesystem::temp_directory_path() /
-              ("layout-widgets-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(mFolder);
-    particlePath = (mFolder / "sparks.plist").string();
+    particlePath = mFolder.file("sparks.plist");
     std::ofstream(particlePath) << kParticleFile;
     mLive = Object::liveCount();
   }
@@ -53,8 +50,6 @@ class LayoutWidgetsTest : public ::testing::Test {
     FrameAtlas::instance().removeAll();
     TextureStore::instance().removeAll();
     EXPECT_EQ(Object::liveCount(), mLive);
-    std::error_code ignored;
-    std::filesystem::remove_all(mFolder, ignored);
   }
 
   static Node* build(const std::string& children, Object* owner = nullptr) {
@@ -83,7 +78,7 @@ class LayoutWidgetsTest : public ::testing::Test {
   std::string particlePath;
 
  private:
-  std::filesystem::path mFolder;
+  testsupport::TempFolder mFolder{"layout-widgets"};
   long mLive = 0;
 };
 

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
+#include "support/TempFolder.h"
 #include "SceneTestSupport.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/Files.h"
@@ -26,8 +26,7 @@ namespace fs = std::filesystem;
 class SpriteTest : public testing::SceneTest {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root = fs::temp_directory_path() / ("scene-sprite-" + std::to_string(rd()));
+    root = temp.path();
     fs::create_directories(root / "Published");
     Files& files = Files::instance();
     savedRoot = files.assetRoot();
@@ -49,7 +48,6 @@ class SpriteTest : public testing::SceneTest {
     files.setSearchPaths(savedSearch);
     files.setResolutionOrder(savedOrder);
     setContentScale(savedScale);
-    fs::remove_all(root);
   }
 
   // Writes a solid PNG of w x h pixels under Published/ and answers its full path.
@@ -69,6 +67,7 @@ class SpriteTest : public testing::SceneTest {
     return frame;
   }
 
+  testsupport::TempFolder temp{"scene-sprite"};
   fs::path root;
   std::string savedRoot;
   std::vector<std::string> savedSearch, savedOrder;
