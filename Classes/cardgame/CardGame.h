@@ -41,6 +41,10 @@ class CardGame {
   using TypesLists = std::map<int, std::vector<CardList*>>;
 
   // ---- Pile kinds ----
+  /// Seconds between replayed moves at the normal and the fast speed.
+  static constexpr float kNormalReplayStep = 0.8f;
+  static constexpr float kFastReplayStep = 0.3f;
+
   static constexpr int LISTTYPE_SHUFFLE = 0;
   static constexpr int LISTTYPE_ALIGNMENT = 1;
   static constexpr int LISTTYPE_LEFTOVER = 2;
@@ -265,9 +269,6 @@ class CardGame {
   /// The same for several piles from one working copy; false as above, and when there are more
   /// stored lists than piles (the extra lists are not read).
   bool restoreTCardVector(const engine::VarList& lists, std::vector<CardList>& piles);
-  /// Restores the undo history under "undo" and checks that every card record names a card of the
-  /// game; false (history emptied to one open unit) otherwise.
-  bool restoreUndoHistory(const engine::VarMap& map);
   /// Marks the saved game being restored as impossible (with a log line naming why) and empties the
   /// undo history; the table stays as dealt and the controller discards the saved game.
   void refuseRestore(const std::string& why);
@@ -382,7 +383,7 @@ class CardGame {
   bool noMovesShown = false;
   int idleTicks = 0;
   bool autoPlayMode = false;
-  float replayStep = 0.8f;
+  float replayStep = kNormalReplayStep;
   bool demoMode = false;
   bool bottomStockLocate = false;
   bool compactCardGap = false;
@@ -412,6 +413,12 @@ class CardGame {
   /// Whether the queued move list of a replay has been checked against the dealt piles.
   bool replayListChecked = false;
 
+ protected:
+  /// Moves the cards to the points in the given time on the play screen, then calls done (at once,
+  /// with the cards placed, when the game has no play screen); nothing runs once the game is gone.
+  void runMove(const std::vector<engine::Node*>& nodes, const PointList& points, float seconds,
+               std::function<void()> done);
+
  private:
   // The opening animation's remembered state.
   struct StartupState {
@@ -432,8 +439,6 @@ class CardGame {
   void drawLeftover(int n);
   void redealLeftover();
   engine::Vec2 stockBasePoint() const;
-  void runMove(const std::vector<engine::Node*>& nodes, const PointList& points, float seconds,
-               std::function<void()> done);
   void runAfter(float seconds, std::function<void()> callback);
   void applyUndoItem(CardUndoItem* item, TCard* card);
   void replayMove(const PlayItem& item);

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr float kNormalStep = 0.8f;
-constexpr float kFastStep = 0.3f;
 constexpr float kReplayMoveSeconds = 0.1f;
 constexpr float kFlashSeconds = 0.2f;
 constexpr float kFlashRaise = 0.3f;
@@ -86,7 +84,7 @@ void applyReplayMove(const AutoPlayManager::PlayItem& item, CardGame::TypesLists
 }
 
 bool isFast(float step) {
-  return std::fabs(step - kFastStep) < 1e-3f;
+  return std::fabs(step - CardGame::kFastReplayStep) < 1e-3f;
 }
 
 void dimButton(engine::PushButton* button, bool inEffect) {
@@ -333,7 +331,7 @@ bool CardGame::onSingleTapBack() {
     return true;
   }
   if (!autoPlayMode) return false;
-  replayStep = isFast(replayStep) ? kNormalStep : kFastStep;
+  replayStep = isFast(replayStep) ? CardGame::kNormalReplayStep : CardGame::kFastReplayStep;
   playSE(Constant::SE::OK_S);
   updateDemoSpeedButton();
   return true;

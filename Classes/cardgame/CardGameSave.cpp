@@ -200,18 +200,6 @@ bool CardGame::readUndoHistory(const engine::VarMap& map, MyUndoManager& scratch
   return true;
 }
 
-bool CardGame::restoreUndoHistory(const engine::VarMap& map) {
-  MyUndoManager scratch;
-  const bool ok = readUndoHistory(map, scratch);
-  if (ok) {
-    mUndoManager.swap(scratch);
-  } else {
-    // An unusable history must not be half applied by a later undo.
-    mUndoManager.startUndoSession();
-  }
-  return ok;
-}
-
 bool CardGame::isKnownPile(int listType, int listIndex) {
   const TypesLists piles = createTypesLists();
   const auto kind = piles.find(listType);

@@ -161,8 +161,8 @@ void GameLogic::onHint() {
 
 void GameLogic::changeDemoSpeed(int speed) {
   if (mCardGame == nullptr) return;
-  if (speed == 0) mCardGame->replayStep = 0.8f;
-  if (speed == 1) mCardGame->replayStep = 0.3f;
+  if (speed == 0) mCardGame->replayStep = CardGame::kNormalReplayStep;
+  if (speed == 1) mCardGame->replayStep = CardGame::kFastReplayStep;
   mCardGame->updateDemoSpeedButton();
   Sound::getInstance()->playSE(Constant::SE::OK_S);
 }

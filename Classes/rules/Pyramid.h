@@ -111,8 +111,6 @@ class Pyramid : public CardGame {
   /// in the second slot of the two-slot kind.
   void afterReplayedDraw();
   /// Moves the cards to the points in that time on the play screen, then runs done (at once when
-  /// there is no play screen); done does nothing once the game is gone.
-  void animateCards(const CardList& cards, const PointList& points, float seconds, std::function<void()> done);
   void takeToDiscard(TCard* card);
   CardList* listOfType(int listType);
   /// A table read from a saved game (or taken from the live piles) for the possibility checks.

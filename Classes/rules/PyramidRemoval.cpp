@@ -68,28 +68,13 @@ void Pyramid::moveToAlignment(TCard* card, TCard* partner) {
   if (fromWaste) addLeftoverOpenMove(moving, points);
   autoOpenInner();
   playSE(Constant::SE::SE_PUT_L);
-  animateCards(moving, points, 0.1f, [this, card, fromWaste, discard] {
+  runMove(cl2nl(moving), points, 0.1f, [this, card, fromWaste, discard] {
     reorderZList(alignmentCards);
     if (fromWaste) reorderZList(leftoverOpenCards);
     if (SolitaireOptions::getInstance()->alignmentCompleteAnime) afterMoveToAlignmentAnime(card, discard, false);
     autoOpen();
     afterMoveCard();
   });
-}
-
-void Pyramid::animateCards(const CardList& cards, const PointList& points, float seconds,
-                           std::function<void()> done) {
-  std::weak_ptr<CardGame*> life = lifeToken();
-  auto guarded = [life, done = std::move(done)] {
-    if (!life.expired()) done();
-  };
-  PlayScene* scene = playScene();
-  if (scene == nullptr || cards.empty()) {
-    for (std::size_t i = 0; i < cards.size() && i < points.size(); ++i) cards[i]->setPosition(points[i]);
-    guarded();
-    return;
-  }
-  scene->runActionMoveAnimeWithImtesPointsDuration(cl2nl(cards), points, seconds, guarded, 1);
 }
 
 bool Pyramid::hasChildren(TCard* card) const {

@@ -52,7 +52,7 @@ void Pyramid::drawTwoSlots() {
   }
   if (moving.empty()) return;
   playSE(Constant::SE::SE_STOCK_OPEN);
-  animateCards(moving, points, 0.15f, [this] { afterLeftoverOpen(); });
+  runMove(cl2nl(moving), points, 0.15f, [this] { afterLeftoverOpen(); });
   setEventLettoverOpen();
 }
 
@@ -142,5 +142,5 @@ void Pyramid::afterReplayedDraw() {
   if (below->getValue1() == 1) return;
   setLeftoverOpenValue(below, 1);
   const engine::Vec2 point = getLeftoverPoint() + getPointLeftoverOpen(below, getNumOpenLeftover(), 1);
-  animateCards({below}, {point}, 0.1f, [] {});
+  runMove({below}, {point}, 0.1f, nullptr);
 }

@@ -87,15 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PyramidSolutionTest, ::testing::Values(5, 6, 7, 
 
 // Base row aces and twos, stock ranks 3 to 8: nothing ever pairs, and the kings, queens and
 // jacks lie covered.
-std::string deadDeal() {
-  const char* covered[] = {"0D", "1D", "2D", "3D", "0C", "1C", "2C", "3C", "0B", "1B", "2B",
-                           "3B", "0A", "1A", "2A", "3A", "09", "19", "29", "39", "32"};
-  const char* base[] = {"01", "11", "21", "31", "02", "12", "22"};
-  std::map<int, std::string> placed;
-  for (int i = 0; i < 21; ++i) placed[i] = covered[i];
-  for (int i = 0; i < 7; ++i) placed[21 + i] = base[i];
-  return PyramidGameTest::dealWith(placed);
-}
+std::string deadDeal() { return PyramidGameTest::quietDealWith({}); }
 
 TEST_F(PyramidGameTest, DeadDealWithUndoOffEndsInTheDeadEndPath) {
   SolitaireOptions::getInstance()->enableUndo = false;
