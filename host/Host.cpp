@@ -135,7 +135,6 @@ HostReport runHost(const HostOptions& o) {
   // The Java side answers as a desktop can: dialogs said yes to, the cloud backup in a file.
   JavaDesktop java(AlertAnswer::Yes, report.writablePath + "desktop-cloud-backup.json");
   java.install();
-  MyOSService::connectPreferenceKeyLookup();
   engine::PlatformApplication* app = startApp(o, &report);
 
   auto& runtime = engine::Runtime::instance();

@@ -5,8 +5,10 @@
 
 #include <picojson.h>
 
+#include <algorithm>
 #include <utility>
 
+#include "MyHelpers.h"
 #include "MyOSServiceMethods.h"
 #include "engine/core/GameThread.h"
 #include "engine/jni/InProcessJava.h"
@@ -65,25 +67,26 @@ namespace {
 picojson::value storedValue(const engine::KeyValueStore& store, const std::string& key) {
   using T = engine::KeyValueStore::EntryType;
   switch (store.typeOf(key)) {
-    case T::Bool: return picojson::value(store.getBool(key));
-    case T::Int: return picojson::value(static_cast<double>(store.getInt(key)));
-    case T::Float: return picojson::value(static_cast<double>(store.getFloat(key)));
-    case T::Double: return picojson::value(store.getDouble(key));
-    case T::String: return picojson::value(store.getString(key));
-    case T::None: return picojson::value();
+    case T::Bool:
+      return picojson::value(store.getBool(key));
+    case T::Int:
+      return picojson::value(static_cast<double>(store.getInt(key)));
+    case T::Float:
+      return picojson::value(static_cast<double>(store.getFloat(key)));
+    case T::Double:
+      return picojson::value(store.getDouble(key));
+    case T::String:
+      return picojson::value(store.getString(key));
+    case T::None:
+      return picojson::value();
   }
   return picojson::value();
 }
 
+// The prefixes of a comma list; empty pieces are dropped, since an empty prefix matches every key.
 std::vector<std::string> splitPrefixes(const std::string& prefixes) {
-  std::vector<std::string> out;
-  size_t start = 0;
-  while (start < prefixes.size()) {
-    size_t comma = prefixes.find(',', start);
-    if (comma == std::string::npos) comma = prefixes.size();
-    if (comma > start) out.push_back(prefixes.substr(start, comma - start));
-    start = comma + 1;
-  }
+  std::vector<std::string> out = MyHelpers::splitString(prefixes, ",");
+  out.erase(std::remove(out.begin(), out.end(), std::string()), out.end());
   return out;
 }
 

@@ -41,7 +41,7 @@ engine::Image* captureScreen() {
   const engine::View* view = runtime.view();
   const engine::Size frame = view ? view->frameSize() : runtime.windowSize();
   const int width = int(std::lround(frame.width)), height = int(std::lround(frame.height));
-  if (width <= 0 || height <= 0 || double(width) * height > double(1 << 26)) {
+  if (width <= 0 || height <= 0 || double(width) * height > double(engine::Renderer::kMaxPixels)) {
     engine::logf(engine::LogPriority::Error, kTag, "no screenshot of a %d x %d frame", width, height);
     return nullptr;
   }

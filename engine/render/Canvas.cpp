@@ -18,7 +18,6 @@ namespace {
 
 constexpr const char* kTag = "canvas";
 constexpr float kMaxSide = 16384;
-constexpr double kMaxPixels = double(1 << 26);  // as the renderer: far above any screen, within memory
 
 bool isPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
@@ -50,7 +49,7 @@ bool Canvas::init(float widthInPoints, float heightInPoints) {
   const float width = std::round(widthInPoints * mPixelsPerPoint);
   const float height = std::round(heightInPoints * mPixelsPerPoint);
   if (!(width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide) ||
-      double(width) * double(height) > kMaxPixels) {
+      double(width) * double(height) > double(Renderer::kMaxPixels)) {
     logf(LogPriority::Error, kTag, "no canvas of %g x %g points", double(widthInPoints),
          double(heightInPoints));
     return false;

@@ -16,7 +16,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "render";
-constexpr long long kMaxPixels = 1LL << 26;  // 64 M pixels: far above any screen, far below memory limits
 
 inline uint8_t mul255(uint32_t a, uint32_t b) {
   uint32_t x = a * b + 128;
@@ -144,7 +143,7 @@ void DrawContext::mask(const Rect& rect, const AlphaMask& mask, Color3B color, S
 }
 
 Image* Renderer::render(Node* root, int width, int height, float pointsToPixels) {
-  if (width <= 0 || height <= 0 || (long long)width * height > kMaxPixels) {
+  if (width <= 0 || height <= 0 || (long long)width * height > Renderer::kMaxPixels) {
     logf(LogPriority::Error, kTag, "cannot render into a %d x %d image", width, height);
     return nullptr;
   }

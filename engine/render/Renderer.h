@@ -81,6 +81,9 @@ struct NodeDrawer {
 /// known kind draws only its children.
 class Renderer {
  public:
+  /// The largest picture drawn or kept, in pixels: far above any screen, far below memory limits.
+  static constexpr long long kMaxPixels = 1LL << 26;
+
   /// Draws the tree of `root` (its own transform included) into a new transparent image of width x height
   /// pixels at pointsToPixels pixels per point, origin at the bottom left. Autoreleased; null when a size
   /// is not positive.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/layout/LayoutParser.h"
+#include "support/TempFolder.h"
 
 namespace localization_test {
 
@@ -33,10 +34,7 @@ struct ScanResult {
 using NamedTexts = std::map<std::string, std::string>;
 
 inline std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return engine::testsupport::readBytes(path.string());
 }
 
 /// The source with comments blanked out (line breaks kept), string and character literals intact.
@@ -100,7 +98,8 @@ inline bool isIdentChar(char c) {
 inline NamedTexts namedTexts(const std::string& src) {
   NamedTexts texts;
   static const std::regex definition(R"(([A-Za-z_]\w*)\s*=\s*")");
-  for (auto it = std::sregex_iterator(src.begin(), src.end(), definition); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(src.begin(), src.end(), definition); it != std::sregex_iterator();
+       ++it) {
     size_t quote = static_cast<size_t>(it->position(0) + it->length(0) - 1);
     texts.emplace((*it)[1].str(), readLiteral(src, &quote));
   }
@@ -138,8 +137,9 @@ inline void scanSource(const std::string& file, const std::string& rawSource, co
       out->keys.push_back({*text, where});
       continue;
     }
-    out->problems.push_back(where + ": a LocalizedString call whose key cannot be read from the source; "
-                                    "pass a literal or a named text constant, or teach this scan its keys");
+    out->problems.push_back(where +
+                            ": a LocalizedString call whose key cannot be read from the source; "
+                            "pass a literal or a named text constant, or teach this scan its keys");
   }
 }
 
@@ -164,7 +164,9 @@ inline void scanKindsTable(const std::string& file, const std::string& rawSource
 }
 
 inline void collectLayoutTexts(const engine::NodeDesc& node, const std::string& file, ScanResult* out) {
-  const char* property = node.className == "TextLabel" ? "text" : node.className == "PushButton" ? "title" : nullptr;
+  const char* property = node.className == "TextLabel"    ? "text"
+                         : node.className == "PushButton" ? "title"
+                                                          : nullptr;
   if (property != nullptr) {
     std::string text = node.props.getString(property);
     if (!text.empty()) out->keys.push_back({text, file + " " + node.path});
@@ -179,7 +181,8 @@ inline void scanLayouts(const std::filesystem::path& published, ScanResult* out)
     const std::string name = entry.path().filename().string();
     if (entry.path().extension() != ".ccbi" || kNotLocalized.count(name) != 0) continue;
     std::string error;
-    std::optional<engine::LayoutDesc> desc = engine::LayoutParser::parse(readFile(entry.path()), name, &error);
+    std::optional<engine::LayoutDesc> desc =
+        engine::LayoutParser::parse(readFile(entry.path()), name, &error);
     if (!desc) {
       out->problems.push_back(name + " does not parse: " + error);
       continue;
@@ -193,7 +196,8 @@ inline ScanResult scanKeys(const std::string& sourceDir) {
   namespace fs = std::filesystem;
   const fs::path classes = fs::path(sourceDir) / "Classes";
   // Sites whose keys come from a table this scan reads separately.
-  const std::set<std::string> kTableSites = {"Classes/cardgame/Games.cpp", "Classes/foundation/MyHelpersLabels.cpp"};
+  const std::set<std::string> kTableSites = {"Classes/cardgame/Games.cpp",
+                                             "Classes/foundation/MyHelpersLabels.cpp"};
   std::vector<fs::path> sources;
   NamedTexts shared;
   for (const auto& entry : fs::recursive_directory_iterator(classes)) {
@@ -211,7 +215,8 @@ inline ScanResult scanKeys(const std::string& sourceDir) {
     ScanResult own;
     scanSource(file, text, shared, &own);
     result.keys.insert(result.keys.end(), own.keys.begin(), own.keys.end());
-    if (kTableSites.count(file) == 0) result.problems.insert(result.problems.end(), own.problems.begin(), own.problems.end());
+    if (kTableSites.count(file) == 0)
+      result.problems.insert(result.problems.end(), own.problems.begin(), own.problems.end());
     if (file == "Classes/cardgame/Games.cpp") scanKindsTable(file, text, &result);
   }
   scanLayouts(fs::path(sourceDir) / "assets" / "Published", &result);

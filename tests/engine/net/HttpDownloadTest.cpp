@@ -22,12 +22,7 @@ using nettest::Received;
 
 const std::string kOldContent = "the old design file";
 
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using engine::testsupport::readBytes;
 
 using engine::testsupport::writeBytes;
 
@@ -63,14 +58,14 @@ TEST_F(DownloadTest, AGoodDownloadReplacesTheFile) {
   EXPECT_EQ(received.reply.status, 200) << received.reply.error;
   EXPECT_TRUE(received.reply.fileWritten);
   EXPECT_TRUE(received.reply.error.empty()) << received.reply.error;
-  EXPECT_EQ(readFile(target()), service::testFileBytes(300000, 5));
+  EXPECT_EQ(readBytes(target()), service::testFileBytes(300000, 5));
   EXPECT_EQ(folderNames(folder()), std::vector<std::string>{"design.plist"}) << "no temporary file is left";
 }
 
 TEST_F(DownloadTest, ADownloadCreatesAMissingFile) {
   Received received = download("/test/file?size=10&seed=1", target());
   EXPECT_TRUE(received.reply.fileWritten);
-  EXPECT_EQ(readFile(target()), service::testFileBytes(10, 1));
+  EXPECT_EQ(readBytes(target()), service::testFileBytes(10, 1));
 }
 
 TEST_F(DownloadTest, AnEmptyBodyWithStatus200IsAWholeFile) {
@@ -78,7 +73,7 @@ TEST_F(DownloadTest, AnEmptyBodyWithStatus200IsAWholeFile) {
   Received received = download("/test/file?size=0", target());
   EXPECT_TRUE(received.reply.fileWritten);
   EXPECT_TRUE(fs::exists(target()));
-  EXPECT_EQ(readFile(target()), "");
+  EXPECT_EQ(readBytes(target()), "");
 }
 
 TEST_F(DownloadTest, FailuresLeaveTheOldFileUntouched) {
@@ -98,7 +93,7 @@ TEST_F(DownloadTest, FailuresLeaveTheOldFileUntouched) {
     Received received = download(c.path, target(), c.readTimeout);
     EXPECT_EQ(received.reply.status, c.status) << received.reply.error;
     EXPECT_FALSE(received.reply.fileWritten);
-    EXPECT_EQ(readFile(target()), kOldContent);
+    EXPECT_EQ(readBytes(target()), kOldContent);
     EXPECT_EQ(folderNames(folder()), std::vector<std::string>{"design.plist"}) << "no temporary file is left";
   }
 }
