@@ -24,12 +24,9 @@ namespace {
 
 constexpr float kHighResolutionMinWidth = 540;
 
-// The last child of the running scene when it is a screen; the background and foreground steps
-// talk to this layer.
+// The background and foreground steps talk to the screen on top of the running scene.
 MyBaseScene* topScreenLayer() {
-  engine::Scene* scene = engine::Runtime::instance().runningScene();
-  if (scene == nullptr || scene->getChildrenCount() == 0) return nullptr;
-  return dynamic_cast<MyBaseScene*>(scene->getChildren().back());
+  return MyBaseScene::lastChildScreen(engine::Runtime::instance().runningScene());
 }
 
 bool isAppleTarget(engine::Platform platform) {
@@ -46,8 +43,8 @@ AppLifecycle::LaunchChoice AppLifecycle::chooseLaunch(engine::Size frame, bool h
   // NOTE: single precision on purpose: 640 x 1048 must give exactly the float 1.6375.
   const float ratio = frame.width > 0 ? frame.height / frame.width : 0;
   const float designHeight = ratio >= kTallRatio ? kTallDesignHeight : kShortDesignHeight;
-  LaunchChoice choice{engine::Size(kDesignWidth, designHeight), engine::Size(kDesignWidth, designHeight), "resources",
-                      1};
+  LaunchChoice choice{engine::Size(kDesignWidth, designHeight), engine::Size(kDesignWidth, designHeight),
+                      "resources", 1};
   if (highResolution) {
     choice.resourceSize = engine::Size(kDesignWidth * 2, designHeight * 2);
     choice.resolutionFolder = "resources-hd";
@@ -62,11 +59,13 @@ bool AppLifecycle::launch() {
   const engine::Platform platform = targetPlatform();
   originalScreenSize = director.windowSize();
   const bool highResolution =
-      isAppleTarget(platform) || (originalScreenSize.width >= kHighResolutionMinWidth && !MyOSService::isOldDevice());
+      isAppleTarget(platform) ||
+      (originalScreenSize.width >= kHighResolutionMinWidth && !MyOSService::isOldDevice());
   const LaunchChoice choice = chooseLaunch(originalScreenSize, highResolution);
 
   engine::Files& files = engine::Files::instance();
-  files.setSearchPaths({"Published", platform == engine::Platform::IPhone ? "Published-iOS" : "Published-and"});
+  files.setSearchPaths(
+      {"Published", platform == engine::Platform::IPhone ? "Published-iOS" : "Published-and"});
   files.setResolutionOrder({choice.resolutionFolder});
   director.setContentScale(choice.contentScale);
   director.view()->setDesignResolutionSize(choice.designSize.width, choice.designSize.height,
@@ -102,7 +101,8 @@ void AppLifecycle::enterForeground() {
   if (MyBaseScene* top = topScreenLayer()) top->onAppEnterForeground();
   GameUser::getInstance()->onAppEnterForeground();
   restoreApp();
-  if (engine::Scene* running = director.runningScene()) GameUser::getInstance()->tryDailyPresentItem(running, true);
+  if (engine::Scene* running = director.runningScene())
+    GameUser::getInstance()->tryDailyPresentItem(running, true);
 }
 
 void AppLifecycle::screenSizeChanged(int width, int height) {
@@ -110,7 +110,9 @@ void AppLifecycle::screenSizeChanged(int width, int height) {
   (void)height;
 }
 
-void AppLifecycle::onForeground() { appActiveTime = MyHelpers::getCurrentTime(); }
+void AppLifecycle::onForeground() {
+  appActiveTime = MyHelpers::getCurrentTime();
+}
 
 void AppLifecycle::pauseApp() {
   if (PlayScene* play = PlayScene::getCurrentScene()) {

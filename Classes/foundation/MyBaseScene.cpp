@@ -49,6 +49,11 @@ void MyBaseScene::onAppEnterForeground() {
   runAction(engine::act::chain({engine::act::wait(0.2f), engine::act::call([this] { createAd(); })}));
 }
 
+MyBaseScene* MyBaseScene::lastChildScreen(engine::Scene* scene) {
+  if (scene == nullptr || scene->getChildrenCount() == 0) return nullptr;
+  return dynamic_cast<MyBaseScene*>(scene->getChildren().back());
+}
+
 void MyBaseScene::onAppEnterBackground() {
   removeAllAd(true);
 }

@@ -13,6 +13,10 @@ class MyBaseScene : public engine::Layer {
 
   /// The shared advert handles (0: none); whichever screen removes them clears them for all.
   static AdHandle sAdhandle;
+
+  /// The last child of the scene when it is a screen (the layer the app's steps and the platform
+  /// talk to), else null.
+  static MyBaseScene* lastChildScreen(engine::Scene* scene);
   static AdHandle sIconAd;
   static AdHandle sIconAdWall;
 

@@ -162,8 +162,7 @@ engine::Layer* MyHelpers::frontPopup() {
 }
 
 bool MyHelpers::canAddPopupScene(engine::Scene* scene) {
-  if (scene == nullptr || scene->getChildrenCount() == 0) return false;
-  auto* screen = dynamic_cast<MyBaseScene*>(scene->getChildren().back());
+  MyBaseScene* screen = MyBaseScene::lastChildScreen(scene);
   return screen != nullptr && !screen->isExistNativeView();
 }
 

@@ -32,13 +32,8 @@ bool looksLikeExport(const std::string& text) {
   return first != std::string::npos && text[first] == '{';
 }
 
-MyBaseScene* lastChildScreen(engine::Scene* scene) {
-  if (scene == nullptr || scene->getChildren().empty()) return nullptr;
-  return dynamic_cast<MyBaseScene*>(scene->getChildren().back());
-}
-
 void backKeyToFrontLayer() {
-  engine::Ref<MyBaseScene> front(lastChildScreen(engine::Runtime::instance().runningScene()));  // alive for the call
+  engine::Ref<MyBaseScene> front(MyBaseScene::lastChildScreen(engine::Runtime::instance().runningScene()));  // alive for the call
   if (!front) {
     engine::log(engine::LogPriority::Info, kTag, "back key: no screen layer in front; ignored");
     return;

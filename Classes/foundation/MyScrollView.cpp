@@ -18,14 +18,7 @@ float viewScale() {
 }  // namespace
 
 MyScrollView* MyScrollView::create(const engine::Size& viewSize, engine::Node* container) {
-  auto* view = new (std::nothrow) MyScrollView();
-  if (view == nullptr) return nullptr;
-  if (!view->init(viewSize, container)) {
-    delete view;
-    return nullptr;
-  }
-  view->autorelease();
-  return view;
+  return engine::createAutoreleased<MyScrollView>(viewSize, container);
 }
 
 void MyScrollView::setTapCallback(TapCallback callback) {
