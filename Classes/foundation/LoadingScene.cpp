@@ -21,11 +21,7 @@ constexpr int kBackBlackLine = 2;
 LoadingScene* LoadingScene::createLayer() {
   LoadingScene* overlay = engine::createAutoreleased<LoadingScene>();
   if (overlay == nullptr) return nullptr;
-  if (engine::Node* tree = MyHelpers::createNodeWithCcbi("Loading.ccbi", overlay)) {
-    MyHelpers::localizeStringAndFont(tree);
-    MyHelpers::adjustLabelPosition(tree);
-    overlay->addChild(tree);
-  }
+  MyHelpers::addLocalizedCcbi(overlay, "Loading.ccbi");
   overlay->logMissingMembers();
   overlay->onLoad();
   return overlay;

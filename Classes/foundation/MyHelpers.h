@@ -101,6 +101,9 @@ class MyHelpers {
   static engine::Scene* createSceneWithCcbi(const std::string& file, engine::Object* owner);
   /// The tree of a layout file, bindings delivered to the owner; null (logged) when it cannot be read.
   static engine::Node* createNodeWithCcbi(const std::string& file, engine::Object* owner);
+  /// Builds the file with `layer` as its owner, localises and places its labels and adds the tree
+  /// to the layer; answers the tree, null (nothing added) when the file cannot be built.
+  static engine::Node* addLocalizedCcbi(engine::Node* layer, const std::string& file);
   /// The first node with the tag under `node`, depth first (a node before its children, children in
   /// order); `node` itself is never answered. An untagged node (-1) never matches. Null when none.
   static engine::Node* findByTag(engine::Node* node, int tag);

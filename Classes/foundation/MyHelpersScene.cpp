@@ -33,3 +33,12 @@ MyBaseScene* MyHelpers::sceneToMyBaseScene(engine::Node* node) {
 const engine::Var& MyHelpers::getValue(const engine::VarMap& map, const std::string& key) {
   return engine::lookup(map, key);
 }
+
+engine::Node* MyHelpers::addLocalizedCcbi(engine::Node* layer, const std::string& file) {
+  engine::Node* tree = createNodeWithCcbi(file, layer);
+  if (tree == nullptr) return nullptr;
+  localizeStringAndFont(tree);
+  adjustLabelPosition(tree);
+  layer->addChild(tree);
+  return tree;
+}

@@ -24,11 +24,7 @@ PopupMenuItem* rowOf(engine::ListCell* cell) {
 PopupMenu* PopupMenu::createPopup() {
   PopupMenu* popup = engine::createAutoreleased<PopupMenu>();
   if (popup == nullptr) return nullptr;
-  if (engine::Node* tree = MyHelpers::createNodeWithCcbi("PopupMenu.ccbi", popup)) {
-    MyHelpers::localizeStringAndFont(tree);
-    MyHelpers::adjustLabelPosition(tree);
-    popup->addChild(tree);
-  }
+  MyHelpers::addLocalizedCcbi(popup, "PopupMenu.ccbi");
   popup->installTouchListener();  // also without a file: a touch outside must still close it
   return popup;
 }

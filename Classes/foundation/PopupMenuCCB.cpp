@@ -16,11 +16,7 @@ constexpr int kFirstHiddenTag = 100;
 PopupMenuCCB* PopupMenuCCB::createLayer(const std::string& file) {
   PopupMenuCCB* popup = engine::createAutoreleased<PopupMenuCCB>();
   if (popup == nullptr) return nullptr;
-  if (engine::Node* tree = MyHelpers::createNodeWithCcbi(file, popup)) {
-    MyHelpers::localizeStringAndFont(tree);
-    MyHelpers::adjustLabelPosition(tree);
-    popup->addChild(tree);
-  }
+  MyHelpers::addLocalizedCcbi(popup, file);
   popup->onLoad();
   return popup;
 }

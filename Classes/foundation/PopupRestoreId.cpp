@@ -12,11 +12,7 @@
 PopupRestoreId* PopupRestoreId::createLayer() {
   PopupRestoreId* layer = engine::createAutoreleased<PopupRestoreId>();
   if (layer == nullptr) return nullptr;
-  if (engine::Node* tree = MyHelpers::createNodeWithCcbi("PopupRestoreId.ccbi", layer)) {
-    MyHelpers::localizeStringAndFont(tree);
-    MyHelpers::adjustLabelPosition(tree);
-    layer->addChild(tree);
-  }
+  MyHelpers::addLocalizedCcbi(layer, "PopupRestoreId.ccbi");
   layer->onLoad();
   return layer;
 }

@@ -10,11 +10,7 @@
 PopupShare* PopupShare::createLayer(const std::string& file) {
   PopupShare* popup = engine::createAutoreleased<PopupShare>();
   if (popup == nullptr) return nullptr;
-  if (engine::Node* tree = MyHelpers::createNodeWithCcbi(file, popup)) {
-    MyHelpers::localizeStringAndFont(tree);
-    MyHelpers::adjustLabelPosition(tree);
-    popup->addChild(tree);
-  }
+  MyHelpers::addLocalizedCcbi(popup, file);
   return popup;
 }
 

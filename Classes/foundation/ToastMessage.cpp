@@ -8,11 +8,7 @@
 ToastMessage* ToastMessage::createLayer() {
   ToastMessage* toast = engine::createAutoreleased<ToastMessage>();
   if (toast == nullptr) return nullptr;
-  if (engine::Node* tree = MyHelpers::createNodeWithCcbi("ToastMessage.ccbi", toast)) {
-    MyHelpers::localizeStringAndFont(tree);
-    MyHelpers::adjustLabelPosition(tree);
-    toast->addChild(tree);
-  }
+  MyHelpers::addLocalizedCcbi(toast, "ToastMessage.ccbi");
   return toast;
 }
 
