@@ -47,10 +47,6 @@ double quantile(std::vector<double> sorted, double q) {
 void solveKind(benchmark::State& state, int kind) {
   const auto info = dealdb::kindInfo(kind);
   const dealdb::FamilyOps ops = dealdb::familyOps(info->family);
-  if (!ops.available()) {
-    state.SkipWithError("family not built");
-    return;
-  }
   std::vector<dealdb::Deal> deals;
   for (int i = 0; i < kDeals; ++i) deals.push_back(dealdb::shuffledDeal(info->decks, dealdb::dealSeed(kSeed, kind, i)));
   std::vector<double> ms;
@@ -86,7 +82,7 @@ void BM_FreecellKind4(benchmark::State& s) { solveKind(s, 4); }
 void BM_KlondikeKind0(benchmark::State& s) { solveKind(s, 0); }
 
 // The packaged database as the build makes it: kinds 5 and 6, 1000 deals each, and the fixed
-// stages' rows where the Klondike solver is built in (the stage budget of the build rule).
+// stages' rows (the stage budget of the build rule).
 constexpr std::uint64_t kStageBudget = 10000;
 constexpr std::uint64_t kDemoBudget = 10000;
 
@@ -96,7 +92,7 @@ void BM_PackagedDatabaseBuild(benchmark::State& state) {
   request.count = 1000;
   request.seed = kSeed;
   request.budget = kBudget;
-  request.stages = dealdb::familyOps(dealdb::Family::Klondike).available();
+  request.stages = true;
   request.stageBudget = kStageBudget;
   dealdb::GenerateResult result;
   for (auto _ : state) {
@@ -124,10 +120,6 @@ void BM_DemoTableBuild(benchmark::State& state) {
 
 // 1000 solved deals of Klondike kind 0 on all cores.
 void BM_KlondikeKind0Thousand(benchmark::State& state) {
-  if (!dealdb::familyOps(dealdb::Family::Klondike).available()) {
-    state.SkipWithError("family not built");
-    return;
-  }
   dealdb::KindStats stats;
   std::size_t got = 0;
   for (auto _ : state) {

@@ -1,8 +1,7 @@
 # Build-time data made by the dealdb tool:
 #  - the packaged deal database, ${CMAKE_BINARY_DIR}/assets/Published/solitaire.db: the asset the
 #    game finds as "solitaire.db" through its first search path "Published" when the asset root
-#    is ${CMAKE_BINARY_DIR}/assets (kinds 5 and 6, 1000 deals each, plus the fixed stages' rows
-#    when the Klondike solver is built in);
+#    is ${CMAKE_BINARY_DIR}/assets (kinds 5 and 6, 1000 deals each, plus the fixed stages' rows);
 #  - the demonstration table header, ${CMAKE_BINARY_DIR}/generated/dealdb/DemoPlayTable.h, for the
 #    game's demonstration data (target dealdb_demo_table; #include "dealdb/DemoPlayTable.h").
 # Both rebuild identically from their seed; neither is kept in the source tree.
@@ -18,16 +17,12 @@ set(DEALDB_DEMO_BUDGET 10000 CACHE STRING "Node budget per deal of the demonstra
 
 set(dealdb_assets ${CMAKE_BINARY_DIR}/assets/Published)
 set(dealdb_packaged_db ${dealdb_assets}/solitaire.db)
-set(dealdb_stage_flag "")
-if(TARGET dealdb_klondike)
-  set(dealdb_stage_flag --stages)
-endif()
 
 add_custom_command(
   OUTPUT ${dealdb_packaged_db}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dealdb_assets}
   COMMAND dealdb --kinds 5,6 --count 1000 --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_PACKAGED_BUDGET}
-          ${dealdb_stage_flag} --stage-budget ${DEALDB_STAGE_BUDGET} --quiet --out ${dealdb_packaged_db}
+          --stages --stage-budget ${DEALDB_STAGE_BUDGET} --quiet --out ${dealdb_packaged_db}
   DEPENDS dealdb
   COMMENT "Generating the packaged deal database solitaire.db"
   VERBATIM)

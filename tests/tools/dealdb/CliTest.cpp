@@ -123,11 +123,7 @@ TEST(Cli, TheToolExitsNonZeroOnRefusalAndWritesOnSuccess) {
 
 TEST(Cli, DemoModeWritesTheTableHeaderForTheKindsAsked) {
   testing::TempFolder temp("dealdb");
-#if DEALDB_HAVE_KLONDIKE
   const std::string kinds = "6,0";
-#else
-  const std::string kinds = "6";
-#endif
   const CliRun r = run({"--demo", "--kinds", kinds, "--seed", "2", "--budget", "50000", "--out", temp.file("Demo.h")});
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("demonstrations"), std::string::npos) << r.out << r.err;
@@ -135,9 +131,7 @@ TEST(Cli, DemoModeWritesTheTableHeaderForTheKindsAsked) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(text.find("{6,\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("{5,\n"), std::string::npos) << text;
-#if DEALDB_HAVE_KLONDIKE
   EXPECT_LT(text.find("{0,\n"), text.find("{6,\n")) << "kind order";
-#endif
 }
 
 }  // namespace

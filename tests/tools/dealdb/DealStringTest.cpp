@@ -10,6 +10,7 @@ namespace dealdb {
 namespace {
 
 using testing::card;
+using testing::cardName;
 
 TEST(DealString, WritesSuitDigitThenRankCharacter) {
   Deal deal = testing::dealWith({{0, "KH"}, {1, "5D"}, {2, "AS"}, {3, "TC"}});

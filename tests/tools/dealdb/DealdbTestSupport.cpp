@@ -3,19 +3,31 @@
 
 #include <array>
 #include <stdexcept>
+#include <string_view>
 
 #include "tools/dealdb/common/Families.h"
 #include "tools/dealdb/common/Kinds.h"
 
 namespace dealdb::testing {
 
+namespace {
+// Rank letters from the ace up, suit letters in the deal string's suit order.
+constexpr std::string_view kRanks = "A23456789TJQK";
+constexpr std::string_view kSuits = "SHCD";
+}  // namespace
+
 Card card(const std::string& name) {
-  static const std::string ranks = "A23456789TJQK";
-  static const std::string suits = "SHCD";
-  const auto r = ranks.find(name.at(0));
-  const auto s = suits.find(name.at(1));
-  if (r == std::string::npos || s == std::string::npos) throw std::invalid_argument("bad card " + name);
+  const auto r = kRanks.find(name.at(0));
+  const auto s = kSuits.find(name.at(1));
+  if (r == std::string_view::npos || s == std::string_view::npos) throw std::invalid_argument("bad card " + name);
   return Card{std::uint8_t(r + 1), std::uint8_t(s)};
+}
+
+std::string cardName(Card card) {
+  std::string s;
+  s.push_back(card.rank >= 1 && card.rank <= 13 ? kRanks[card.rank - 1] : '?');
+  s.push_back(card.suit <= 3 ? kSuits[card.suit] : '?');
+  return s;
 }
 
 Deal dealWith(std::initializer_list<std::pair<int, const char*>> placed) {
@@ -44,7 +56,6 @@ std::string replayRow(const DatabaseRow& row) {
   const auto info = kindInfo(row.kind);
   if (!info) return at + "unknown kind";
   const FamilyOps ops = familyOps(info->family);
-  if (!ops.available()) return at + "no checker for the kind in this build";
   const ParsedDeal deal = parseDealString(row.cards, info->decks);
   if (!deal.deal) return at + "deal string: " + describe(deal.error);
   const auto moves = parseMoveList(row.solution);

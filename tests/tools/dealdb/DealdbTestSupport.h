@@ -16,6 +16,9 @@ using engine::testsupport::TempFolder;
 /// A card from its short name, e.g. "KH", "TS", "5D".
 Card card(const std::string& name);
 
+/// The short name of a card, as `card` reads it; '?' for a rank or suit out of range.
+std::string cardName(Card card);
+
 /// A one-deck deal with the named cards at the given deal positions and every other card
 /// filling the free positions in suit-major order.
 Deal dealWith(std::initializer_list<std::pair<int, const char*>> placed);

@@ -4,11 +4,25 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "DealdbTestSupport.h"
-#include "tools/dealdb/freecell/Freecell.h"
 
 namespace dealdb::testing {
+
+/// The deal in the board format of the Debian fc-solve program: one line per column, bottom
+/// card first, cards as rank and suit letters ("KS", "TH", "AD").
+inline std::string fcSolveBoard(const Deal& deal) {
+  std::vector<std::string> lines(8);
+  for (std::size_t k = 0; k < deal.cards.size() && k < 52; ++k) {
+    std::string& line = lines[k % 8];
+    if (!line.empty()) line += ' ';
+    line += cardName(deal.cards[k]);
+  }
+  std::string board;
+  for (const std::string& line : lines) board += line + "\n";
+  return board;
+}
 
 enum class FcSolveVerdict { Solvable, NotSolved, NotRun };
 
@@ -18,7 +32,7 @@ inline FcSolveVerdict fcSolveVerdict(const Deal& deal, const TempFolder& temp) {
   const std::string board = temp.file("board.txt");
   {
     std::ofstream out(board);
-    out << freecell::fcSolveBoard(deal);
+    out << fcSolveBoard(deal);
   }
   const std::string command = "fc-solve --max-iters 3000000 " + board + " 2>&1";
   FILE* pipe = ::popen(command.c_str(), "r");

@@ -4,10 +4,13 @@
 #include <algorithm>
 
 #include "DealdbTestSupport.h"
+#include "FcSolveSupport.h"
 #include "tools/dealdb/freecell/Freecell.h"
 
 namespace dealdb::freecell {
 namespace {
+
+using testing::fcSolveBoard;
 
 // Column c's card of row r is deal position 8 r + c. Column 0 ends 8S 7H 6S (a run of three),
 // column 1 ends 9H, column 2 ends AS; columns 4 to 7 end KD KC KH QD over TC TD JC JD.

@@ -8,7 +8,6 @@
 namespace dealdb {
 namespace {
 
-#if DEALDB_HAVE_KLONDIKE
 TEST(GeneratorLong, StageRowsHaveTheirKindsAndAreNotListed) {
   GenerateRequest r;
   r.kinds = {5};
@@ -27,7 +26,6 @@ TEST(GeneratorLong, StageRowsHaveTheirKindsAndAreNotListed) {
     EXPECT_EQ(byIdx[row.idx]->type, kStageType);
   }
 }
-#endif
 
 }  // namespace
 }  // namespace dealdb

@@ -6,7 +6,6 @@
 #include <map>
 #include <set>
 
-#include "tools/dealdb/common/Families.h"
 #include "tools/dealdb/common/Kinds.h"
 
 namespace dealdb {
@@ -96,7 +95,6 @@ TEST(Generator, StageTableNamesItsHundredRows) {
   EXPECT_EQ(idx.size(), 100u);
 }
 
-#if DEALDB_HAVE_KLONDIKE
 TEST(Generator, TheStageBudgetGovernsOnlyTheStageDeals) {
   // A one-node budget solves almost no column game deal: with it the stage rows cannot be made,
   // while the listed deals still get the full budget.
@@ -133,7 +131,6 @@ TEST(Generator, SmallStageBudgetStillFillsEveryStageRowWithItsKind) {
     EXPECT_LE(k.nodes, k.tried * 10001) << "stage kind " << k.kind;
   }
 }
-#endif
 
 TEST(Generator, RefusesWhatItCannotMake) {
   EXPECT_FALSE(generate(request({}, 10, 1), nullptr).ok());

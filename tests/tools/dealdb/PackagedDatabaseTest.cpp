@@ -40,7 +40,6 @@ TEST(PackagedDatabase, HoldsAThousandFreshDealsOfEachOfferedKind) {
   EXPECT_EQ(listed[5], 1000);
   EXPECT_EQ(listed[6], 1000);
   EXPECT_EQ(listed.size(), 2u);
-#if DEALDB_HAVE_KLONDIKE
   std::map<std::int64_t, const DatabaseRow*> byIdx;
   for (const DatabaseRow& r : *rows) byIdx[r.idx] = &r;
   for (const StageRow& s : stageRows()) {
@@ -49,9 +48,6 @@ TEST(PackagedDatabase, HoldsAThousandFreshDealsOfEachOfferedKind) {
     EXPECT_EQ(byIdx[s.idx]->type, kStageType) << "stage " << s.stage;
   }
   EXPECT_EQ(rows->size(), 2100u);
-#else
-  EXPECT_EQ(rows->size(), 2000u);
-#endif
 }
 
 TEST(PackagedDatabase, ASampleOfItsSolutionsReplaysToAClear) {

@@ -1,5 +1,5 @@
 // Full replays: every solution stored in the packaged database, and in a larger generated
-// database of every kind this build can solve, clears its deal under the move checker.
+// database of every kind, clears its deal under the move checker.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -8,7 +8,6 @@
 #include "dealdb/DemoPlayTable.h"
 #include "tools/dealdb/common/DealDatabase.h"
 #include "tools/dealdb/common/DemoTable.h"
-#include "tools/dealdb/common/Families.h"
 #include "tools/dealdb/common/Generator.h"
 #include "tools/dealdb/common/Kinds.h"
 
@@ -45,7 +44,6 @@ TEST(StoredSolutionsLong, EveryKindOfTheBuildAtScale) {
   testing::TempFolder temp("dealdb");
   int failed = 0;
   for (const KindInfo& k : allKinds()) {
-    if (!familyOps(k.family).available()) continue;
     GenerateRequest request;
     request.kinds = {k.kind};
     request.count = scaleCount(k.kind);
@@ -70,8 +68,7 @@ TEST(StoredSolutionsLong, EveryDemonstrationReplaysToAClear) {
   std::vector<int> missing;
   const auto entries = makeDemoEntries({}, 1, 200000, 0, &missing);
   EXPECT_TRUE(missing.empty());
-  int built = 0;
-  for (const KindInfo& k : allKinds()) built += familyOps(k.family).available() ? 1 : 0;
+  const int built = int(allKinds().size());
   EXPECT_EQ(int(entries.size()), built);
   for (const DemoEntry& e : entries) {
     DatabaseRow row;
@@ -84,8 +81,7 @@ TEST(StoredSolutionsLong, EveryDemonstrationReplaysToAClear) {
 
 // The table the build generated (with its own, smaller budget), as the game includes it.
 TEST(StoredSolutionsLong, TheBuiltDemonstrationTableReplaysToAClear) {
-  int built = 0;
-  for (const KindInfo& k : allKinds()) built += familyOps(k.family).available() ? 1 : 0;
+  const int built = int(allKinds().size());
   int seen = 0;
   for (const dealdb_demo::DemoDeal& demo : dealdb_demo::kDemoDeals) {
     ++seen;

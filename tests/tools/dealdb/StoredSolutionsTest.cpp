@@ -5,7 +5,6 @@
 
 #include "DealdbTestSupport.h"
 #include "tools/dealdb/common/DealDatabase.h"
-#include "tools/dealdb/common/Families.h"
 #include "tools/dealdb/common/Generator.h"
 #include "tools/dealdb/common/Kinds.h"
 
@@ -14,9 +13,7 @@ namespace {
 
 TEST(StoredSolutions, ASampleOfEveryBuiltKindReplaysToAClear) {
   GenerateRequest request;
-  for (const KindInfo& k : allKinds()) {
-    if (familyOps(k.family).available()) request.kinds.push_back(k.kind);
-  }
+  for (const KindInfo& k : allKinds()) request.kinds.push_back(k.kind);
   // A small budget keeps this quick on the many-deck kinds; the long label replays far more.
   request.count = 3;
   request.seed = 77;

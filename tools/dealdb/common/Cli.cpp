@@ -9,7 +9,6 @@
 
 #include "tools/dealdb/common/DealDatabase.h"
 #include "tools/dealdb/common/DemoTable.h"
-#include "tools/dealdb/common/Families.h"
 #include "tools/dealdb/common/Generator.h"
 #include "tools/dealdb/common/Kinds.h"
 
@@ -35,12 +34,8 @@ std::string readKinds(const std::string& text, std::vector<int>& kinds) {
     const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     const auto v = number(piece);
     if (!v || *v > 100000) return "--kinds: \"" + piece + "\" is not a kind number";
-    const auto info = kindInfo(int(*v));
-    if (!info) return "--kinds: unknown kind " + piece;
-    if (!familyOps(info->family).available()) {
-      return "--kinds: kind " + piece + " needs the " + familyName(info->family) +
-             " solver, which this build does not have";
-    }
+    const std::string why = kindRefusal(int(*v));
+    if (!why.empty()) return "--kinds: " + why;
     kinds.push_back(int(*v));
     if (comma == std::string::npos) return "";
     start = comma + 1;
@@ -193,9 +188,6 @@ std::variant<CliOptions, std::string> parseCli(const std::vector<std::string>& a
   }
   if (o.out.empty()) return "--out FILE is required";
   if (o.mode == CliMode::Database && o.kinds.empty() && !o.stages) return "--kinds is required";
-  if (o.stages && !familyOps(Family::Klondike).available()) {
-    return "--stages needs the Klondike solver, which this build does not have";
-  }
   std::string why;
   if (!canWriteBeside(o.out, &why)) return "--out " + o.out + ": " + why;
   return o;

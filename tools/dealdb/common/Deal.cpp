@@ -72,13 +72,4 @@ ParsedDeal parseDealString(std::string_view text, int decks) {
   return ok;
 }
 
-std::string cardName(Card card) {
-  static const char* ranks = "A23456789TJQK";
-  static const char* suits = "SHCD";
-  std::string s;
-  s.push_back(card.rank >= 1 && card.rank <= 13 ? ranks[card.rank - 1] : '?');
-  s.push_back(card.suit <= 3 ? suits[card.suit] : '?');
-  return s;
-}
-
 }  // namespace dealdb

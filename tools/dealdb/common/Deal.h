@@ -57,11 +57,8 @@ struct ParsedDeal {
 std::string formatDealString(const Deal& deal);
 
 /// Strict reader: every card of `decks` decks exactly `decks` times, nothing else.
-/// NOTE: stricter than the game's own reader, which skips what it cannot place; we never store
-/// a string the game would deal differently from the solver's assumption.
+/// NOTE: the game's own reader refuses the same strings, so a stored string always deals as the
+/// solver assumed.
 ParsedDeal parseDealString(std::string_view text, int decks);
-
-/// Text of one card for messages and board dumps, e.g. "KH", "TS", "5D".
-std::string cardName(Card card);
 
 }  // namespace dealdb

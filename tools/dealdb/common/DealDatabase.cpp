@@ -135,20 +135,25 @@ bool canWriteBeside(const std::string& path, std::string* why) {
   return true;
 }
 
-std::string writeDatabase(const std::string& path, const std::vector<StoredDeal>& deals,
-                          const std::map<std::string, std::string>& meta) {
+std::string writeThroughTemporary(const std::string& path,
+                                  const std::function<std::string(const std::string& temp)>& writeTemp) {
   std::string why;
   if (!canWriteBeside(path, &why)) return why;
   const std::string temp = path + ".tmp-" + std::to_string(::getpid());
   std::error_code ec;
   fs::remove(temp, ec);
-  why = fill(temp, deals, meta);
+  why = writeTemp(temp);
   if (why.empty()) {
     fs::rename(temp, path, ec);
     if (ec) why = "cannot rename " + temp + " to " + path + ": " + ec.message();
   }
   if (!why.empty()) fs::remove(temp, ec);
   return why;
+}
+
+std::string writeDatabase(const std::string& path, const std::vector<StoredDeal>& deals,
+                          const std::map<std::string, std::string>& meta) {
+  return writeThroughTemporary(path, [&](const std::string& temp) { return fill(temp, deals, meta); });
 }
 
 std::optional<std::vector<DatabaseRow>> readDatabase(const std::string& path) {

@@ -1,6 +1,7 @@
 // The SQLite deal database: schema, atomic writing, and reading back for tests and tools.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@ namespace dealdb {
 ///                highscore, moves)  — the game's table, one row per stored deal;
 ///   cleared_counts(cleared_date TEXT PRIMARY KEY, cleared_count) — empty, one row per day later;
 ///   solutions(idx INTEGER PRIMARY KEY, moves_text) — the winning move list of each stored deal
-///                (replay text), for tests and the local service's replay answers;
+///                (replay text), which the tests and replays of stored deals use;
 ///   dealdb_meta(key TEXT PRIMARY KEY, value) — how the file was made (seed, budget, kinds).
 /// NOTE: the game never reads solutions or dealdb_meta; extra tables leave its queries alone.
 extern const char* const kSchema;
@@ -28,6 +29,12 @@ std::string writeDatabase(const std::string& path, const std::vector<StoredDeal>
 
 /// True when a file can be created in the folder of `path` (checked before a long run).
 bool canWriteBeside(const std::string& path, std::string* why);
+
+/// Makes `path` whole or not at all: `writeTemp` writes the file it is given, a temporary one in the
+/// same folder, which is renamed over `path` only when `writeTemp` answers ""; else it is removed.
+/// Answers "" or the reason it failed.
+std::string writeThroughTemporary(const std::string& path,
+                                  const std::function<std::string(const std::string& temp)>& writeTemp);
 
 /// One row read back, with its solution.
 struct DatabaseRow {

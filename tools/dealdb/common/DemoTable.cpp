@@ -1,14 +1,10 @@
 // Demonstration deals: one per kind from their own seeded stream, written as a header.
 #include "tools/dealdb/common/DemoTable.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 
 #include "tools/dealdb/common/DealDatabase.h"
-#include "tools/dealdb/common/Families.h"
 #include "tools/dealdb/common/Kinds.h"
 #include "tools/dealdb/common/Shuffle.h"
 
@@ -23,7 +19,6 @@ std::vector<DemoEntry> makeDemoEntries(const std::vector<int>& kinds, std::uint6
   std::vector<DemoEntry> entries;
   const std::uint64_t demoSeed = dealSeed(seed, 0, kDemoSalt);
   for (const KindInfo& info : allKinds()) {
-    if (!familyOps(info.family).available()) continue;
     if (!kinds.empty() && std::find(kinds.begin(), kinds.end(), info.kind) == kinds.end()) continue;
     KindStats stats;
     auto solved = solveStream(info.kind, demoSeed, 1, budget, threads, stats, nullptr);
@@ -53,22 +48,12 @@ std::string demoHeader(const std::vector<DemoEntry>& entries, std::uint64_t seed
 }
 
 std::string writeTextAtomically(const std::string& path, const std::string& text) {
-  std::string why;
-  if (!canWriteBeside(path, &why)) return why;
-  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
-  {
+  return writeThroughTemporary(path, [&](const std::string& temp) -> std::string {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out << text;
     out.flush();
-    if (!out) why = "cannot write " + temp;
-  }
-  std::error_code ec;
-  if (why.empty()) {
-    std::filesystem::rename(temp, path, ec);
-    if (ec) why = "cannot rename " + temp + " to " + path + ": " + ec.message();
-  }
-  if (!why.empty()) std::filesystem::remove(temp, ec);
-  return why;
+    return out ? "" : "cannot write " + temp;
+  });
 }
 
 }  // namespace dealdb

@@ -17,7 +17,7 @@ struct DemoEntry {
   std::string moves;  ///< move list that wins it, replay text
 };
 
-/// One solved deal for each of `kinds` (every kind whose family is built in when empty), in kind
+/// One solved deal for each of `kinds` (every kind when empty), in kind
 /// order, from the demonstration stream of `seed`; kinds that find none within the tries
 /// allowed are left out and named in `missing`.
 std::vector<DemoEntry> makeDemoEntries(const std::vector<int>& kinds, std::uint64_t seed, std::uint64_t budget,

@@ -1,4 +1,4 @@
-// The table from rule family to its solver and move checker, as far as this build has them.
+// The table from rule family to its solver and move checker.
 #pragma once
 
 #include "tools/dealdb/common/Kinds.h"
@@ -6,17 +6,13 @@
 
 namespace dealdb {
 
-/// A family's two entry points; both null when the family is not part of this build.
+/// A family's two entry points.
 struct FamilyOps {
   SolveFn solve = nullptr;
   CheckFn check = nullptr;
-  bool available() const { return solve != nullptr && check != nullptr; }
 };
 
 /// The solver and checker of a family.
 FamilyOps familyOps(Family family);
-
-/// Name of a family for messages.
-const char* familyName(Family family);
 
 }  // namespace dealdb

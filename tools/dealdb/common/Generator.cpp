@@ -39,15 +39,8 @@ std::string checkRequest(const GenerateRequest& r) {
   if (r.count < 1 || r.count > 100000) return "count must be 1 to 100000";
   if (r.budget < 1) return "budget must be at least 1";
   for (int kind : r.kinds) {
-    const auto info = kindInfo(kind);
-    if (!info) return "unknown kind " + std::to_string(kind);
-    if (!familyOps(info->family).available()) {
-      return std::string("kind ") + std::to_string(kind) + " needs the " + familyName(info->family) +
-             " solver, which this build does not have";
-    }
-  }
-  if (r.stages && !familyOps(Family::Klondike).available()) {
-    return "the stage rows need the Klondike solver, which this build does not have";
+    const std::string why = kindRefusal(kind);
+    if (!why.empty()) return why;
   }
   return "";
 }
@@ -80,8 +73,8 @@ std::vector<StageRow> stageRows() {
 std::vector<SolvedDeal> solveStream(int kind, std::uint64_t streamSeed, int count, std::uint64_t budget,
                                     int threads, KindStats& stats, const std::function<void()>& tick) {
   const auto info = kindInfo(kind);
-  const FamilyOps ops = info ? familyOps(info->family) : FamilyOps{};
-  if (!ops.available() || count < 1) return {};
+  if (!info || count < 1) return {};
+  const FamilyOps ops = familyOps(info->family);
   // A kind that never solves must not spin for ever.
   const std::uint64_t maxTries = std::max<std::uint64_t>(20000, std::uint64_t(count) * 400);
   std::mutex mutex;

@@ -68,7 +68,7 @@ struct StageRow {
 };
 std::vector<StageRow> stageRows();
 
-/// Checks the request (kinds known and their family built in) and generates the deals. Every
+/// Checks the request (kinds known, count and budget in range) and generates the deals. Every
 /// stored solution has passed its family's move checker; a solution that does not is counted
 /// as rejected, not stored, and makes the run fail.
 GenerateResult generate(const GenerateRequest& request, const ProgressFn& progress);

@@ -36,4 +36,9 @@ std::optional<KindInfo> kindInfo(int kind) {
   return std::nullopt;
 }
 
+std::string kindRefusal(int kind) {
+  if (!kindInfo(kind)) return "unknown kind " + std::to_string(kind);
+  return "";
+}
+
 }  // namespace dealdb

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 
 namespace dealdb {
 
@@ -23,5 +24,8 @@ std::span<const KindInfo> allKinds();
 
 /// The row of one kind, or nothing for a kind the database does not hold.
 std::optional<KindInfo> kindInfo(int kind);
+
+/// Why a kind cannot be generated, or "" when it can.
+std::string kindRefusal(int kind);
 
 }  // namespace dealdb

@@ -25,8 +25,4 @@ SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget);
 /// Separate code from the solver.
 CheckResult check(const Deal& deal, int kind, const std::vector<Move>& moves);
 
-/// The deal in the board format of the Debian fc-solve program: one line per column, bottom
-/// card first, cards as rank and suit letters ("KS", "TH", "AD").
-std::string fcSolveBoard(const Deal& deal);
-
 }  // namespace dealdb::freecell

@@ -135,19 +135,4 @@ CheckResult check(const Deal& deal, int kind, const std::vector<Move>& moves) {
   return result;
 }
 
-std::string fcSolveBoard(const Deal& deal) {
-  static const char kRanks[] = "A23456789TJQK";
-  static const char kSuits[] = "SHCD";
-  std::vector<std::string> lines(8);
-  for (std::size_t k = 0; k < deal.cards.size() && k < 52; ++k) {
-    std::string& line = lines[k % 8];
-    if (!line.empty()) line += ' ';
-    line += kRanks[deal.cards[k].rank - 1];
-    line += kSuits[deal.cards[k].suit];
-  }
-  std::string board;
-  for (const std::string& line : lines) board += line + "\n";
-  return board;
-}
-
 }  // namespace dealdb::freecell
