@@ -201,7 +201,16 @@ class CardGame {
 
   // ---- Deal choice and the deal string ----
   /// Why a deal string was refused.
-  enum class DealStringError { None, Empty, NoLeadingN, WrongLength, BadSuit, BadRank, RepeatedCard, UnknownCard };
+  enum class DealStringError {
+    None,
+    Empty,
+    NoLeadingN,
+    WrongLength,
+    BadSuit,
+    BadRank,
+    RepeatedCard,
+    UnknownCard
+  };
   /// The cards of a deal string, in its order, as (number, suit) pairs.
   struct DealCard {
     int number = 0;
@@ -418,6 +427,10 @@ class CardGame {
   /// with the cards placed, when the game has no play screen); nothing runs once the game is gone.
   void runMove(const std::vector<engine::Node*>& nodes, const PointList& points, float seconds,
                std::function<void()> done);
+  /// Stops every card where it is and drops the end steps of the moves still under way: an undo or a
+  /// restore lays the table out anew, and a late end step would move a card it no longer owns (or
+  /// draw again from the stock).
+  void dropPendingMoveSteps();
 
  private:
   // The opening animation's remembered state.
@@ -446,5 +459,7 @@ class CardGame {
   void refuseReplay();
 
   StartupState mStartup;
+  /// Moves started before the last dropPendingMoveSteps() run no end step.
+  unsigned mMoveRound = 0;
   std::shared_ptr<CardGame*> mLife;
 };

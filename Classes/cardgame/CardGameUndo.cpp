@@ -151,6 +151,7 @@ void CardGame::applyUndoItem(CardUndoItem* item, TCard* card) {
 
 void CardGame::goUndoRedo(MyUndoManager::MyUndoUnit* unit) {
   engine::Ref<MyUndoManager::MyUndoUnit> keep(unit);
+  dropPendingMoveSteps();
   for (CardUndoItem* item : unit->items) {
     TCard* card = findUndoCard(item);
     const bool cardless = item->moveType >= MOVE_TYPE_COUNT && item->moveType <= MOVE_TYPE_SCORE_ADD;
