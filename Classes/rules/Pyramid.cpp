@@ -30,6 +30,10 @@ bool Pyramid::isTwoSlotKind() const {
   return kind && kind->wasteMode == PyramidWasteMode::TwoSlots;
 }
 
+PyramidWasteMode Pyramid::wasteMode() const {
+  return isTwoSlotKind() ? PyramidWasteMode::TwoSlots : PyramidWasteMode::TopCard;
+}
+
 void Pyramid::startGame() {
   CardGame::startGame();
   restLeftover = PyramidRules::kRedeals;
@@ -120,7 +124,9 @@ CardList Pyramid::findDragCardArray(float x, float y) {
   return {};
 }
 
-bool Pyramid::onDragStart(TCard*) { return true; }
+bool Pyramid::onDragStart(TCard*) {
+  return true;
+}
 
 TCard* Pyramid::findDropCard(TCard* card, float x, float y) {
   if (TCard* target = firstPyramidCardAt(x, y, card)) return target;

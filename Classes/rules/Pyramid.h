@@ -98,6 +98,7 @@ class Pyramid : public CardGame {
 
  private:
   bool isTwoSlotKind() const;
+  PyramidWasteMode wasteMode() const;
   TCard* cardOf(const PyramidCardRef& ref) const;
   std::optional<PyramidCardRef> refOf(TCard* card) const;
   bool isPlayableWasteCard(TCard* card) const;
@@ -129,4 +130,9 @@ class Pyramid : public CardGame {
   void placeSavedTable(const SavedTable& table);
   SavedTable liveTable() const;
   bool isPossiblePyramid(const SavedTable& table) const;
+  /// Undoes the whole history on a copy of the table, unit by unit from the last, as undo would;
+  /// false when a record names a card the copy does not hold or a unit leaves an impossible table.
+  bool undoHistoryFits(SavedTable table, const MyUndoManager& history) const;
+  /// One record of an undo unit applied to the copy as undo applies it to the piles.
+  bool undoOnCopy(SavedTable& table, const CardUndoItem& record) const;
 };
