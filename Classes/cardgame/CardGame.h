@@ -448,6 +448,8 @@ class CardGame {
   void takeChosenDeal(int k, bool dailyDeal);
   bool takeDealCards(const std::string& deal);
   void randomDeal();
+  void shuffleAtRandom();
+  bool takeSavedDeal();
   void setCaption(const std::string& caption);
   void drawLeftover(int n);
   void redealLeftover();
