@@ -427,6 +427,8 @@ class CardGame {
   /// with the cards placed, when the game has no play screen); nothing runs once the game is gone.
   void runMove(const std::vector<engine::Node*>& nodes, const PointList& points, float seconds,
                std::function<void()> done);
+  /// One redeal fewer (no undo record); the stock's base card shows when none is left.
+  void spendRedeal();
   /// Stops every card where it is and drops the end steps of the moves still under way: an undo or a
   /// restore lays the table out anew, and a late end step would move a card it no longer owns (or
   /// draw again from the stock).

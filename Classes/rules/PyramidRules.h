@@ -30,6 +30,9 @@ class PyramidRules {
   /// A pyramid position is covered while the pyramid holds a card one row down in the same
   /// column or the next one.
   static bool isCovered(const std::vector<PyramidCard>& pyramid, int row, int column);
+  /// Whether the pyramid cards can stand so after play from a deal: each at a place of the pyramid
+  /// (row 0 to 6, column 0 to row), no two at one place, and no card held up by a gap.
+  static bool isReachablePyramid(const std::vector<PyramidCard>& pyramid);
   /// For each pyramid card in list order: not covered.
   static std::vector<bool> uncoveredFlags(const std::vector<PyramidCard>& pyramid);
 

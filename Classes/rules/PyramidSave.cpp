@@ -180,22 +180,10 @@ bool Pyramid::isPossiblePyramid(const SavedTable& t) const {
                   [](const SavedCard& c) { return c.value1 < 0 || c.value1 > 2; })) {
     return false;
   }
-  std::array<bool, PyramidRules::kRows * PyramidRules::kRows> held{};
-  for (const SavedCard& c : t.pyramid) {
-    const int r = c.value1, col = c.listIndex;
-    if (r < 0 || r >= PyramidRules::kRows || col < 0 || col > r || held[r * PyramidRules::kRows + col])
-      return false;
-    held[r * PyramidRules::kRows + col] = true;
-  }
-  // A card leaves only once both cards below it are gone, so a gap can never hold up a card.
-  for (int r = 0; r + 1 < PyramidRules::kRows; ++r) {
-    for (int col = 0; col <= r; ++col) {
-      if (held[r * PyramidRules::kRows + col]) continue;
-      if (held[(r + 1) * PyramidRules::kRows + col] || held[(r + 1) * PyramidRules::kRows + col + 1])
-        return false;
-    }
-  }
-  return true;
+  std::vector<PyramidCard> places;
+  places.reserve(t.pyramid.size());
+  for (const SavedCard& c : t.pyramid) places.push_back({0, c.value1, c.listIndex, c.open, c.touchable, 0});
+  return PyramidRules::isReachablePyramid(places);
 }
 
 // ---- The saved undo history against the saved table ----

@@ -1,8 +1,6 @@
 // The Pyramid rule questions on small tables: removals, covering, tap partners, the dead-end
 // test with its hints, and the stock and two-slot waste rules. The game asks these same
 // functions; PyramidRemovalTest and PyramidStockTest play the moves on the real game.
-#include "Classes/rules/PyramidRules.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "Classes/rules/PyramidRules.h"
 #include "rules/PyramidTableBuilder.h"
 
 namespace {
@@ -24,8 +23,10 @@ TEST(PyramidRules, KindTable) {
     bool allOpen;
     PyramidWasteMode mode;
   };
-  const Row rows[] = {{5, 13, false, PyramidWasteMode::TopCard},  {6, 13, true, PyramidWasteMode::TopCard},
-                      {7, 14, false, PyramidWasteMode::TopCard},  {8, 14, true, PyramidWasteMode::TopCard},
+  const Row rows[] = {{5, 13, false, PyramidWasteMode::TopCard},
+                      {6, 13, true, PyramidWasteMode::TopCard},
+                      {7, 14, false, PyramidWasteMode::TopCard},
+                      {8, 14, true, PyramidWasteMode::TopCard},
                       {116, 13, true, PyramidWasteMode::TwoSlots}};
   for (const Row& r : rows) {
     const auto k = PyramidRules::kindOf(r.kind);
@@ -50,6 +51,46 @@ TEST(PyramidRules, CoveredMeansACardBelowInTheSameOrNextColumn) {
   EXPECT_TRUE(PyramidRules::isCovered(table(5, {}, {{6, 2}, {6, 3}}).pyramid, 5, 1));
 }
 
+TEST(PyramidRules, AReachablePyramidHasEveryCardInPlaceOnceAndNoCardHeldUpByAGap) {
+  struct Row {
+    const char* name;
+    std::function<std::vector<PyramidCard>()> make;
+    bool reachable;
+  };
+  auto with = [](std::function<void(std::vector<PyramidCard>&)> change) {
+    return [change] {
+      std::vector<PyramidCard> p = table(5).pyramid;
+      change(p);
+      return p;
+    };
+  };
+  const Row rows[] = {
+      {"the dealt pyramid", [] { return table(5).pyramid; }, true},
+      {"an empty pyramid", [] { return std::vector<PyramidCard>{}; }, true},
+      {"base cards gone",
+       [] {
+         return table(5, {}, {{6, 2}, {6, 3}, {5, 2}}).pyramid;
+       },
+       true},
+      {"the apex gone, its rows standing",
+       [] {
+         return table(5, {}, {{0, 0}}).pyramid;
+       },
+       false},
+      {"a card gone while a card below it stands",
+       [] {
+         return table(5, {}, {{6, 3}, {5, 2}}).pyramid;
+       },
+       false},
+      {"a card beyond its row", with([](auto& p) { p.back().column = 7; }), false},
+      {"a card below the base row", with([](auto& p) { p.back().row = 7; }), false},
+      {"a negative column", with([](auto& p) { p.back().column = -1; }), false},
+      {"two cards at one place", with([](auto& p) { p.push_back(p.back()); }), false},
+  };
+  for (const Row& row : rows)
+    EXPECT_EQ(PyramidRules::isReachablePyramid(row.make()), row.reachable) << row.name;
+}
+
 // Each row: a table, the card and the partner named on it, and whether the removal is legal.
 struct RemovalRow {
   std::string name;
@@ -59,59 +100,130 @@ struct RemovalRow {
   bool legal;
 };
 
-std::optional<Ref> none(const PyramidTable&) { return std::nullopt; }
+std::optional<Ref> none(const PyramidTable&) {
+  return std::nullopt;
+}
 
 TEST(PyramidRules, LegalAndIllegalRemovals) {
   const RemovalRow rows[] = {
-      {"king alone on the base row, sum 13", [] { return table(5, {{6, 3, 13}}); },
+      {"king alone on the base row, sum 13",
+       [] {
+         return table(5, {{6, 3, 13}});
+       },
        [](auto& t) { return at(t, 6, 3); }, none, true},
-      {"king alone with sum 14", [] { return table(7, {{6, 3, 13}}); }, [](auto& t) { return at(t, 6, 3); }, none,
-       false},
-      {"king and ace with sum 14", [] { return table(7, {{6, 3, 13}, {6, 0, 1}}); },
+      {"king alone with sum 14",
+       [] {
+         return table(7, {{6, 3, 13}});
+       },
+       [](auto& t) { return at(t, 6, 3); }, none, false},
+      {"king and ace with sum 14",
+       [] {
+         return table(7, {{6, 3, 13}, {6, 0, 1}});
+       },
        [](auto& t) { return at(t, 6, 3); }, [](auto& t) { return std::optional(at(t, 6, 0)); }, true},
-      {"queen alone", [] { return table(6, {{6, 3, 12}}); }, [](auto& t) { return at(t, 6, 3); }, none, false},
-      {"6 and 7 make 13", [] { return table(6, {{6, 1, 6}, {6, 5, 7}}); }, [](auto& t) { return at(t, 6, 1); },
-       [](auto& t) { return std::optional(at(t, 6, 5)); }, true},
-      {"6 and 7 miss 14", [] { return table(8, {{6, 1, 6}, {6, 5, 7}}); }, [](auto& t) { return at(t, 6, 1); },
-       [](auto& t) { return std::optional(at(t, 6, 5)); }, false},
-      {"6 and 8 make 14", [] { return table(8, {{6, 1, 6}, {6, 5, 8}}); }, [](auto& t) { return at(t, 6, 1); },
-       [](auto& t) { return std::optional(at(t, 6, 5)); }, true},
-      {"7 with itself for 14", [] { return table(8, {{6, 1, 7}}); }, [](auto& t) { return at(t, 6, 1); },
-       [](auto& t) { return std::optional(at(t, 6, 1)); }, false},
-      {"covered king, face up", [] { return table(6, {{5, 2, 13}}); }, [](auto& t) { return at(t, 5, 2); }, none,
-       false},
-      {"covered 6 on the 7 that covers it", [] { return table(6, {{5, 2, 6}, {6, 2, 7}}); },
+      {"queen alone",
+       [] {
+         return table(6, {{6, 3, 12}});
+       },
+       [](auto& t) { return at(t, 6, 3); }, none, false},
+      {"6 and 7 make 13",
+       [] {
+         return table(6, {{6, 1, 6}, {6, 5, 7}});
+       },
+       [](auto& t) { return at(t, 6, 1); }, [](auto& t) { return std::optional(at(t, 6, 5)); }, true},
+      {"6 and 7 miss 14",
+       [] {
+         return table(8, {{6, 1, 6}, {6, 5, 7}});
+       },
+       [](auto& t) { return at(t, 6, 1); }, [](auto& t) { return std::optional(at(t, 6, 5)); }, false},
+      {"6 and 8 make 14",
+       [] {
+         return table(8, {{6, 1, 6}, {6, 5, 8}});
+       },
+       [](auto& t) { return at(t, 6, 1); }, [](auto& t) { return std::optional(at(t, 6, 5)); }, true},
+      {"7 with itself for 14",
+       [] {
+         return table(8, {{6, 1, 7}});
+       },
+       [](auto& t) { return at(t, 6, 1); }, [](auto& t) { return std::optional(at(t, 6, 1)); }, false},
+      {"covered king, face up",
+       [] {
+         return table(6, {{5, 2, 13}});
+       },
+       [](auto& t) { return at(t, 5, 2); }, none, false},
+      {"covered 6 on the 7 that covers it",
+       [] {
+         return table(6, {{5, 2, 6}, {6, 2, 7}});
+       },
        [](auto& t) { return at(t, 6, 2); }, [](auto& t) { return std::optional(at(t, 5, 2)); }, false},
-      {"half-uncovered 6 with a free 7", [] { return table(6, {{5, 2, 6}, {6, 0, 7}}, {{6, 2}}); },
+      {"half-uncovered 6 with a free 7",
+       [] {
+         return table(6, {{5, 2, 6}, {6, 0, 7}}, {{6, 2}});
+       },
        [](auto& t) { return at(t, 5, 2); }, [](auto& t) { return std::optional(at(t, 6, 0)); }, false},
-      {"uncovered 6 with a free 7", [] { return table(6, {{5, 2, 6}, {6, 0, 7}}, {{6, 2}, {6, 3}}); },
+      {"uncovered 6 with a free 7",
+       [] {
+         return table(6, {{5, 2, 6}, {6, 0, 7}}, {{6, 2}, {6, 3}});
+       },
        [](auto& t) { return at(t, 5, 2); }, [](auto& t) { return std::optional(at(t, 6, 0)); }, true},
-      {"face-down uncovered king", [] {
+      {"face-down uncovered king",
+       [] {
          PyramidTable t = table(5, {{5, 2, 13}}, {{6, 2}, {6, 3}});
          t.pyramid[at(t, 5, 2).index].open = false;
          return t;
-       }, [](auto& t) { return at(t, 5, 2); }, none, false},
-      {"king on the waste top", [] { return table(5, {}, {}, {{3, 0}, {13, 0}}); },
+       },
+       [](auto& t) { return at(t, 5, 2); }, none, false},
+      {"king on the waste top",
+       [] {
+         return table(5, {}, {}, {{3, 0}, {13, 0}});
+       },
        [](auto& t) { return waste(t); }, none, true},
-      {"king under the waste top", [] { return table(5, {}, {}, {{13, 0}, {3, 0}}); },
+      {"king under the waste top",
+       [] {
+         return table(5, {}, {}, {{13, 0}, {3, 0}});
+       },
        [](auto& t) { return waste(t, 1); }, none, false},
-      {"waste top with a base card", [] { return table(5, {{6, 6, 9}}, {}, {{4, 0}}); },
+      {"waste top with a base card",
+       [] {
+         return table(5, {{6, 6, 9}}, {}, {{4, 0}});
+       },
        [](auto& t) { return waste(t); }, [](auto& t) { return std::optional(at(t, 6, 6)); }, true},
-      {"card under the waste top with a base card", [] { return table(5, {{6, 6, 9}}, {}, {{4, 0}, {2, 0}}); },
+      {"card under the waste top with a base card",
+       [] {
+         return table(5, {{6, 6, 9}}, {}, {{4, 0}, {2, 0}});
+       },
        [](auto& t) { return waste(t, 1); }, [](auto& t) { return std::optional(at(t, 6, 6)); }, false},
-      {"kind 116: the slot-1 card with a base card", [] { return table(116, {{6, 6, 9}}, {}, {{4, 1}, {2, 0}}); },
+      {"kind 116: the slot-1 card with a base card",
+       [] {
+         return table(116, {{6, 6, 9}}, {}, {{4, 1}, {2, 0}});
+       },
        [](auto& t) { return waste(t, 1); }, [](auto& t) { return std::optional(at(t, 6, 6)); }, true},
-      {"kind 116: the two shown waste cards together", [] { return table(116, {}, {}, {{5, 1}, {8, 0}}); },
+      {"kind 116: the two shown waste cards together",
+       [] {
+         return table(116, {}, {}, {{5, 1}, {8, 0}});
+       },
        [](auto& t) { return waste(t); }, [](auto& t) { return std::optional(waste(t, 1)); }, true},
-      {"kind 116: slot-1 card once the slot-0 card is gone", [] { return table(116, {}, {}, {{5, 1}, {8, 1}}); },
+      {"kind 116: slot-1 card once the slot-0 card is gone",
+       [] {
+         return table(116, {}, {}, {{5, 1}, {8, 1}});
+       },
        [](auto& t) { return waste(t, 1); }, [](auto& t) { return std::optional(waste(t)); }, false},
-      {"kind 116: the third waste card", [] { return table(116, {{6, 6, 9}}, {}, {{4, 0}, {2, 1}, {3, 0}}); },
+      {"kind 116: the third waste card",
+       [] {
+         return table(116, {{6, 6, 9}}, {}, {{4, 0}, {2, 1}, {3, 0}});
+       },
        [](auto& t) { return waste(t, 2); }, [](auto& t) { return std::optional(at(t, 6, 6)); }, false},
-      {"the stock top, a king", [] { return table(5, {}, {}, {}, {13}); }, [](auto&) { return stockTop(); }, none,
-       false},
-      {"the stock top with a base card", [] { return table(5, {{6, 0, 6}}, {}, {}, {7}); },
+      {"the stock top, a king", [] { return table(5, {}, {}, {}, {13}); }, [](auto&) { return stockTop(); },
+       none, false},
+      {"the stock top with a base card",
+       [] {
+         return table(5, {{6, 0, 6}}, {}, {}, {7});
+       },
        [](auto&) { return stockTop(); }, [](auto& t) { return std::optional(at(t, 6, 0)); }, false},
-      {"a base card with the stock top", [] { return table(5, {{6, 0, 6}}, {}, {}, {7}); },
+      {"a base card with the stock top",
+       [] {
+         return table(5, {{6, 0, 6}}, {}, {}, {7});
+       },
        [](auto& t) { return at(t, 6, 0); }, [](auto&) { return std::optional(stockTop()); }, false},
   };
   for (const RemovalRow& row : rows) {
@@ -137,8 +249,8 @@ TEST(PyramidRules, UndoPutsASlotOneCardBackBelowTheTop) {
   };
   const Row rows[] = {
       {{1, 0}, 1, PyramidWasteMode::TwoSlots, 1},  // the slot-0 card is still shown: go under it
-      {{1, 1}, 1, PyramidWasteMode::TwoSlots, 2},  {{1, 0}, 0, PyramidWasteMode::TwoSlots, 2},
-      {{}, 1, PyramidWasteMode::TwoSlots, 0},      {{1, 0}, 1, PyramidWasteMode::TopCard, 2},
+      {{1, 1}, 1, PyramidWasteMode::TwoSlots, 2}, {{1, 0}, 0, PyramidWasteMode::TwoSlots, 2},
+      {{}, 1, PyramidWasteMode::TwoSlots, 0},     {{1, 0}, 1, PyramidWasteMode::TopCard, 2},
   };
   for (const Row& r : rows) {
     std::vector<PyramidCard> w;
@@ -226,7 +338,8 @@ TEST(PyramidRules, DeadEndTestOverStockAndRedeals) {
       {"a covered pair", table(6, {{5, 2, 3}, {6, 2, 10}}, {}, {}, {}, 0), true},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(PyramidRules::searchMoves(r.t, PyramidRules::Search::DeadEnd).noMoveLeft, r.noMoveLeft) << r.name;
+    EXPECT_EQ(PyramidRules::searchMoves(r.t, PyramidRules::Search::DeadEnd).noMoveLeft, r.noMoveLeft)
+        << r.name;
   }
 }
 
@@ -241,7 +354,8 @@ TEST(PyramidRules, AFaceDownUncoveredCardIsTheFirstHint) {
 
 TEST(PyramidRules, HintSearchReportsEveryMoveInOrder) {
   // Candidates: (6,0)=3, (6,1)=13, then the waste top 10.
-  const PyramidTable t = table(6, {{6, 0, 3}, {6, 1, 13}}, {{6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}}, {{10, 0}});
+  const PyramidTable t =
+      table(6, {{6, 0, 3}, {6, 1, 13}}, {{6, 2}, {6, 3}, {6, 4}, {6, 5}, {6, 6}}, {{10, 0}});
   // Row 5 is now uncovered from (5,2) on; keep it out of the way with aces (they are).
   const auto r = PyramidRules::searchMoves(t, PyramidRules::Search::Hints);
   EXPECT_FALSE(r.noMoveLeft);
@@ -253,7 +367,9 @@ TEST(PyramidRules, HintSearchReportsEveryMoveInOrder) {
     if (!PyramidRules::isCovered(t.pyramid, c.row, c.column)) cands.push_back(at(t, c.row, c.column));
   }
   cands.push_back(w);
-  auto num = [&](Ref x) { return x.pile == PyramidPile::Waste ? t.waste[x.index].number : t.pyramid[x.index].number; };
+  auto num = [&](Ref x) {
+    return x.pile == PyramidPile::Waste ? t.waste[x.index].number : t.pyramid[x.index].number;
+  };
   for (Ref x : cands) {
     for (Ref y : cands) {
       if (num(x) == 13) expected.push_back({x, std::nullopt});
