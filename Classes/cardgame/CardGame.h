@@ -321,6 +321,8 @@ class CardGame {
   bool matchSavedCards(const engine::VarList& lists, size_t pileCount, std::vector<SavedPile>& piles);
   /// Gives each matched card its record's state and appends it to the pile.
   static void placeSavedCards(const SavedPile& saved, CardList& pile);
+  /// The same for several piles: the i-th matched pile goes onto the i-th pile.
+  static void placeSavedPiles(const std::vector<SavedPile>& saved, const std::vector<CardList*>& piles);
   /// Reads the undo history under "undo" into `scratch` and checks it against this game: every card
   /// record names a card, every pile-change record a pile kind of createTypesLists() and a pile number
   /// below that kind's count. A game saved with undo off has no "undo": an empty history. False when

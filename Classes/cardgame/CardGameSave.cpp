@@ -175,18 +175,26 @@ void CardGame::placeSavedCards(const SavedPile& saved, CardList& pile) {
   }
 }
 
+void CardGame::placeSavedPiles(const std::vector<SavedPile>& saved, const std::vector<CardList*>& piles) {
+  for (size_t i = 0; i < saved.size() && i < piles.size(); ++i) placeSavedCards(saved[i], *piles[i]);
+}
+
+// The variants restore on the same two steps, matching every pile before placing any.
 bool CardGame::restoreTCardVector(const engine::VarList& records, CardList& pile) {
-  CardList working = allCards;
-  SavedPile saved;
-  const bool ok = matchSavedCards(records, working, saved);
-  placeSavedCards(saved, pile);
+  // NOTE: the matched piles point into the lists they were read from, which must outlive them.
+  const engine::VarList lists{engine::Var(records)};
+  std::vector<SavedPile> saved;
+  const bool ok = matchSavedCards(lists, 1, saved);
+  placeSavedPiles(saved, {&pile});
   return ok;
 }
 
 bool CardGame::restoreTCardVector(const engine::VarList& lists, std::vector<CardList>& piles) {
   std::vector<SavedPile> saved;
   const bool ok = matchSavedCards(lists, piles.size(), saved);
-  for (size_t i = 0; i < piles.size(); ++i) placeSavedCards(saved[i], piles[i]);
+  std::vector<CardList*> targets;
+  for (CardList& pile : piles) targets.push_back(&pile);
+  placeSavedPiles(saved, targets);
   return ok;
 }
 

@@ -132,10 +132,8 @@ void Pyramid::placeSavedTable(const SavedTable& table) {
   pyramidCards.clear();
   alignmentCards.clear();
   restLeftover = table.redeals;
-  placeSavedCards(table.stock, leftoverCards);
-  placeSavedCards(table.waste, leftoverOpenCards);
-  placeSavedCards(table.pyramid, pyramidCards);
-  placeSavedCards(table.discard, alignmentCards);
+  placeSavedPiles({table.stock, table.waste, table.pyramid, table.discard},
+                  {&leftoverCards, &leftoverOpenCards, &pyramidCards, &alignmentCards});
 }
 
 Pyramid::SavedTable Pyramid::liveTable() const {
