@@ -22,6 +22,14 @@ int CardGame::topMargin = 0;
 int CardGame::bottomMargin = 0;
 int CardGame::bottomSpaceHeight = 0;
 
+void CardGame::resetStaticState() {
+  sPrevWinningDealGameId = -1;
+  sPrevWinningDealIndex = -1;
+  mStopAutoMove = false;
+  leftMargin = rightMargin = topMargin = bottomMargin = 0;
+  bottomSpaceHeight = 0;
+}
+
 CardGame::CardGame(int type) : gameType(type), mLife(std::make_shared<CardGame*>(this)) {
   mStopAutoMove = false;
   const SolitaireOptions* options = SolitaireOptions::getInstance();

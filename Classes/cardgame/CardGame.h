@@ -75,6 +75,9 @@ class CardGame {
   static int topMargin;
   static int bottomMargin;
   static int bottomSpaceHeight;
+  /// Puts the static data above back to its start values (the undo stack aside, which every deal
+  /// starts afresh).
+  static void resetStaticState();
 
   explicit CardGame(int gameType);
   virtual ~CardGame();

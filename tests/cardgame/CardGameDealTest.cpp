@@ -100,28 +100,18 @@ class DealChoiceTest : public cardgame_test::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    engine::Clock::useManual(1.7e9);
-    engine::Runtime::instance().reset();
     registerCardFrames();
-    PlayScene::dailyChallenge = PlayScene::autoPlay = PlayScene::demoPlay = false;
-    PlayScene::playPopup = PlayScene::gameSelectPopup = false;
-    PlayScene::firstFlow = 0;
-    PlayScene::dealIndex = PlayScene::dealId = -1;
-    CardGame::sPrevWinningDealGameId = CardGame::sPrevWinningDealIndex = -1;
     engine::seedRandom(3);
     ASSERT_TRUE(installDatabase());
   }
   void TearDown() override {
-    if (logic != nullptr) logic->release();
-    engine::Runtime::instance().reset();
-    engine::Clock::useReal();
+    table.close();
     DatabaseTest::TearDown();
   }
   TestTableGame* dealKind5(int dealIndex) {
-    if (logic != nullptr) logic->release();
-    logic = new Solitaire::GameLogic(nullptr, 5, -1, dealIndex);
+    table.close();
     auto* game = new TestTableGame(5);
-    logic->attachCardGame(game);
+    table.makeController(5, -1, dealIndex, game);
     logic->setup();
     return game;
   }
@@ -133,7 +123,8 @@ class DealChoiceTest : public cardgame_test::DatabaseTest {
     }
     return d;
   }
-  Solitaire::GameLogic* logic = nullptr;
+  play_test::PlayTable table{1.7e9};
+  Solitaire::GameLogic*& logic = table.logic;
 };
 
 TEST_F(DealChoiceTest, ChosenDealByPositionSetsIndexIdAndMarksItPlayed) {
@@ -199,10 +190,9 @@ TEST_F(DealChoiceTest, WithoutStoredDealsTheShuffleIsRandomAndSeedable) {
 TEST_F(DealChoiceTest, ReplayWithADamagedDealHasNoCards) {
   Solitaire::GameLogic::autoPlayDeal = "N1D35";
   Solitaire::GameLogic::autoPlayData = "2-0-0-3-0-0";
-  logic = new Solitaire::GameLogic(nullptr, 5, -1, 2);
   auto* game = new TestTableGame(5);
   game->autoPlayMode = true;
-  logic->attachCardGame(game);
+  table.makeController(5, -1, 2, game);
   logic->setup();
   EXPECT_TRUE(game->allCards.empty());
   EXPECT_TRUE(Solitaire::GameLogic::autoPlayDeal.empty());
@@ -277,14 +267,12 @@ struct ChoiceRow {
 class DealChoiceRowTest : public DealChoiceTest, public ::testing::WithParamInterface<ChoiceRow> {
  protected:
   TestTableGame* dealOnScreen(const ChoiceRow& row) {
-    PlayScene* scene = runLivePlayScene();
-    logic = new Solitaire::GameLogic(scene, 5, row.source == Source::Id ? 0 : -1, row.dealIndex);
-    logic->mStageDeal = 9;
-    scene->mGameLogic = logic;
+    table.openScreen({320, 420});
     auto* game = new TestTableGame(5);
     game->demoMode = row.source == Source::Demonstration;
     game->autoPlayMode = game->demoMode;
-    logic->attachCardGame(game);
+    table.makeController(5, row.source == Source::Id ? 0 : -1, row.dealIndex, game);
+    logic->mStageDeal = 9;
     logic->setup();
     return game;
   }
@@ -354,14 +342,10 @@ TEST_F(DealChoiceTest, AResumedFreeDealTakesItsOwnDeal) {
     const std::optional<std::string> played = cardgame_test::queryText(copyPath(), playedRows);
     const int remembered = MyUserDefault::getInstance()->getIntegerForKey("solitaireDeal.5", -1);
 
-    logic->release();
-    engine::Runtime::instance().reset();
-    PlayScene* scene = runLivePlayScene();
+    PlayScene* scene = table.openScreen({320, 420});
     scene->mSavedGame = saved;
-    logic = new Solitaire::GameLogic(scene, 5, -1, -1);
-    scene->mGameLogic = logic;
     auto* resumed = new TestTableGame(5);
-    logic->attachCardGame(resumed);
+    table.makeController(5, -1, -1, resumed);
     logic->setup();
     logic->start();
     resumed->startGame();

@@ -15,20 +15,13 @@
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
-#include "engine/core/View.h"
+#include "support/DealtPyramid.h"
+#include "support/PlayTable.h"
 #include "support/TempFolder.h"
 
 namespace pyramid_test {
 
-/// Pyramid dealing a given deal string instead of choosing one from the database.
-class DealtPyramid : public Pyramid {
- public:
-  DealtPyramid(int kind, std::string deal) : Pyramid(kind), mDeal(std::move(deal)) {}
-  void shuffleCards() override;
-
- private:
-  std::string mDeal;
-};
+using play_test::DealtPyramid;
 
 /// One card's place on the table, for comparing whole tables.
 struct CardPlace {
@@ -117,17 +110,19 @@ class PyramidGameTest : public ::testing::Test {
   TableState state() const;
   static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
   engine::testsupport::TempFolder folder{"pyramid"};
-  PlayScene* scene = nullptr;
-  engine::Node* area = nullptr;
-  Solitaire::GameLogic* logic = nullptr;
+  play_test::PlayTable table{1704132245.0};
+  PlayScene*& scene = table.scene;
+  engine::Node*& area = table.area;
+  Solitaire::GameLogic*& logic = table.logic;
   Pyramid* game = nullptr;
   StockDraws stockDraws = StockDraws::AsWritten;
   int skippedDraws = 0;  ///< draws of the list that the game had already made by itself
 
  private:
-  Pyramid* launch(Pyramid* pyramid, const engine::VarMap* saved);
+  /// Opens the play screen and the controller for the kind with the given game, deals, runs the
+  /// opening animation and starts play.
+  Pyramid* launch(int kind, Pyramid* pyramid, const engine::VarMap* saved);
   void writeCardSheet();
-  SolitaireOptions mSavedOptions = *SolitaireOptions::getInstance();
 };
 
 }  // namespace pyramid_test
