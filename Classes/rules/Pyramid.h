@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Classes/cardgame/CardGame.h"
+#include "Classes/rules/PyramidRules.h"
 #include "Classes/rules/PyramidTable.h"
 
 class Pyramid : public CardGame {
@@ -106,6 +107,8 @@ class Pyramid : public CardGame {
   TCard* firstWasteCardAt(float x, float y, TCard* except, bool needOpen) const;
   void refreshTouchable();
   void drawTwoSlots();
+  /// The rules of this kind, from the kind table.
+  PyramidRules::Kind mRules;
   /// A replayed redeal counts like a tapped one.
   void countReplayedRedeal();
   /// A replayed draw leaves the waste as a tap leaves it: top card playable, the card below it

@@ -64,19 +64,6 @@ std::vector<PyramidCardRef> searchCandidates(const PyramidTable& table, const Oc
 
 }  // namespace
 
-std::optional<PyramidRules::Kind> PyramidRules::kindOf(int gameType) {
-  // Kind numbers are the stored game kinds; never renumber them.
-  static constexpr Kind kKinds[] = {
-      {5, 13, false, PyramidWasteMode::TopCard},   {6, 13, true, PyramidWasteMode::TopCard},
-      {7, 14, false, PyramidWasteMode::TopCard},   {8, 14, true, PyramidWasteMode::TopCard},
-      {116, 13, true, PyramidWasteMode::TwoSlots},
-  };
-  for (const Kind& k : kKinds) {
-    if (k.gameType == gameType) return k;
-  }
-  return std::nullopt;
-}
-
 bool PyramidRules::makesTarget(int targetSum, int number, int partnerNumber) {
   return number + partnerNumber == targetSum;
 }

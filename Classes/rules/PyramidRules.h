@@ -14,15 +14,19 @@ class PyramidRules {
   static constexpr int kPyramidCards = 28;
   static constexpr int kRedeals = 2;
 
-  /// What differs between the Pyramid kinds.
+  /// What differs between the Pyramid kinds; the game's kind table names the one each kind plays.
   struct Kind {
-    int gameType = 0;
     int targetSum = 13;
     bool allOpen = false;  ///< every pyramid card dealt face up
     PyramidWasteMode wasteMode = PyramidWasteMode::TopCard;
+    friend bool operator==(const Kind&, const Kind&) = default;
   };
-  /// The kind's row of the table (5, 6, 7, 8, 116), or nothing for another game kind.
-  static std::optional<Kind> kindOf(int gameType);
+  static constexpr Kind kThirteen{13, false, PyramidWasteMode::TopCard};
+  static constexpr Kind kThirteenOpen{13, true, PyramidWasteMode::TopCard};
+  static constexpr Kind kFourteen{14, false, PyramidWasteMode::TopCard};
+  static constexpr Kind kFourteenOpen{14, true, PyramidWasteMode::TopCard};
+  /// Face up, and the card below the top waste card plays too.
+  static constexpr Kind kVeryOpen{13, true, PyramidWasteMode::TwoSlots};
 
   /// Whether the numbers make the target sum; a partner number of 0 means a card alone.
   static bool makesTarget(int targetSum, int number, int partnerNumber = 0);

@@ -157,15 +157,14 @@ Pyramid* PyramidGameTest::start(int kind, const std::string& deal, const engine:
 Pyramid* PyramidGameTest::startReplay(int kind, ReplaySource source, const std::string& deal,
                                       const std::string& moves) {
   finish();
-  auto* pyramid = new Pyramid(kind);
-  // The play screen copies its replay flags into the game before the deal is chosen.
-  pyramid->autoPlayMode = true;
-  pyramid->demoMode = source == ReplaySource::Demonstration;
+  // The play screen is opened for a replay; the controller hands its flags to the game it makes.
+  PlayScene::autoPlay = true;
+  PlayScene::demoPlay = source == ReplaySource::Demonstration;
   if (source == ReplaySource::Fetched) {
     Solitaire::GameLogic::autoPlayDeal = deal;
     Solitaire::GameLogic::autoPlayData = moves;
   }
-  return launch(kind, pyramid, nullptr);
+  return launch(kind, nullptr, nullptr);
 }
 
 float PyramidGameTest::runUntilCleared(float maxSeconds) {

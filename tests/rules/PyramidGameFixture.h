@@ -75,8 +75,9 @@ class PyramidGameTest : public ::testing::Test {
   /// Builds the controller and the game, lays it out and deals; the opening animation runs to
   /// its end and play starts. With a saved game, the deal waits for it and restores it instead.
   Pyramid* start(int kind, const std::string& deal, const engine::VarMap* saved = nullptr);
-  /// Builds the controller and a game in replay mode; after its opening animation the game
-  /// plays the move list by itself on the manual clock. The deal and moves serve Fetched only.
+  /// Builds the controller, which makes the kind's game from its kind table in replay mode; after
+  /// its opening animation the game plays the move list by itself on the manual clock. The deal
+  /// and moves serve Fetched only.
   Pyramid* startReplay(int kind, ReplaySource source, const std::string& deal = "",
                        const std::string& moves = "");
   /// Steps the manual clock frame by frame until the game is cleared or the seconds run out;
@@ -119,8 +120,8 @@ class PyramidGameTest : public ::testing::Test {
   int skippedDraws = 0;  ///< draws of the list that the game had already made by itself
 
  private:
-  /// Opens the play screen and the controller for the kind with the given game, deals, runs the
-  /// opening animation and starts play.
+  /// Opens the play screen and the controller for the kind with the given game (null: the one the
+  /// controller makes), deals, runs the opening animation and starts play.
   Pyramid* launch(int kind, Pyramid* pyramid, const engine::VarMap* saved);
   void writeCardSheet();
 };
