@@ -18,6 +18,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/resources/Files.h"
 #include "engine/scene/Node.h"
+#include "support/FilesScope.h"
 #include "support/PlayTable.h"
 #include "support/TempFolder.h"
 
@@ -56,9 +57,6 @@ class CardGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Files& files = engine::Files::instance();
-    mOldWritable = files.writablePath();
-    mOldRoot = files.assetRoot();
-    mOldSearch = files.getSearchPaths();
     files.setWritablePath(writable.path() + "/");
     // The packaged layouts, so the play screen's toasts are built from their own file.
     files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
@@ -69,13 +67,7 @@ class CardGameTest : public ::testing::Test {
     engine::seedRandom(7);
   }
 
-  void TearDown() override {
-    table.close();
-    engine::Files& files = engine::Files::instance();
-    files.setWritablePath(mOldWritable);
-    files.setAssetRoot(mOldRoot);
-    files.setSearchPaths(mOldSearch);
-  }
+  void TearDown() override { table.close(); }
 
   /// The plain toast shown on the node, or null when none is shown.
   static const Toast* shownToast(engine::Node* parent) {
@@ -116,12 +108,10 @@ class CardGameTest : public ::testing::Test {
     return defaults;
   }
 
+  engine::testsupport::FilesScope filesScope;
+  engine::testsupport::TempFolder writable{"cardgame-model"};
   play_test::PlayTable table{1.7e9};
   Solitaire::GameLogic*& logic = table.logic;
-  engine::testsupport::TempFolder writable{"cardgame-model"};
-  std::string mOldWritable;
-  std::string mOldRoot;
-  std::vector<std::string> mOldSearch;
 };
 
 }  // namespace cardtest

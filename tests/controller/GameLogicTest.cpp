@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "Classes/cardgame/Games.h"
 #include "Classes/controller/GameLogic.h"
@@ -14,6 +13,7 @@
 #include "engine/resources/Files.h"
 #include "engine/scene/Node.h"
 #include "support/DealtPyramid.h"
+#include "support/FilesScope.h"
 #include "support/LogCapture.h"
 #include "support/PlayTable.h"
 #include "support/TempFolder.h"
@@ -24,21 +24,12 @@ class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Files& files = engine::Files::instance();
-    mOldWritable = files.writablePath();
-    mOldRoot = files.assetRoot();
-    mOldSearch = files.getSearchPaths();
     files.setWritablePath(writable.path() + "/");
     files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
     files.setSearchPaths({"Published"});
     cardtest::registerCardFrames();
   }
-  void TearDown() override {
-    table.close();
-    engine::Files& files = engine::Files::instance();
-    files.setWritablePath(mOldWritable);
-    files.setAssetRoot(mOldRoot);
-    files.setSearchPaths(mOldSearch);
-  }
+  void TearDown() override { table.close(); }
   /// The controller for the kind on a fresh play screen, set up: its card game made and dealt.
   Solitaire::GameLogic* setUp(int kind, CardGame* attached = nullptr) {
     table.openScreen({320, 420});
@@ -47,11 +38,9 @@ class ControllerTest : public ::testing::Test {
     return logic;
   }
 
-  play_test::PlayTable table{1.7e9};
+  engine::testsupport::FilesScope filesScope;
   engine::testsupport::TempFolder writable{"controller"};
-  std::string mOldWritable;
-  std::string mOldRoot;
-  std::vector<std::string> mOldSearch;
+  play_test::PlayTable table{1.7e9};
 };
 
 TEST_F(ControllerTest, MakesThePyramidOfEachPyramidKind) {
