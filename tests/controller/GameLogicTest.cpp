@@ -9,38 +9,22 @@
 #include "Classes/controller/GameLogic.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/PlayScene.h"
-#include "cardgame/TestTableGame.h"
-#include "engine/resources/Files.h"
+#include "cardgame/CardGameTestFixture.h"
 #include "engine/scene/Node.h"
 #include "support/DealtPyramid.h"
-#include "support/FilesScope.h"
 #include "support/LogCapture.h"
-#include "support/PlayTable.h"
-#include "support/TempFolder.h"
 
 namespace {
 
-class ControllerTest : public ::testing::Test {
+class ControllerTest : public cardtest::CardGameTest {
  protected:
-  void SetUp() override {
-    engine::Files& files = engine::Files::instance();
-    files.setWritablePath(writable.path() + "/");
-    files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
-    files.setSearchPaths({"Published"});
-    cardtest::registerCardFrames();
-  }
-  void TearDown() override { table.close(); }
   /// The controller for the kind on a fresh play screen, set up: its card game made and dealt.
   Solitaire::GameLogic* setUp(int kind, CardGame* attached = nullptr) {
-    table.openScreen({320, 420});
-    Solitaire::GameLogic* logic = table.makeController(kind, -1, -1, attached);
+    openScreen();
+    table.makeController(kind, -1, -1, attached);
     logic->setup();
     return logic;
   }
-
-  engine::testsupport::FilesScope filesScope;
-  engine::testsupport::TempFolder writable{"controller"};
-  play_test::PlayTable table{1.7e9};
 };
 
 TEST_F(ControllerTest, MakesThePyramidOfEachPyramidKind) {
