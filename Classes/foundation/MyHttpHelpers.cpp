@@ -12,6 +12,7 @@
 #include "engine/net/HttpReply.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpService.h"
+#include "engine/net/UrlPolicy.h"
 
 namespace {
 
@@ -32,19 +33,12 @@ std::string createPostBody(const MyHttpHelpers::Params& params) {
   return body;
 }
 
-// One line "Name: value" with a name free of blanks; nothing else is handed to the engine.
-bool wellFormedHeader(const std::string& line) {
-  if (line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
-  size_t colon = line.find(':');
-  return colon != std::string::npos && colon > 0 && line.find_first_of(" \t") > colon;
-}
-
 // NOTE: a malformed line is reported by its position only: without a proper name, any part of it
 // may be a credential.
 MyHttpHelpers::Headers checkedHeaders(const MyHttpHelpers::Headers& headers) {
   MyHttpHelpers::Headers kept;
   for (size_t i = 0; i < headers.size(); ++i) {
-    if (wellFormedHeader(headers[i])) {
+    if (engine::isWellFormedHeaderLine(headers[i])) {
       kept.push_back(headers[i]);
       continue;
     }
@@ -135,20 +129,21 @@ void MyHttpHelpers::MyHttpClient::send(const std::string& url, const Params& par
   engine::HttpService::instance().send(request);
 }
 
-void MyHttpHelpers::MyHttpClient::responseCallback(engine::HttpRequest&, const engine::HttpReply& reply) {
+void MyHttpHelpers::MyHttpClient::responseCallback(engine::HttpRequest& request, const engine::HttpReply& reply) {
   const std::string& body = reply.body;
   if (mTextCallback) {
     mTextCallback(reply.status, body);
     return;
   }
+  const std::string what = "the reply of " + engine::urlForLog(request.url());
   if (mTreeCallback) {
-    std::unique_ptr<engine::JsonNode> root = engine::JsonTree::parse(body);
+    std::unique_ptr<engine::JsonNode> root = engine::JsonTree::parse(body, what);
     mTreeCallback(reply.status, root.get());
     return;
   }
   if (mValueCallback) {
     picojson::value value;
-    engine::parseJsonValue(body, value);
+    engine::parseJsonValue(body, value, what);
     mValueCallback(reply.status, value);
   }
 }

@@ -15,6 +15,9 @@ struct HttpReply;
 
 enum class HttpMethod { Get, Post };
 
+/// Whether a header line may be sent as it is: one line "Name: value" with a name free of blanks.
+bool isWellFormedHeaderLine(const std::string& line);
+
 /// Filled on the game thread and handed to HttpService::send, which keeps it alive until its
 /// reply callback has run (on the game thread, in a later frame).
 class HttpRequest : public Object {
@@ -36,8 +39,8 @@ class HttpRequest : public Object {
   /// Sets the body to the url-encoded fields, in order ("a=1&b=x%26y").
   void setFormFields(const FormFields& fields) { mBody = formBody(fields); }
 
-  /// Header lines sent verbatim ("Name: value"); a line with a line break or without a name is
-  /// dropped with a log line (which never shows the value).
+  /// Header lines sent verbatim ("Name: value"); a line that is not well formed is dropped with a log
+  /// line that shows its name only, and nothing of a line without a proper name.
   void setHeaders(const std::vector<std::string>& lines);
   void addHeader(const std::string& line);
   const std::vector<std::string>& headers() const { return mHeaders; }

@@ -39,10 +39,11 @@ struct HostRun {
   int status;
   std::string output;
 };
-HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::string& options) {
+HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::string& options,
+                    const std::string& settings = std::string(SOLITAIRE_SOURCE_DIR) +
+                                                  "/config/settings.example.json") {
   const std::string args = options + " --assets " + quoted(SOLITAIRE_ASSETS_DIR) + " --settings " +
-                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
-                           " --writable " + quoted(temp.file("writable"));
+                           quoted(settings) + " --writable " + quoted(temp.file("writable"));
   const int status = runHostProgram(args, temp.file("out.txt"));
   return {status, engine::testsupport::readBytes(temp.file("out.txt"))};
 }
@@ -125,6 +126,19 @@ TEST(HostRunTest, BackKeyPressesArePlayedAtTheirTimes) {
   // The splash hears no key: the press during it does not hold up the hand-over.
   EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
   EXPECT_FALSE(hasErrorLine(output)) << output;
+}
+
+TEST(HostRunTest, ASettingsFileWithANumberBeyondTheDoubleRangeIsRefusedAndTheAppRuns) {
+  engine::testsupport::TempFolder temp("host-huge");
+  std::string settings = engine::testsupport::readBytes(std::string(SOLITAIRE_SOURCE_DIR) +
+                                                        "/config/settings.example.json");
+  settings.insert(settings.rfind('}'), ", \"limit\": 1e999");
+  const auto [status, output] =
+      runHostWith(temp, "--fast --seconds 1", temp.write("huge-settings.json", settings));
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("number out of range"), std::string::npos) << output;
+  EXPECT_NE(output.find("configured values stay empty"), std::string::npos) << output;
+  EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
 }
 
 }  // namespace

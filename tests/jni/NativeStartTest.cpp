@@ -76,4 +76,14 @@ TEST_F(NativeStartTest, AFileThatIsNotJsonLeavesEveryValueEmpty) {
   EXPECT_TRUE(logs.contains("not a JSON object"));
 }
 
+TEST_F(NativeStartTest, ANumberBeyondTheDoubleRangeIsRefusedAndTheAppStillStarts) {
+  assets.write(Constant::PACKAGED_SETTINGS_FILE,
+               "{\"service\": {\"root\": \"https://games.example.com\"}, \"limit\": 1e999}");
+  EXPECT_NO_THROW(nativeStartHook(nullptr));
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(rootAtCreation, "");
+  EXPECT_TRUE(logs.contains("number out of range"));
+  EXPECT_TRUE(logs.contains("not a JSON object"));
+}
+
 }  // namespace
