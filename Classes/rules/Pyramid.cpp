@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/PyramidRules.h"
 
 Pyramid::Pyramid(int gameType) : CardGame(gameType) {

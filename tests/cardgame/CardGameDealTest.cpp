@@ -2,9 +2,9 @@
 // position, the daily challenge, a random stored deal, the random fallback, the demonstration.
 #include "CardGameTestFixture.h"
 #include "DatabaseTestFixture.h"
-#include "DemoPlayData.h"
-#include "MyHelpers.h"
-#include "MyUserDefault.h"
+#include "Classes/cardgame/DemoPlayData.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyUserDefault.h"
 
 namespace cardtest {
 namespace {

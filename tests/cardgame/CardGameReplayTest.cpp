@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CardGameTestFixture.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/ui/PushButton.h"
 
 namespace cardtest {

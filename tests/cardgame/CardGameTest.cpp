@@ -3,8 +3,8 @@
 #include <random>
 
 #include "CardGameTestFixture.h"
-#include "CardUndoItemNormal.h"
-#include "LocalizedString.h"
+#include "Classes/cardgame/CardUndoItemNormal.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/storage/VarFile.h"
 

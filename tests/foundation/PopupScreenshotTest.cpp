@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "PopupMenuCCB.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "PopupTestSupport.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
