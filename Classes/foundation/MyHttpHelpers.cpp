@@ -21,18 +21,6 @@ constexpr double kReadTimeoutSeconds = 20.0;
 
 std::atomic<long> sLiveClients{0};
 
-// key=value pairs joined by "&": keys as given, values percent-encoded.
-std::string createPostBody(const MyHttpHelpers::Params& params) {
-  std::string body;
-  for (const auto& [key, value] : params) {
-    if (!body.empty()) body += '&';
-    body += key;
-    body += '=';
-    body += MyHelpers::urlEncode(value);
-  }
-  return body;
-}
-
 // NOTE: a malformed line is reported by its position only: without a proper name, any part of it
 // may be a credential.
 MyHttpHelpers::Headers checkedHeaders(const MyHttpHelpers::Headers& headers) {
@@ -106,7 +94,8 @@ void MyHttpHelpers::MyHttpClient::send(const std::string& url, const Params& par
   engine::HttpRequest* request = engine::HttpRequest::create();
   request->setUrl(url);
   request->setMethod(engine::HttpMethod::Post);
-  request->setBody(createPostBody(params));
+  // Keys as given, values percent-encoded with lower-case hex digits, as the service has always seen.
+  request->setBody(engine::formBody(params, engine::HexCase::Lower, engine::FormNames::AsGiven));
   request->setHeaders(mHeaders);
   // NOTE: per request rather than on the shared client, so other users' time-outs stay theirs.
   request->setConnectTimeout(kConnectTimeoutSeconds);
