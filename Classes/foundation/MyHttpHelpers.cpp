@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 
-#include "MyHelpers.h"
 #include "engine/core/GameThread.h"
 #include "engine/json/JsonTree.h"
 #include "engine/json/JsonValue.h"
@@ -21,23 +20,10 @@ constexpr double kReadTimeoutSeconds = 20.0;
 
 std::atomic<long> sLiveClients{0};
 
-// NOTE: a malformed line is reported by its position only: without a proper name, any part of it
-// may be a credential.
-MyHttpHelpers::Headers checkedHeaders(const MyHttpHelpers::Headers& headers) {
-  MyHttpHelpers::Headers kept;
-  for (size_t i = 0; i < headers.size(); ++i) {
-    if (engine::isWellFormedHeaderLine(headers[i])) {
-      kept.push_back(headers[i]);
-      continue;
-    }
-    engine::logf(engine::LogPriority::Warn, "MyHttpHelpers", "header line %zu is malformed; dropped", i + 1);
-  }
-  return kept;
-}
-
 MyHttpHelpers::MyHttpClient* createClient(const MyHttpHelpers::Headers& headers) {
   auto* client = engine::createAutoreleased<MyHttpHelpers::MyHttpClient>();
-  if (client != nullptr) client->mHeaders = checkedHeaders(headers);
+  // NOTE: the engine's request drops a malformed line, logging its name only.
+  if (client != nullptr) client->mHeaders = headers;
   return client;
 }
 

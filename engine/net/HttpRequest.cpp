@@ -40,14 +40,15 @@ std::string headerName(const std::string& line) {
   return line.substr(0, end);
 }
 
-}  // namespace
-
+// A header line is sent only as one line "Name: value" with a name free of blanks.
 bool isWellFormedHeaderLine(const std::string& line) {
   if (line.find_first_of("\r\n", 0) != std::string::npos || line.find('\0') != std::string::npos)
     return false;
   size_t colon = line.find(':');
   return colon != std::string::npos && colon > 0 && line.find_first_of(" \t") > colon;
 }
+
+}  // namespace
 
 HttpRequest* HttpRequest::create() {
   return createAutoreleased<HttpRequest>();

@@ -15,9 +15,6 @@ struct HttpReply;
 
 enum class HttpMethod { Get, Post };
 
-/// Whether a header line may be sent as it is: one line "Name: value" with a name free of blanks.
-bool isWellFormedHeaderLine(const std::string& line);
-
 /// Filled on the game thread and handed to HttpService::send, which keeps it alive until its
 /// reply callback has run (on the game thread, in a later frame).
 class HttpRequest : public Object {

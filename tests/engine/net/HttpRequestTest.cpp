@@ -60,10 +60,6 @@ TEST(HttpRequestTest, WellFormedLinesAreKeptInOrderWithoutALogLine) {
   request->setHeaders({"Authorization: Basic QZ7v", "X-A:1", "X-B: two words"});
   EXPECT_EQ(request->headers(), (std::vector<std::string>{"Authorization: Basic QZ7v", "X-A:1", "X-B: two words"}));
   EXPECT_TRUE(logs.lines().empty());
-  EXPECT_TRUE(engine::isWellFormedHeaderLine("Name: value"));
-  EXPECT_FALSE(engine::isWellFormedHeaderLine("Na me: value"));
-  EXPECT_FALSE(engine::isWellFormedHeaderLine("Name value"));
-  EXPECT_FALSE(engine::isWellFormedHeaderLine(": value"));
   engine::ReleasePool::instance().drain();
 }
 
