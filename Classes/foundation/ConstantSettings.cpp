@@ -137,7 +137,8 @@ class SettingsReader {
     if (form == Form::ServiceRoot) {
       text = withoutTrailingSlashes(text);
       const std::string problem = serviceRootProblem(text);
-      if (!problem.empty()) return refuse(name, "is refused: " + problem + "; requests to it will not be sent");
+      if (!problem.empty())
+        return refuse(name, "is refused: " + problem + "; requests to it will not be sent");
       return text;
     }
     if (!hasForm(text, form)) return refuse(name, refusalReason(form));

@@ -104,7 +104,8 @@ void MyHttpHelpers::MyHttpClient::send(const std::string& url, const Params& par
   engine::HttpService::instance().send(request);
 }
 
-void MyHttpHelpers::MyHttpClient::responseCallback(engine::HttpRequest& request, const engine::HttpReply& reply) {
+void MyHttpHelpers::MyHttpClient::responseCallback(engine::HttpRequest& request,
+                                                   const engine::HttpReply& reply) {
   const std::string& body = reply.body;
   if (mTextCallback) {
     mTextCallback(reply.status, body);

@@ -92,7 +92,8 @@ int removeStaleTemporaryFiles(const std::string& folder) {
     if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
   }
   ::closedir(dir);
-  if (removed > 0) logf(LogPriority::Info, kTag, "removed %d stale temporary file(s) from %s", removed, folder.c_str());
+  if (removed > 0)
+    logf(LogPriority::Info, kTag, "removed %d stale temporary file(s) from %s", removed, folder.c_str());
   return removed;
 }
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Classes/app/NativeStart.h"
 #include "Classes/foundation/Constant.h"
 #include "engine/resources/Files.h"
-#include "Classes/app/NativeStart.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "Classes/foundation/Constant.h"
-#include "FoundationTestSupport.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "FoundationTestSupport.h"
 #include "engine/net/UrlPolicy.h"
 #include "engine/resources/Files.h"
 

@@ -130,8 +130,8 @@ TEST(HostRunTest, BackKeyPressesArePlayedAtTheirTimes) {
 
 TEST(HostRunTest, ASettingsFileWithANumberBeyondTheDoubleRangeIsRefusedAndTheAppRuns) {
   engine::testsupport::TempFolder temp("host-huge");
-  std::string settings = engine::testsupport::readBytes(std::string(SOLITAIRE_SOURCE_DIR) +
-                                                        "/config/settings.example.json");
+  std::string settings =
+      engine::testsupport::readBytes(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json");
   settings.insert(settings.rfind('}'), ", \"limit\": 1e999");
   const auto [status, output] =
       runHostWith(temp, "--fast --seconds 1", temp.write("huge-settings.json", settings));

@@ -47,7 +47,8 @@ Running spawnService(const std::string& db, std::vector<std::string> extra) {
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  if (posix_spawn(&running.pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) running.pid = 0;
+  if (posix_spawn(&running.pid, words[0].c_str(), &actions, nullptr, argv.data(), environ) != 0)
+    running.pid = 0;
   posix_spawn_file_actions_destroy(&actions);
   ::close(out[1]);
   running.out = out[0];

@@ -1,11 +1,11 @@
 // The one UTF-8 code-point primitive: every malformed form refused with its status and the length of
 // its maximal ill-formed prefix, and every scalar value encoded and read back.
-#include "engine/base/Utf8Codec.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+
+#include "engine/base/Utf8Codec.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ TEST(Utf8CodecTest, EveryScalarValueReadsBackAndEverySurrogateIsRefused) {
     ASSERT_TRUE(engine::utf8::appendCodePoint(bytes, cp));
     const Decoded decoded = engine::utf8::decodeOne(bytes, 0);
     const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-    ASSERT_EQ(decoded.status, surrogate ? DecodeStatus::Invalid : DecodeStatus::Ok) << static_cast<uint32_t>(cp);
+    ASSERT_EQ(decoded.status, surrogate ? DecodeStatus::Invalid : DecodeStatus::Ok)
+        << static_cast<uint32_t>(cp);
     if (!surrogate) {
       ASSERT_EQ(decoded.codePoint, cp);
       ASSERT_EQ(decoded.length, bytes.size());

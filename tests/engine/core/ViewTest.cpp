@@ -114,13 +114,18 @@ TEST_F(ViewTest, DesignRectanglesBecomeFrameRectangles) {
        {128.0f / 3, 2752.0f / 3, 2048.0f / 3, 320.0f / 3}},
       {"taller frame: bands above and below", {640, 1200}, {320, 480}, {0, 0, 320, 50}, {0, 980, 640, 100}},
       {"a whole 64 at 1024 / 480", {768, 1024}, {320, 480}, {15, 450, 15, 30}, {224.0f / 3, 0, 32, 64}},
-      {"a whole 500 at 800 / 568", {480, 800}, {320, 568}, {0, 0, 320, 355}, {1040.0f / 71, 300, 32000.0f / 71, 500}},
+      {"a whole 500 at 800 / 568",
+       {480, 800},
+       {320, 568},
+       {0, 0, 320, 355},
+       {1040.0f / 71, 300, 32000.0f / 71, 500}},
       {"no design: only flipped", {480, 800}, {0, 0}, {10, 20, 30, 40}, {10, 740, 30, 40}},
   };
   for (const RectRow& r : rows) {
     SCOPED_TRACE(r.name);
     View* view = r.design.width > 0 ? makeView(r.frame, r.design) : View::create("t", r.frame);
-    const std::optional<engine::Rect> placed = view->designRectToFrame(r.design_rect.origin, r.design_rect.size);
+    const std::optional<engine::Rect> placed =
+        view->designRectToFrame(r.design_rect.origin, r.design_rect.size);
     ASSERT_TRUE(placed.has_value());
     EXPECT_FLOAT_EQ(placed->origin.x, r.expected.origin.x);
     EXPECT_FLOAT_EQ(placed->origin.y, r.expected.origin.y);
@@ -143,7 +148,8 @@ TEST_F(ViewTest, WholeValuesOnPaperComeOutWhole) {
         const bool taller = H * FW < FH * W;
         const long num = taller ? FW : FH, den = taller ? W : H;
         for (long v : {15L, 30L, 50L, 64L, 100L, 355L, 480L, 568L}) {
-          const std::optional<engine::Rect> r = view->designRectToFrame(Vec2(float(v), 0), Size(float(v), float(v)));
+          const std::optional<engine::Rect> r =
+              view->designRectToFrame(Vec2(float(v), 0), Size(float(v), float(v)));
           ASSERT_TRUE(r.has_value());
           if ((v * num) % den == 0) {
             ASSERT_EQ(r->size.height, float(v * num / den)) << FW << "x" << FH << " " << v;

@@ -26,7 +26,8 @@ std::vector<std::string> memberNames(const JsonNode& node) {
 }
 
 TEST(JsonTreeTest, ObjectMembersKeepTheOrderAndDuplicatesOfTheText) {
-  auto root = JsonTree::parse(R"({"zeta": 1, "alpha": {"inner": [true, false, null]}, "zeta": "two"})", "test text");
+  auto root =
+      JsonTree::parse(R"({"zeta": 1, "alpha": {"inner": [true, false, null]}, "zeta": "two"})", "test text");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->type(), JsonType::Object);
   EXPECT_EQ(root->name(), "");
@@ -102,8 +103,8 @@ TEST(JsonTreeTest, NumbersReadAsIntTruncateAndClamp) {
 }
 
 TEST(JsonTreeTest, TypedLookupsAnswerTheDefaultForMissingOrOtherTypes) {
-  auto root =
-      JsonTree::parse(R"({"ret": 0, "time": 12.5, "name": "ann", "count": "7", "flag": true, "none": null})", "test text");
+  auto root = JsonTree::parse(
+      R"({"ret": 0, "time": 12.5, "name": "ann", "count": "7", "flag": true, "none": null})", "test text");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->getInt("ret", -1), 0);
   EXPECT_EQ(root->getInt("time", -1), 12);

@@ -8,7 +8,8 @@ namespace {
 TEST(JsonValueTest, ParsesOneWholeValue) {
   picojson::value value;
   std::string error = "stale";
-  ASSERT_TRUE(engine::parseJsonValue(R"({"user": {"User": {"id": 7}}, "list": []})", value, "test text", engine::JsonTop::Any, &error));
+  ASSERT_TRUE(engine::parseJsonValue(R"({"user": {"User": {"id": 7}}, "list": []})", value, "test text",
+                                     engine::JsonTop::Any, &error));
   EXPECT_TRUE(error.empty());
   EXPECT_TRUE(picojson::get_last_error().empty());
   ASSERT_TRUE(value.is<picojson::object>());
@@ -35,7 +36,8 @@ TEST(JsonValueTest, FailuresLeaveANullValueAndTheErrorText) {
 TEST(JsonValueTest, TheErrorTextNamesThePlaceNotTheContent) {
   picojson::value value;
   std::string error;
-  EXPECT_FALSE(engine::parseJsonValue("{\n\"key\": secret-value}", value, "test text", engine::JsonTop::Any, &error));
+  EXPECT_FALSE(
+      engine::parseJsonValue("{\n\"key\": secret-value}", value, "test text", engine::JsonTop::Any, &error));
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   EXPECT_EQ(error.find("secret"), std::string::npos) << error;
 }

@@ -58,7 +58,8 @@ TEST(HttpRequestTest, WellFormedLinesAreKeptInOrderWithoutALogLine) {
   LogCapture logs;
   engine::HttpRequest* request = engine::HttpRequest::create();
   request->setHeaders({"Authorization: Basic QZ7v", "X-A:1", "X-B: two words"});
-  EXPECT_EQ(request->headers(), (std::vector<std::string>{"Authorization: Basic QZ7v", "X-A:1", "X-B: two words"}));
+  EXPECT_EQ(request->headers(),
+            (std::vector<std::string>{"Authorization: Basic QZ7v", "X-A:1", "X-B: two words"}));
   EXPECT_TRUE(logs.lines().empty());
   engine::ReleasePool::instance().drain();
 }

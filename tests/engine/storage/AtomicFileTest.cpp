@@ -1,7 +1,5 @@
 // Temporary files of the atomic replacement: their one naming, and the clean-up at start that removes
 // what a killed write left behind and nothing else.
-#include "engine/storage/AtomicFile.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "StorageTestSupport.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine::testing_support {
 namespace {
@@ -29,10 +28,10 @@ TEST(AtomicFileTest, OnlyTheExactTemporaryFormCountsAsOurs) {
            Case{"x.tmp-ABCDEF", true},
            Case{"x.tmp-000000", true},
            Case{"UserDefault.xml", false},
-           Case{".tmp-abcdef", false},           // no target name
-           Case{"x.tmp-abcde", false},           // five random characters
-           Case{"x.tmp-abcdefg", false},         // seven
-           Case{"x.tmp-abc_ef", false},          // not a letter or digit
+           Case{".tmp-abcdef", false},    // no target name
+           Case{"x.tmp-abcde", false},    // five random characters
+           Case{"x.tmp-abcdefg", false},  // seven
+           Case{"x.tmp-abc_ef", false},   // not a letter or digit
            Case{"x.tmp-abc.ef", false},
            Case{"x.tmp-abcdef.bak", false},
            Case{"x.TMP-abcdef", false},
@@ -80,8 +79,9 @@ TEST(AtomicFileTest, StaleTemporariesAreRemovedAndEverythingElseIsKept) {
   killAWriteMidway(folder.file("UserDefault.xml"));
   killAWriteMidway(folder.file("save.plist"));
   writeBytes(folder.file("design3.png.tmp-Q1w2E3"), "half a picture");
-  const std::vector<std::string> foreign = {"notes.txt",        "x.tmp-abcde",  "x.tmp-abcdefg", "x.tmp-abc_ef",
-                                            "x.tmp-abcdef.bak", "x.TMP-abcdef", ".tmp-abcdef",   "x.part-abcdef"};
+  const std::vector<std::string> foreign = {"notes.txt",    "x.tmp-abcde",      "x.tmp-abcdefg",
+                                            "x.tmp-abc_ef", "x.tmp-abcdef.bak", "x.TMP-abcdef",
+                                            ".tmp-abcdef",  "x.part-abcdef"};
   for (const std::string& name : foreign) writeBytes(folder.file(name), "theirs");
   ASSERT_EQ(::mkdir(folder.file("folder.tmp-abcdef").c_str(), 0700), 0);
   ASSERT_EQ(::symlink(folder.file("notes.txt").c_str(), folder.file("link.tmp-abcdef").c_str()), 0);
@@ -93,7 +93,8 @@ TEST(AtomicFileTest, StaleTemporariesAreRemovedAndEverythingElseIsKept) {
   EXPECT_TRUE(logs.has(LogPriority::Info, "removed 3 stale temporary file(s)")) << logs.text();
 
   std::vector<std::string> expected = foreign;
-  expected.insert(expected.end(), {"UserDefault.xml", "save.plist", "folder.tmp-abcdef", "link.tmp-abcdef", "sub"});
+  expected.insert(expected.end(),
+                  {"UserDefault.xml", "save.plist", "folder.tmp-abcdef", "link.tmp-abcdef", "sub"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(folder.entries(), expected);
   EXPECT_EQ(readBytes(folder.file("UserDefault.xml")), "prefs");
