@@ -5,6 +5,7 @@
 #include <SDL_syswm.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/resources/Image.h"
 
@@ -13,6 +14,16 @@ namespace host {
 std::unique_ptr<Window> Window::open(const std::string& title, engine::Size frame, std::string* why) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *why = std::string("SDL video does not start: ") + SDL_GetError();
+    return nullptr;
+  }
+  // NOTE: with no display SDL falls back to drivers that show nothing; a person asked for a window,
+  // so those count only when SDL_VIDEODRIVER names them.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    *why = "SDL video does not start: no display (SDL found only its " + driver +
+           " driver; DISPLAY and WAYLAND_DISPLAY name none)";
     return nullptr;
   }
   std::unique_ptr<Window> w(new Window());
