@@ -93,8 +93,7 @@ bool topScreenShown() {
   return dynamic_cast<AppliTopScene*>(scene->getChildren().back()) != nullptr;
 }
 
-// NOTE: the top screen has drawn nothing yet at the hand-over, so from then on the screen shows the
-// splash's last frame instead of an empty one (in the window and in screenshots).
+// One run of frames: the script, the window and sound when asked for, the pictures and the report.
 class Run {
  public:
   Run(const HostOptions& o, HostReport* report, double hostStart)
@@ -137,6 +136,8 @@ void Run::note(const char* what) {
   mReport.events.push_back(line);
 }
 
+// NOTE: the top screen has drawn nothing yet at the hand-over, so from then on the screen shows the
+// splash's last frame instead of an empty one (in the window and in screenshots).
 engine::Image* Run::shownPicture() {
   if (mReport.topScreenReached && mSplash) return mSplash.get();
   engine::Image* picture = captureScreen();
@@ -206,10 +207,12 @@ bool Run::openWindow() {
   mWindow = Window::open(kWindowTitle, mOptions.frameSize, &mReport.windowError);
   if (!mWindow) return false;
   mReport.windowOpened = true;
+  mReport.windowOpenSeconds = engine::Clock::monotonic() - mHostStart;
   mReport.windowId = mWindow->nativeId();
   mReport.videoDriver = mWindow->driver();
   mWantPictures = true;
   mAudio = SdlAudio::open(&mReport.soundError);
+  mReport.soundOpenSeconds = engine::Clock::monotonic() - mHostStart;
   if (mAudio) {
     mReport.soundDriver = mAudio->driver();
   } else {
@@ -265,7 +268,8 @@ void Run::loop() {
       return;
     }
     // Headless, the top screen is not built yet: the run ends at the hand-over once every event played.
-    if (mOptions.mode == HostMode::Headless && mReport.topScreenReached && mScript.finished()) {
+    if (mOptions.mode == HostMode::Headless && mReport.topScreenReached && mScript.finished() &&
+        engine::InputRouter::instance().pendingEvents() == 0) {
       mReport.stoppedAtHandOver = true;
       return;
     }

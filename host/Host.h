@@ -42,6 +42,9 @@ struct HostReport {
 
   /// Window mode: whether the window opened (else why not), its native id, and whether it was closed.
   bool windowOpened = false;
+  /// Seconds from the host's start to the window being open, and to the sound device being open or refused.
+  double windowOpenSeconds = 0;
+  double soundOpenSeconds = 0;
   std::string windowError;
   unsigned long windowId = 0;
   std::string videoDriver;

@@ -21,7 +21,8 @@ void printStart(const host::HostReport& r) {
 }
 
 void printWindow(const host::HostReport& r) {
-  std::printf("window: %s window 0x%lx\n", r.videoDriver.c_str(), r.windowId);
+  std::printf("window: %s window 0x%lx, open %.0f ms after the host started, sound device %.0f ms\n",
+              r.videoDriver.c_str(), r.windowId, r.windowOpenSeconds * 1000, r.soundOpenSeconds * 1000);
   if (r.soundDriver.empty()) {
     std::printf("sound: none (%s)\n", r.soundError.c_str());
   } else {
