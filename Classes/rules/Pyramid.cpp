@@ -9,13 +9,13 @@
 
 namespace {
 // The rules of the kind from the kind table; another kind plays as the plain Pyramid.
-PyramidRules::Kind rulesOf(int gameType) {
-  const Solitaire::GameKind* row = Solitaire::GameKinds::find(gameType);
+PyramidRules::Kind rulesOf(int kindNumber) {
+  const Solitaire::GameKind* row = Solitaire::GameKinds::find(kindNumber);
   return row != nullptr && row->pyramid != nullptr ? *row->pyramid : PyramidRules::kThirteen;
 }
 }  // namespace
 
-Pyramid::Pyramid(int gameType) : CardGame(gameType), mRules(rulesOf(gameType)) {
+Pyramid::Pyramid(int kindNumber) : CardGame(kindNumber), mRules(rulesOf(kindNumber)) {
   rowCount = PyramidRules::kRows;
   cardGap = 5;
   // The game may draw from the stock by itself once the waste runs low.

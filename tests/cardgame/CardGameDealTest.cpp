@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseRow{"BlankRank", withPair(fullDeck(), 5, "0 "), Err::BadRank},
                       ParseRow{"RepeatedCard", withPair(fullDeck(), 5, fullDeck().substr(1, 2)),
                                Err::RepeatedCard}),
-    [](const ::testing::TestParamInfo<ParseRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParseRow>& row) { return std::string(row.param.name); });
 
 TEST(DealStringReading, NamesCardsInOrderWithLettersForTenToKing) {
   const CardGame::DealParse parsed = CardGame::parseDealString("N1D35" + fullDeck().substr(5), 1, false);
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceRow{"DailyChallenge", Source::Daily, -1, "", -2, -2, -2, -2, "#daily", -2},
         ChoiceRow{"Demonstration", Source::Demonstration, -1, "", -1, -1, -1, -1, "demo", -1},
         ChoiceRow{"RandomFallback", Source::RandomFallback, -1, "", -1, -1, -1, -1, "rand", -1}),
-    [](const ::testing::TestParamInfo<ChoiceRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChoiceRow>& row) { return std::string(row.param.name); });
 
 // A resumed game takes the saved game's own deal: it picks no other stored deal, marks none played,
 // and leaves the deal numbers, the caption and the remembered deal those of the saved game.

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   const size_t size = engine::testsupport::readBytes(packaged).size();
                                   engine::testsupport::writeBytes(copy, std::string(size, '\x01'));
                                 }}),
-    [](const testing::TestParamInfo<DamagedCopy>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<DamagedCopy>& row) { return std::string(row.param.name); });
 
 TEST_F(DatabaseManagerTest, WhenTheCopyAgainFailsTooTheGameGoesOnWithoutStoredDeals) {
   db();  // the first use sets up by itself; the start under test comes below
@@ -211,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const std::string& path) {
                                    execSql(path, "CREATE TABLE winning_data (idx INTEGER, cards TEXT);");
                                  }}),
-    [](const testing::TestParamInfo<UnusableFile>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<UnusableFile>& row) { return std::string(row.param.name); });
 
 TEST_F(DatabaseManagerTest, ACopyThatVanishesAfterSetUpAnswersDefaults) {
   ASSERT_TRUE(installDatabase());
@@ -423,8 +423,8 @@ TEST_P(RestoreDaysTest, ARepeatedRestoreLeavesOneRowPerDayWithTheLargerCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, RestoreDaysTest, testing::Values(DayKey::Unique, DayKey::None),
-                         [](const testing::TestParamInfo<DayKey>& info) {
-                           return std::string(info.param == DayKey::Unique ? "UniqueDay" : "NoKey");
+                         [](const testing::TestParamInfo<DayKey>& row) {
+                           return std::string(row.param == DayKey::Unique ? "UniqueDay" : "NoKey");
                          });
 
 TEST_F(DatabaseManagerTest, DayRangesIncludeBothEndsInDateOrder) {

@@ -40,7 +40,7 @@ TEST_F(ControllerTest, MakesThePyramidOfEachPyramidKind) {
                       {Games::GAME_TYPE_PYRAMID_VERY_EASY, 13, true}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kind);
-    Solitaire::GameLogic* logic = setUp(row.kind);
+    setUp(row.kind);
     auto* game = dynamic_cast<Pyramid*>(logic->mCardGame);
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->gameType, row.kind);
@@ -56,7 +56,7 @@ TEST_F(ControllerTest, MakesThePyramidOfEachPyramidKind) {
 
 TEST_F(ControllerTest, TheGameItMakesPlaysTheReplayThePlayScreenWasOpenedFor) {
   PlayScene::autoPlay = PlayScene::demoPlay = true;
-  Solitaire::GameLogic* logic = setUp(Games::GAME_TYPE_PYRAMID);
+  setUp(Games::GAME_TYPE_PYRAMID);
   ASSERT_NE(logic->mCardGame, nullptr);
   EXPECT_TRUE(logic->mCardGame->autoPlayMode);
   EXPECT_TRUE(logic->mCardGame->demoMode);
@@ -65,7 +65,7 @@ TEST_F(ControllerTest, TheGameItMakesPlaysTheReplayThePlayScreenWasOpenedFor) {
 TEST_F(ControllerTest, AnAttachedGameIsWiredAsItIs) {
   auto* dealt = new play_test::DealtPyramid(Games::GAME_TYPE_PYRAMID2, "");
   PlayScene::autoPlay = true;
-  Solitaire::GameLogic* logic = setUp(Games::GAME_TYPE_PYRAMID2, dealt);
+  setUp(Games::GAME_TYPE_PYRAMID2, dealt);
   EXPECT_EQ(logic->mCardGame, dealt);
   EXPECT_EQ(dealt->logic, logic);
   EXPECT_FALSE(dealt->autoPlayMode);
@@ -77,7 +77,7 @@ TEST_F(ControllerTest, AKindWithoutACardGameClassGetsNoneAndShowsNothing) {
         Games::GAME_TYPE_TRIPLE_KLONDIKE3, Games::GAME_TYPE_KLONDIKE3_PACK2, 9}) {
     SCOPED_TRACE(kind);
     engine::testsupport::LogCapture log;
-    Solitaire::GameLogic* logic = setUp(kind);
+    setUp(kind);
     EXPECT_EQ(logic->mCardGame, nullptr);
     EXPECT_TRUE(logic->isCanceledGame());
     EXPECT_TRUE(log.has("no card game for kind " + std::to_string(kind))) << log.text();
