@@ -158,6 +158,51 @@ TEST_F(PopupQueueTest, ASlideOutEndingAfterASceneChangeKeepsTheCarriedPopup) {
   EXPECT_FALSE(nextScreen->isPaused());
 }
 
+// Frames shorter than the 0.1 s slide-out, so the scene changes while the panel is still moving.
+TEST_F(PopupQueueTest, ACloseUnderwayWhenTheSceneChangesCompletesOnce) {
+  struct Case {
+    const char* name;
+    bool boundToScene;  // queued for the scene rather than for "the running scene"
+    bool anotherWaits;  // a null-parent popup waits behind it
+  };
+  for (const Case& c : {Case{"roaming popup", false, false}, Case{"roaming popup, one waiting", false, true},
+                        Case{"bound popup", true, false}}) {
+    SCOPED_TRACE(c.name);
+    engine::Scene* old = engine::Runtime::instance().runningScene();
+    std::vector<int> answers;
+    std::vector<int> waitingAnswers;
+    PopupMenuCCB* closing = menu(&answers);
+    PopupMenuCCB* waiting = c.anotherWaits ? menu(&waitingAnswers) : nullptr;
+    MyHelpers::addPopupLayer(c.boundToScene ? old : nullptr, closing);
+    if (waiting != nullptr) MyHelpers::addPopupLayer(nullptr, waiting);
+    advance(0.25f);
+    closing->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+    step(0.02f);
+    engine::Scene* next = engine::Scene::create();
+    auto* nextScreen = engine::createAutoreleased<foundation_test::ProbeScreen>();
+    next->addChild(nextScreen);
+    MyHelpers::replaceScene(next);
+    engine::Runtime::instance().stepFrames(15, 0.02f);  // well past the slide's end and the carry
+
+    ASSERT_EQ(engine::Runtime::instance().runningScene(), next);
+    EXPECT_EQ(answers, std::vector<int>{-1}) << "the close reports once";
+    EXPECT_EQ(closing->getParent(), nullptr) << "not brought back on the new scene";
+    if (waiting == nullptr) {
+      EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+      EXPECT_FALSE(nextScreen->isPaused());
+      continue;
+    }
+    ASSERT_EQ(MyHelpers::sPopups.size(), 1u);
+    EXPECT_EQ(MyHelpers::frontPopup(), waiting);
+    EXPECT_EQ(waiting->getParent(), next);
+    EXPECT_TRUE(nextScreen->isPaused()) << "by the popup that followed it";
+    waiting->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+    advance(0.25f);
+    EXPECT_EQ(waitingAnswers, std::vector<int>{-1});
+    EXPECT_FALSE(nextScreen->isPaused());
+  }
+}
+
 TEST_F(PopupQueueTest, ClosingTheLastPopupStartsTheMusicOnlyWhenNoneIsPlaying) {
   playing = true;
   GameOptions::getInstance()->bgmEnabled = true;
