@@ -117,7 +117,8 @@ class MyHelpers {
   /// Moves down every label under `node` whose font is in Constant::ADJUST_Y_FONTS (height x factor).
   static void adjustLabelPosition(engine::Node* node);
   /// The same with the given (font, factor) list.
-  static void adjustLabelPosition(engine::Node* node, const std::vector<std::pair<std::string, float>>& fonts);
+  static void adjustLabelPosition(engine::Node* node,
+                                  const std::vector<std::pair<std::string, float>>& fonts);
   /// Lays a multi-line label out as one label per line, `lineHeight` apart, hanging from the old top
   /// edge; the extra lines are new labels beside it in its parent. One line: nothing changes.
   static void changeLabelLineHeight(engine::TextLabel* label, float lineHeight);
@@ -140,7 +141,7 @@ class MyHelpers {
   /// the caller to run on `node` itself.
   static engine::IntervalAction* fadeOutChildren(engine::Node* node, float seconds);
 
-  // ---- Sprites, number rows and textures (MyHelpersSprites.cpp, MyHelpersNumbers.cpp, MyHelpersTextures.cpp) ----
+  // ---- Sprites, number rows and textures (MyHelpers{Sprites,Numbers,Textures}.cpp) ----
 
   /// The sprite sheet that is always loaded, again after every purge.
   static constexpr const char* kCommonSheet = "02_Common.plist";
@@ -160,7 +161,8 @@ class MyHelpers {
   /// Builds an empty row (count sprites on the pattern's 0, anchor (0, 0.5), children of parent),
   /// shows the number and centres the shown sprites on `centre`.
   static void applyNumberAndInitCenter(engine::Node* parent, engine::Vec2 centre, int count,
-                                       std::vector<engine::Sprite*>& sprites, int number, const std::string& pattern);
+                                       std::vector<engine::Sprite*>& sprites, int number,
+                                       const std::string& pattern);
   /// The same for a text.
   static void applyNumberAndInitCenter(engine::Node* parent, engine::Vec2 centre, int count,
                                        std::vector<engine::Sprite*>& sprites, const std::string& text,
@@ -186,7 +188,8 @@ class MyHelpers {
   /// Draws the sprite's current frame at its scale into a picture of its bounding-box size (whole
   /// points) and saves it without alpha as `fileName` (a plain ".png" name) in the writable folder,
   /// replacing the file whole or not at all. `callback` runs in a later frame; a failure is logged.
-  static void saveTextureFile(engine::Sprite* sprite, const std::string& fileName, SavedFileCallback callback);
+  static void saveTextureFile(engine::Sprite* sprite, const std::string& fileName,
+                              SavedFileCallback callback);
   /// (red, green, blue, alpha) of a 0xAARRGGBB colour.
   static engine::Color4B color2Color4B(unsigned int colour);
   /// (red, green, blue) of a 0xAARRGGBB colour.
@@ -370,6 +373,9 @@ class MyHelpers {
   static void removePopupLayer(engine::Layer* popup);
   /// Drops, and releases, every queued entry whose parent is not null.
   static void cancelPopupLayer();
+  /// Drops, and releases, the popup's own entry, leaving the popup where it is: for a popup that
+  /// goes away with its scene, so the scene change does not carry it into the next one.
+  static void dropPopupLayer(engine::Layer* popup);
   /// True while the popup queue is not empty.
   static bool isPopuplayerDisplayed();
   /// The popup on screen (the queue's front), or null.
@@ -393,8 +399,8 @@ class MyHelpers {
                        bool bannerOffset);
   /// Shows a toast now, whatever the queue holds: slides the panel down from the top edge in 0.3 s,
   /// holds it, slides it back in 0.3 s, then shows the next queued toast.
-  static void toastTopForceImpl(engine::Node* parent, engine::Node* toastNode, engine::Node* panel, float seconds,
-                                bool bannerOffset);
+  static void toastTopForceImpl(engine::Node* parent, engine::Node* toastNode, engine::Node* panel,
+                                float seconds, bool bannerOffset);
   /// Empties the toast queue; a toast on screen finishes its own run.
   static void cancelToastTop();
   /// Puts the queues and the neighbour entries back to their start (tests, a fresh run).

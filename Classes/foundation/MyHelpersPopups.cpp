@@ -199,6 +199,10 @@ void MyHelpers::cancelPopupLayer() {
   }
 }
 
+void MyHelpers::dropPopupLayer(engine::Layer* popup) {
+  eraseEntryOf(popup);
+}
+
 bool MyHelpers::isPopuplayerDisplayed() {
   return !sPopups.empty();
 }
