@@ -314,7 +314,7 @@ class MyHelpers {
   static bool isReplySuccess(int status, const picojson::value& reply,
                              const std::vector<int>& acceptedRet = {});
 
-  // ---- Popup and toast queues, scene changes (MyHelpersPopups.cpp, MyHelpersToasts.cpp) ----
+  // ---- Popup and toast queues, scene changes, the back key (MyHelpers{Popups,Toasts,BackKey}.cpp) ----
 
   /// What the queues and the screen base need of the play screen, the player data and the menus,
   /// which are built on top of this toolkit. Each owner fills its entries while it lives; an empty
@@ -385,8 +385,10 @@ class MyHelpers {
   /// The scene change every screen uses: drops parent-bound popups and the toast on screen, and
   /// carries the other queued popups into the new scene one frame after it starts.
   static void replaceScene(engine::Scene* scene);
-  /// One back press, wherever it came from: to the front popup's own rule, else to the loading
-  /// overlay lying on top of the running scene, else to the screen of the running scene.
+  /// One back press, wherever it came from. Swallowed while a toast with its back-key block is on
+  /// screen; else to the front popup's own rule (the queue's, or one laid on the running scene
+  /// outside the queue when it lies over it), else to the loading overlay lying on top of the
+  /// running scene, else to the screen of the running scene. Other toasts never take it.
   static void deliverBackKey();
 
   /// A plain text toast, not queued (Toast::createToast()->show(parent, text, seconds)).

@@ -1,11 +1,10 @@
-// MyHelpers: the popup queue (one popup on screen, the screen beneath paused), the scene change
-// that keeps the queues sound, and the one road of the back key.
+// MyHelpers: the popup queue (one popup on screen, the screen beneath paused) and the scene change
+// that keeps the queues sound.
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
 #include "Constant.h"
-#include "LoadingScene.h"
 #include "MyBaseScene.h"
 #include "MyHelpers.h"
 #include "Sound.h"
@@ -244,29 +243,6 @@ void MyHelpers::replaceScene(engine::Scene* scene) {
                                            popup->removeFromParentAndCleanup(false);
                                          showPopupLayerNow(scene, popup);
                                        })}));
-}
-
-void MyHelpers::deliverBackKey() {
-  engine::Scene* running = engine::Runtime::instance().runningScene();
-  if (engine::Layer* front = frontPopup()) {
-    engine::Ref<engine::Layer> alive(front);
-    if (auto* popup = dynamic_cast<MyBaseScene*>(front)) {
-      popup->onBackKey();
-    } else {
-      removePopupLayer(nullptr);
-    }
-    return;
-  }
-  LoadingScene* overlay = LoadingScene::findInstance(running);
-  if (overlay != nullptr && overlay->getParent() != nullptr &&
-      overlay->getParent()->getChildren().back() == overlay) {
-    overlay->onBackKey();
-    return;
-  }
-  // A screen paused by something lying over it (the drop-down list) hears no key from the keyboard,
-  // so it takes none from the platform either.
-  engine::Ref<MyBaseScene> screen(sceneToMyBaseScene(running));
-  if (screen && screen->isActive()) screen->onBackKey();
 }
 
 void MyHelpers::resetPopupsAndToasts() {

@@ -5,6 +5,7 @@
 #include "Classes/foundation/LoadingScene.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/PopupRestoreId.h"
+#include "Classes/foundation/Toast.h"
 #include "PopupTestSupport.h"
 #include "engine/audio/Audio.h"
 
@@ -280,6 +281,80 @@ TEST_F(PopupQueueTest, TheLoadingOverlayOnTopSwallowsTheBackKey) {
   overlay->stopAnimation();
   MyOSService::routeBackKey();
   EXPECT_EQ(screen->backKeys, 1);
+}
+
+// Who gets one back press, for what lies on the running scene (in the order laid there).
+TEST_F(PopupQueueTest, OneBackPressGoesToTheFrontMostThingThatTakesIt) {
+  enum class Layer { QueuePopup, OutsidePopup, BlockingToast, MessageToast, TextToast, Overlay };
+  enum class Taker { Screen, QueuePopup, OutsidePopup, Nobody };
+  struct OutsidePopup : MyBasePopup {
+    void onBackKey() override { ++backKeys; }  // as its OK button would
+    int backKeys = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Layer> layers;
+    Taker taker;
+  };
+  const std::vector<Case> cases = {
+      {"the screen alone", {}, Taker::Screen},
+      {"a queued popup", {Layer::QueuePopup}, Taker::QueuePopup},
+      {"a popup laid outside the queue", {Layer::OutsidePopup}, Taker::OutsidePopup},
+      {"a message toast", {Layer::MessageToast}, Taker::Screen},
+      {"a text toast", {Layer::TextToast}, Taker::Screen},
+      {"a toast with the back-key block", {Layer::BlockingToast}, Taker::Nobody},
+      {"the loading overlay", {Layer::Overlay}, Taker::Nobody},
+      {"a queued popup over the overlay", {Layer::Overlay, Layer::QueuePopup}, Taker::QueuePopup},
+      {"an outside popup over the overlay", {Layer::Overlay, Layer::OutsidePopup}, Taker::OutsidePopup},
+      {"an outside popup over a queued one", {Layer::QueuePopup, Layer::OutsidePopup}, Taker::OutsidePopup},
+      {"a queued popup over an outside one", {Layer::OutsidePopup, Layer::QueuePopup}, Taker::QueuePopup},
+      {"a message toast over a queued popup", {Layer::QueuePopup, Layer::MessageToast}, Taker::QueuePopup},
+      {"a text toast over an outside popup", {Layer::OutsidePopup, Layer::TextToast}, Taker::OutsidePopup},
+      {"a message toast over the overlay", {Layer::Overlay, Layer::MessageToast}, Taker::Nobody},
+      {"a blocking toast over a queued popup", {Layer::QueuePopup, Layer::BlockingToast}, Taker::Nobody},
+      {"a blocking toast under an outside popup", {Layer::BlockingToast, Layer::OutsidePopup}, Taker::Nobody},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MyHelpers::resetPopupsAndToasts();
+    engine::Scene* stage = engine::Scene::create();
+    auto* probe = engine::createAutoreleased<foundation_test::ProbeScreen>();
+    stage->addChild(probe);
+    engine::Runtime::instance().replaceScene(stage);
+    step();
+    std::vector<int> answers;
+    OutsidePopup* outside = nullptr;
+    for (Layer layer : c.layers) {
+      switch (layer) {
+        case Layer::QueuePopup:
+          MyHelpers::addPopupLayer(nullptr, menu(&answers));
+          break;
+        case Layer::OutsidePopup:
+          outside = engine::createAutoreleased<OutsidePopup>();
+          stage->addChild(outside);
+          break;
+        case Layer::BlockingToast:
+        case Layer::MessageToast:
+          MyHelpers::toastTop(stage, "t", "d", "", 3.0f, false, layer == Layer::BlockingToast);
+          break;
+        case Layer::TextToast:
+          Toast::createToast()->show(stage, "text", 3.0f);
+          break;
+        case Layer::Overlay:
+          LoadingScene::createLayer()->startAnimation(stage);
+          break;
+      }
+    }
+    step();
+    MyHelpers::deliverBackKey();
+    advance(0.25f);
+    EXPECT_EQ(probe->backKeys, c.taker == Taker::Screen ? 1 : 0);
+    EXPECT_EQ(answers, c.taker == Taker::QueuePopup ? std::vector<int>{-1} : std::vector<int>{});
+    if (outside != nullptr) {
+      EXPECT_EQ(outside->backKeys, c.taker == Taker::OutsidePopup ? 1 : 0);
+    }
+    EXPECT_EQ(engine::Runtime::instance().pendingSceneRequests(), 0u);
+  }
 }
 
 TEST_F(PopupQueueTest, APopupQueuedBeforeAnySceneRunsIsDroppedAndHoldsNothingBack) {
