@@ -8,15 +8,16 @@
 #include <filesystem>
 #include <thread>
 
+#include "Classes/app/NativeStart.h"
 #include "Classes/foundation/Constant.h"
-#include "Classes/screens/AppliTopScene.h"
 #include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/screens/AppliTopScene.h"
 #include "engine/core/Clock.h"
-#include "engine/core/PlatformApplication.h"
 #include "engine/core/GameThread.h"
-#include "engine/core/InputRouter.h"
+#include "engine/core/PlatformApplication.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
 #include "engine/device/Device.h"
@@ -28,7 +29,6 @@
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/JavaDesktop.h"
-#include "Classes/app/NativeStart.h"
 #include "host/Screenshot.h"
 
 namespace host {
@@ -41,7 +41,9 @@ void prepareFolders(const HostOptions& o, HostReport* report) {
   std::string writable = o.writablePath.empty() ? defaultWritablePath() : o.writablePath;
   std::error_code ec;
   fs::create_directories(writable, ec);
-  if (ec) engine::logf(engine::LogPriority::Error, "host", "cannot create %s: %s", writable.c_str(), ec.message().c_str());
+  if (ec)
+    engine::logf(engine::LogPriority::Error, "host", "cannot create %s: %s", writable.c_str(),
+                 ec.message().c_str());
   auto& files = engine::Files::instance();
   files.setAssetRoot(fs::absolute(o.assetRoot).string());
   files.setSearchPaths({"Published", "Published-and"});
@@ -66,7 +68,8 @@ engine::PlatformApplication* startApp(const HostOptions& o, HostReport* report) 
   nativeStartHook(nullptr);
   engine::PlatformApplication* app = engine::PlatformApplication::shared();
   if (app == nullptr) {
-    engine::log(engine::LogPriority::Error, "host", "the start hook made no application; running an empty scene");
+    engine::log(engine::LogPriority::Error, "host",
+                "the start hook made no application; running an empty scene");
     runtime.setFrameInterval(kHostFrameInterval);
     runtime.runWithScene(engine::Scene::create());
     return nullptr;
@@ -84,9 +87,12 @@ bool topScreenShown() {
 
 const char* eventName(HostEvent::Kind kind) {
   switch (kind) {
-    case HostEvent::Kind::Background: return "background";
-    case HostEvent::Kind::Foreground: return "foreground";
-    case HostEvent::Kind::Back: return "back";
+    case HostEvent::Kind::Background:
+      return "background";
+    case HostEvent::Kind::Foreground:
+      return "foreground";
+    case HostEvent::Kind::Back:
+      return "back";
   }
   return "";
 }
@@ -103,10 +109,9 @@ void playEvent(engine::PlatformApplication* app, const HostEvent& event, double 
       if (app != nullptr) app->enterForeground();
       return;
     case HostEvent::Kind::Back:
-      // The keyboard's road: the next frame gives it to the front-most layer that hears keys, which
-      // hands it to the one back-key delivery the Java side's export uses too.
-      engine::InputRouter::instance().keyPressed(engine::KeyCode::Back);
-      engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
+      // Between frames, on the game thread: the one back-key delivery the keyboard and the Java
+      // side's export use too.
+      MyHelpers::deliverBackKey();
       return;
   }
 }

@@ -247,7 +247,7 @@ TEST_F(PopupQueueTest, TheBackKeyReachesOnlyTheFrontPopupAndRunsItsOwnRule) {
   step();
   // The keyboard and the Java side: the restore-id popup cannot be dismissed.
   engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
-  MyOSService::routeBackKey();
+  MyHelpers::deliverBackKey();
   advance(0.5f);
   EXPECT_EQ(MyHelpers::frontPopup(), restore);
   EXPECT_EQ(screen->backKeys, 0);
@@ -265,7 +265,7 @@ TEST_F(PopupQueueTest, TheBackKeyReachesOnlyTheFrontPopupAndRunsItsOwnRule) {
   // With no popup the key reaches the screen, by either road, once per press.
   engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
   step();
-  MyOSService::routeBackKey();
+  MyHelpers::deliverBackKey();
   EXPECT_EQ(screen->backKeys, 2);
 }
 
@@ -275,11 +275,11 @@ TEST_F(PopupQueueTest, TheLoadingOverlayOnTopSwallowsTheBackKey) {
   step();
   engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
   step();
-  MyOSService::routeBackKey();
+  MyHelpers::deliverBackKey();
   EXPECT_EQ(screen->backKeys, 0);
   EXPECT_EQ(engine::Runtime::instance().pendingSceneRequests(), 0u);
   overlay->stopAnimation();
-  MyOSService::routeBackKey();
+  MyHelpers::deliverBackKey();
   EXPECT_EQ(screen->backKeys, 1);
 }
 

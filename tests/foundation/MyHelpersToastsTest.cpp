@@ -109,7 +109,7 @@ TEST_F(ToastQueueTest, OnlyAToastWithTheBackKeyBlockHoldsThePressAndOnlyWhileOnS
     screen->backKeys = 0;
     engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
     step();
-    MyOSService::routeBackKey();
+    MyHelpers::deliverBackKey();
     return screen->backKeys;
   };
   auto runUntilGone = [](engine::Node* toast) {
