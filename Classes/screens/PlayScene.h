@@ -59,8 +59,9 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
                                                  const std::vector<engine::Vec2>& points, float seconds,
                                                  std::function<void()> callback, int unused);
   /// The same with one point for every node.
-  void runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes, const engine::Vec2& point,
-                                                 float seconds, std::function<void()> callback, int unused);
+  void runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
+                                                 const engine::Vec2& point, float seconds,
+                                                 std::function<void()> callback, int unused);
   /// The controller's one-second tick.
   void onRepeatTimer(float seconds);
   // ---- App background and foreground (PlaySceneApp.cpp) ----
@@ -86,6 +87,7 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
   void resumeTimer();
   /// Sends the screen name "Game".
   static void sendScreenAnalyze();
+  std::string analyticsScreenName() const override;
   // ---- Full-screen adverts (PlaySceneApp.cpp) ----
   /// A full-screen advert opened over this screen.
   void onInterstitialPresent() override;
