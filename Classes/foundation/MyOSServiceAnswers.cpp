@@ -1,10 +1,11 @@
 // The Java side's answers and events, on the game thread: one-shot slots, the string-answer
 // routing, the standing web-view slots and the platform events.
+#include "MyOSService.h"
+
 #include <utility>
 
 #include "MyBaseScene.h"
 #include "MyHelpers.h"
-#include "MyOSService.h"
 #include "MyOSServiceState.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
