@@ -1,8 +1,6 @@
 // The game's toolkit: static helpers grouped by topic, each topic in its own MyHelpers<Topic>.cpp.
 #pragma once
 
-#include <picojson.h>
-
 #include <functional>
 #include <map>
 #include <string>
@@ -33,10 +31,14 @@ namespace engine {
 class Layer;
 }  // namespace engine
 
-// Used by the web-reply readers and the request forwarders.
+// Used by the web-reply readers and the request forwarders. NOTE: picojson is only declared here;
+// a file that calls the JSON helpers includes <picojson.h> itself.
 namespace engine {
 class JsonNode;
 }  // namespace engine
+namespace picojson {
+class value;
+}  // namespace picojson
 
 class MyHelpers {
  public:
@@ -251,6 +253,8 @@ class MyHelpers {
 
   // ---- JSON readers and the preference import (MyHelpersJson.cpp) ----
 
+  /// A JSON object as picojson holds it (picojson::object), spelled out so no <picojson.h> is needed.
+  using JsonObject = std::map<std::string, picojson::value>;
   /// The type the system keeps under a preference key; None: the system keeps nothing there.
   enum class PreferenceType { Unknown, Bool, Int, Float, Double, String, None };
   /// Which members a JSON import may write; the default writes every member with its own type.
@@ -269,13 +273,12 @@ class MyHelpers {
   /// Writes the members of the object into the preference store, in key order: bools, numbers (as
   /// ints, toward zero, clamped) and strings; other types are skipped. Without overwrite, keys the
   /// store already holds are left. Flushes at the end; answers how many members were written.
-  static int json2MyUserDefault(const picojson::object& object, bool overwrite);
+  static int json2MyUserDefault(const JsonObject& object, bool overwrite);
   /// The same, writing only what the rules allow; one log line names refused keys, never values.
-  static int json2MyUserDefault(const picojson::object& object, bool overwrite,
-                                const PreferenceImportRules& rules);
+  static int json2MyUserDefault(const JsonObject& object, bool overwrite, const PreferenceImportRules& rules);
   /// The object found along a "/"-separated path of object members; an empty object when any step
   /// is missing or not an object.
-  static picojson::object picojsonGetObject(const picojson::object& object, const std::string& path);
+  static JsonObject picojsonGetObject(const JsonObject& object, const std::string& path);
   /// The first child of that name that reads as an int (a number, or a string with a leading
   /// decimal int); the default when none does.
   static int Json_getInt(const engine::JsonNode* node, const std::string& name, int defaultValue);
