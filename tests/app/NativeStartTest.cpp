@@ -4,9 +4,10 @@
 
 #include <string>
 
+#include "Classes/app/NativeStart.h"
 #include "Classes/foundation/Constant.h"
 #include "engine/resources/Files.h"
-#include "Classes/app/NativeStart.h"
+#include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -19,7 +20,6 @@ std::string settingsWithRoot(const std::string& root) {
 class NativeStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mSavedRoot = engine::Files::instance().assetRoot();
     engine::Files::instance().setAssetRoot(assets.path());
     Constant::resetSettings();
     // Records what the application object would see when it is created.
@@ -31,14 +31,13 @@ class NativeStartTest : public ::testing::Test {
   void TearDown() override {
     resetApplicationFactory();
     Constant::resetSettings();
-    engine::Files::instance().setAssetRoot(mSavedRoot);
   }
 
   engine::testsupport::TempFolder assets{"native-start"};
   engine::testsupport::LogCapture logs;
   int created = 0;
   std::string rootAtCreation;
-  std::string mSavedRoot;
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 TEST_F(NativeStartTest, ReadsThePackagedSettingsBeforeTheApplicationExists) {

@@ -9,15 +9,16 @@
 #include <vector>
 
 #include "Classes/controller/GameLogic.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "TestTableGame.h"
 #include "Classes/foundation/Toast.h"
+#include "Classes/screens/PlayScene.h"
+#include "TestTableGame.h"
 #include "engine/base/Random.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Files.h"
 #include "engine/scene/Node.h"
+#include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 
 namespace cardtest {
@@ -39,7 +40,8 @@ inline PlayScene* runLivePlayScene() {
 
 /// Everything a test compares of a table: each pile's cards with their state, score and redeals.
 struct TableSnapshot {
-  using CardState = std::tuple<int, int, int, int, bool, bool, int>;  // pile type, pile, key, index, open, touchable, value1
+  using CardState = std::tuple<int, int, int, int, bool, bool,
+                               int>;  // pile type, pile, key, index, open, touchable, value1
   std::vector<std::vector<CardState>> piles;
   int score = 0;
   int restLeftover = 0;
@@ -71,9 +73,6 @@ class CardGameTest : public ::testing::Test {
     engine::Clock::useManual(1.7e9);
     engine::Runtime::instance().reset();
     engine::Files& files = engine::Files::instance();
-    mOldWritable = files.writablePath();
-    mOldRoot = files.assetRoot();
-    mOldSearch = files.getSearchPaths();
     files.setWritablePath(writable.path() + "/");
     // The packaged layouts, so the play screen's toasts are built from their own file.
     files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
@@ -93,10 +92,6 @@ class CardGameTest : public ::testing::Test {
     if (logic != nullptr) logic->release();
     logic = nullptr;
     engine::Runtime::instance().reset();
-    engine::Files& files = engine::Files::instance();
-    files.setWritablePath(mOldWritable);
-    files.setAssetRoot(mOldRoot);
-    files.setSearchPaths(mOldSearch);
     engine::Clock::useReal();
   }
 
@@ -133,9 +128,7 @@ class CardGameTest : public ::testing::Test {
 
   Solitaire::GameLogic* logic = nullptr;
   engine::testsupport::TempFolder writable{"cardgame-model"};
-  std::string mOldWritable;
-  std::string mOldRoot;
-  std::vector<std::string> mOldSearch;
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 }  // namespace cardtest

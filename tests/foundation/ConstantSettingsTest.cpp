@@ -7,9 +7,10 @@
 #include <sstream>
 
 #include "Classes/foundation/Constant.h"
-#include "FoundationTestSupport.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "FoundationTestSupport.h"
 #include "engine/resources/Files.h"
+#include "support/FileRootsGuard.h"
 
 namespace {
 
@@ -309,15 +310,11 @@ class PackagedSettingsTest : public ConstantSettingsTest {
  protected:
   void SetUp() override {
     ConstantSettingsTest::SetUp();
-    mSavedRoot = engine::Files::instance().assetRoot();
     engine::Files::instance().setAssetRoot(folder.path());
     Constant::resetSettings();
   }
-  void TearDown() override {
-    engine::Files::instance().setAssetRoot(mSavedRoot);
-    ConstantSettingsTest::TearDown();
-  }
-  std::string mSavedRoot;
+  void TearDown() override { ConstantSettingsTest::TearDown(); }
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 TEST_F(PackagedSettingsTest, IsReadFromTheAssetRoot) {

@@ -16,6 +16,7 @@
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/View.h"
+#include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 
 namespace pyramid_test {
@@ -128,6 +129,7 @@ class PyramidGameTest : public ::testing::Test {
   Pyramid* launch(Pyramid* pyramid, const engine::VarMap* saved);
   void writeCardSheet();
   SolitaireOptions mSavedOptions = *SolitaireOptions::getInstance();
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 }  // namespace pyramid_test
