@@ -181,7 +181,7 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndThe
       1);
   EXPECT_EQ(screenNames(), std::vector<std::string>{"Game"});
   // The player data's sign-in give-up was planned once: one answer after its 10 s.
-  for (int i = 0; i < 100; ++i) engine::Runtime::instance().step(0.125f);
+  engine::Runtime::instance().stepFrames(100, 0.125f);
   EXPECT_EQ(signInAnswers, 1);
   EXPECT_EQ(game->saves, 1);
   play->mGameLogic = nullptr;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -118,7 +119,7 @@ class CardGameTest : public ::testing::Test {
 
   /// Steps the engine in frames of 0.025 s.
   void run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.025) engine::Runtime::instance().step(0.025f);
+    engine::Runtime::instance().stepFrames(static_cast<int>(std::ceil((seconds - 1e-9) / 0.025)), 0.025f);
   }
 
   static SolitaireOptions savedOptions() {

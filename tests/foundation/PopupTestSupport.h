@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ class PopupTest : public AssetTest {
   static void step(float seconds = kFrame) { engine::Runtime::instance().step(seconds); }
   /// Frames of kFrame until `seconds` have passed.
   static void advance(float seconds) {
-    for (float t = 0; t < seconds - 1e-4f; t += kFrame) step();
+    engine::Runtime::instance().stepFrames(static_cast<int>(std::ceil((seconds - 1e-4f) / kFrame)), kFrame);
   }
 
   /// The sound ids of the effects played since the last Audio::reset, in order.
