@@ -6,7 +6,7 @@
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/PyramidRules.h"
 
-Pyramid::Pyramid(int gameType) : CardGame(gameType) {
+Pyramid::Pyramid(int kindNumber) : CardGame(kindNumber) {
   rowCount = PyramidRules::kRows;
   cardGap = 5;
   allOpen = false;
