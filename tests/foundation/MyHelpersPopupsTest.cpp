@@ -188,15 +188,8 @@ TEST_F(PopupQueueTest, ACloseUnderwayWhenTheSceneChangesCompletesOnce) {
     ASSERT_EQ(engine::Runtime::instance().runningScene(), next);
     EXPECT_EQ(answers, std::vector<int>{-1}) << "the close reports once";
     EXPECT_EQ(closing->getParent(), nullptr) << "not brought back on the new scene";
-    if (waiting == nullptr) {
-      EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
-      EXPECT_FALSE(nextScreen->isPaused());
-      continue;
-    }
-    ASSERT_EQ(MyHelpers::sPopups.size(), 1u);
-    EXPECT_EQ(MyHelpers::frontPopup(), waiting);
-    EXPECT_EQ(waiting->getParent(), next);
-    EXPECT_TRUE(nextScreen->isPaused()) << "by the popup that followed it";
+    expectOnlyCarried(waiting, next, nextScreen);
+    if (waiting == nullptr) continue;
     waiting->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
     advance(0.25f);
     EXPECT_EQ(waitingAnswers, std::vector<int>{-1});

@@ -107,14 +107,7 @@ TEST_F(GenericPopupTest, TheCampaignButtonSavesTheGameLeavesItsPopupBehindAndNev
     ASSERT_EQ(engine::Runtime::instance().runningScene(), campaign.get());
     EXPECT_TRUE(answers.empty());
     EXPECT_NE(popup->getParent(), campaign.get()) << "not shown again on the campaign screen";
-    if (waiting == nullptr) {
-      EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
-      EXPECT_FALSE(campaignScreen->isPaused());
-      continue;
-    }
-    EXPECT_EQ(MyHelpers::sPopups.size(), 1u);
-    EXPECT_EQ(MyHelpers::frontPopup(), waiting);
-    EXPECT_EQ(waiting->getParent(), campaign.get());
+    expectOnlyCarried(waiting, campaign.get(), campaignScreen);
   }
 }
 

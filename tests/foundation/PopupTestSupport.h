@@ -88,6 +88,20 @@ class PopupTest : public AssetTest {
     return names;
   }
 
+  /// What the queue holds after a scene change: nothing, with the new screen running, or only the
+  /// carried popup, shown on the new scene and pausing its screen.
+  static void expectOnlyCarried(engine::Layer* carried, engine::Scene* next, MyBaseScene* nextScreen) {
+    if (carried == nullptr) {
+      EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+      EXPECT_FALSE(nextScreen->isPaused());
+      return;
+    }
+    ASSERT_EQ(MyHelpers::sPopups.size(), 1u);
+    EXPECT_EQ(MyHelpers::frontPopup(), carried);
+    EXPECT_EQ(carried->getParent(), next);
+    EXPECT_TRUE(nextScreen->isPaused()) << "by the carried popup";
+  }
+
   /// The sliding panel of a popup layout.
   static engine::Node* panelOf(engine::Node* popup) { return popup->getChildren().front()->getChildren()[1]; }
 
