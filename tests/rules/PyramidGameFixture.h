@@ -16,7 +16,7 @@
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "support/DealtPyramid.h"
-#include "support/FilesScope.h"
+#include "support/FileRootsGuard.h"
 #include "support/PlayTable.h"
 #include "support/TempFolder.h"
 
@@ -111,7 +111,7 @@ class PyramidGameTest : public ::testing::Test {
   CardList dealOrder() const;
   TableState state() const;
   static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
-  engine::testsupport::FilesScope filesScope;
+  engine::testsupport::FileRootsGuard fileRoots;
   engine::testsupport::TempFolder folder{"pyramid"};
   play_test::PlayTable table{1704132245.0};
   PlayScene*& scene = table.scene;
