@@ -4,11 +4,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
+#include "engine/render/PixelLanes.h"
 #include "engine/resources/Image.h"
 
 namespace engine {
 namespace {
+
+using namespace render_detail;
 
 // x' = a x + c y + tx, y' = b x + d y + ty, in doubles so long spans do not drift.
 struct Affine {
@@ -37,59 +42,49 @@ bool invert(const Affine& m, Affine& out) {
   return true;
 }
 
-inline uint32_t div255(uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-// A premultiplied source pixel over a straight-alpha destination pixel.
-[[gnu::always_inline]] inline void blend(uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  if (a == 0) return;
-  if (a >= 255) {
-    dst[0] = uint8_t(r);
-    dst[1] = uint8_t(g);
-    dst[2] = uint8_t(b);
-    dst[3] = 255;
-    return;
-  }
-  const uint32_t inverse = 255 - a;
-  const uint32_t da = dst[3];
-  if (da == 255) {
-    dst[0] = uint8_t(std::min<uint32_t>(255, r + div255(dst[0] * inverse)));
-    dst[1] = uint8_t(std::min<uint32_t>(255, g + div255(dst[1] * inverse)));
-    dst[2] = uint8_t(std::min<uint32_t>(255, b + div255(dst[2] * inverse)));
-    return;
-  }
-  const uint32_t kept = div255(da * inverse);  // the destination's share of the result's alpha
-  const uint32_t outA = a + kept;
-  const uint32_t half = outA / 2;
-  dst[0] = uint8_t(std::min<uint32_t>(255, (r * 255 + dst[0] * kept + half) / outA));
-  dst[1] = uint8_t(std::min<uint32_t>(255, (g * 255 + dst[1] * kept + half) / outA));
-  dst[2] = uint8_t(std::min<uint32_t>(255, (b * 255 + dst[2] * kept + half) / outA));
-  dst[3] = uint8_t(std::min<uint32_t>(255, outA));
-}
-
-// The paint applied to a premultiplied colour.
-struct PaintMul {
-  uint32_t r, g, b, opacity;
-  bool plain;
-  explicit PaintMul(const Paint& p)
-      : r(p.color.r),
-        g(p.color.g),
-        b(p.color.b),
-        opacity(p.opacity),
-        plain(p.color == Color3B::WHITE && p.opacity == 255) {}
-  [[gnu::always_inline]] inline void put(uint8_t* dst, uint32_t pr, uint32_t pg, uint32_t pb,
-                                         uint32_t pa) const {
-    if (!plain) {
-      pr = div255(div255(pr * r) * opacity);
-      pg = div255(div255(pg * g) * opacity);
-      pb = div255(div255(pb * b) * opacity);
-      pa = div255(pa * opacity);
+// The paint applied to premultiplied lanes.
+class PaintMul {
+ public:
+  explicit PaintMul(const Paint& p) : mR(p.color.r), mG(p.color.g), mB(p.color.b), mOpacity(p.opacity) {
+    if (p.color != Color3B::WHITE) {
+      mKind = Kind::Tinted;
+    } else if (p.opacity != 255) {
+      mKind = Kind::Faded;
     }
-    blend(dst, pr, pg, pb, pa);
   }
+  bool plain() const { return mKind == Kind::Plain; }
+  [[gnu::always_inline]] inline Lanes apply(Lanes x) const {
+    switch (mKind) {
+      case Kind::Plain:
+        return x;
+      case Kind::Faded:
+        return scale255(x, mOpacity);
+      case Kind::Tinted:
+        break;
+    }
+    auto lane = [x](int i) { return uint32_t(x >> (16 * i)) & 0xFF; };
+    const Lanes r = div255(div255(lane(0) * mR) * mOpacity), g = div255(div255(lane(1) * mG) * mOpacity),
+                b = div255(div255(lane(2) * mB) * mOpacity), a = div255(lane(3) * mOpacity);
+    return r | g << 16 | b << 32 | a << kAlphaShift;
+  }
+
+ private:
+  enum class Kind { Plain, Faded, Tinted };
+  uint32_t mR, mG, mB, mOpacity;
+  Kind mKind = Kind::Plain;
 };
+
+// Floor and ceiling without a library call (the baseline x86-64 has no rounding instruction), for
+// values well inside the range of int64_t.
+inline int64_t floorToInt(double v) {
+  const int64_t i = int64_t(v);
+  return i - int64_t(double(i) > v);
+}
+
+inline int64_t ceilToInt(double v) {
+  const int64_t i = int64_t(v);
+  return i + int64_t(double(i) < v);
+}
 
 // Draws every pixel whose centre maps into the unit square of `rect`, row by row; the shader gets each
 // run of pixels with the unit coordinates (s across, t up) of its first pixel and their step along x.
@@ -104,6 +99,8 @@ void rasterize(Image& target, const PixelBox& clip, const AffineTransform& toPix
   if (box.empty()) return;
 
   const double ds = pixelToUnit.a, dt = pixelToUnit.b;
+  // Per-row edges are estimates, settled below pixel by pixel, so reciprocals do for divisions.
+  const double perS = std::fabs(ds) < 1e-12 ? 0 : 1 / ds, perT = std::fabs(dt) < 1e-12 ? 0 : 1 / dt;
   uint8_t* pixels = target.pixels().data();
   const int width = target.width();
   for (int y = box.y0; y < box.y1; ++y) {
@@ -113,18 +110,18 @@ void rasterize(Image& target, const PixelBox& clip, const AffineTransform& toPix
     const double t0 = pixelToUnit.b * 0.5 + pixelToUnit.d * yc + pixelToUnit.ty;
     double lo = box.x0, hi = box.x1;
     bool empty = false;
-    for (auto [v0, dv] : {std::pair{s0, ds}, std::pair{t0, dt}}) {
-      if (std::fabs(dv) < 1e-12) {
+    for (auto [v0, per] : {std::pair{s0, perS}, std::pair{t0, perT}}) {
+      if (per == 0) {
         empty = empty || v0 < 0 || v0 >= 1;
         continue;
       }
-      const double e0 = -v0 / dv, e1 = (1 - v0) / dv;
+      const double e0 = -v0 * per, e1 = (1 - v0) * per;
       lo = std::max(lo, std::min(e0, e1));
       hi = std::min(hi, std::max(e0, e1));
     }
     if (empty || lo > hi) continue;
-    int xa = std::max(box.x0, int(std::floor(lo)) - 1);
-    int xb = std::min(box.x1, int(std::ceil(hi)) + 2);
+    int xa = std::max(box.x0, int(floorToInt(lo)) - 1);
+    int xb = std::min(box.x1, int(ceilToInt(hi)) + 2);
     auto inside = [&](int x) {
       const double s = s0 + ds * x, t = t0 + dt * x;
       return s >= 0 && s < 1 && t >= 0 && t < 1;
@@ -138,14 +135,18 @@ void rasterize(Image& target, const PixelBox& clip, const AffineTransform& toPix
 }
 
 struct FillShader {
-  uint32_t r, g, b, a;
+  Lanes colour;  // premultiplied
   void span(uint8_t* dst, int count, double, double, double, double) const {
-    if (a >= 255) {
-      const uint8_t pixel[4] = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
-      for (int i = 0; i < count; ++i, dst += 4) std::memcpy(dst, pixel, 4);
+    if (alphaOf(colour) == 255) {
+      // Whole blocks of pixels a copy, so the stores are wide.
+      constexpr int kBlock = 16;
+      uint8_t block[kBlock * 4];
+      for (int i = 0; i < kBlock; ++i) storePixel(block + i * 4, gather(colour));
+      for (; count >= kBlock; count -= kBlock, dst += sizeof block) std::memcpy(dst, block, sizeof block);
+      std::memcpy(dst, block, size_t(count) * 4);
       return;
     }
-    for (int i = 0; i < count; ++i, dst += 4) blend(dst, r, g, b, a);
+    for (int i = 0; i < count; ++i, dst += 4) blendOver(dst, colour);
   }
 };
 
@@ -224,62 +225,64 @@ bool useNearest(Sampling sampling, const TexelMap& m, const AffineTransform& toP
   return isPixelAligned(m, pixelToUnit);
 }
 
-// Reads a picture (4 channels) or a mask (1 channel) through a texel map.
+// Texel positions in 32.32 fixed point: samplers step along a span with integer adds only.
+constexpr double kFixedOne = 4294967296.0;
+
+inline int64_t toFixed(double v) {
+  return floorToInt(v * kFixedOne);
+}
+
+inline int64_t fixedStep(double v) {
+  return floorToInt(v * kFixedOne + 0.5);
+}
+
+inline int fixedFloor(int64_t v) {
+  return int(v >> 32);  // arithmetic shift: rounds toward minus infinity
+}
+
+// The top 8 bits of the fraction: the weight of the next texel.
+inline uint32_t fixedWeight(int64_t v) {
+  return uint32_t(v >> 24) & 0xFF;
+}
+
+// Reads a picture (4 channels) or a mask (1 channel) through a texel map, as premultiplied lanes; a mask
+// gives its coverage as white.
 template <int Channels>
 struct Sampler {
   const uint8_t* data;
   int stride;  // pixels per row
   TexelMap map;
 
-  // Premultiplied value of one texel; a mask gives its coverage as alpha with white colour.
-  inline void texel(int x, int y, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) const {
-    const uint8_t* p = data + (size_t(y) * size_t(stride) + size_t(x)) * Channels;
+  const uint8_t* at(int x, int y) const { return data + (size_t(y) * size_t(stride) + size_t(x)) * Channels; }
+
+  Lanes texel(int x, int y) const {
     if constexpr (Channels == 1) {
-      r = g = b = a = p[0];
+      return Lanes(*at(x, y)) * kOnes;
     } else {
-      a = p[3];
-      if (a == 255) {
-        r = p[0], g = p[1], b = p[2];
-      } else {
-        r = div255(p[0] * a), g = div255(p[1] * a), b = div255(p[2] * a);
+      return premultiplied(loadPixel(at(x, y)));
+    }
+  }
+
+  // The texels at x0, x1 of rows y0, y1 weighted by wx across and wy down (each 0..255 of 256).
+  Lanes bilinear(int x0, int x1, int y0, int y1, uint32_t wx, uint32_t wy) const {
+    if constexpr (Channels == 1) {
+      const uint8_t* top = at(0, y0);
+      const uint8_t* bottom = at(0, y1);
+      const uint32_t upper = top[x0] * (256 - wx) + top[x1] * wx,
+                     lower = bottom[x0] * (256 - wx) + bottom[x1] * wx;
+      return Lanes((upper * (256 - wy) + lower * wy + 32768) >> 16) * kOnes;
+    } else {
+      const uint32_t p00 = loadPixel(at(x0, y0)), p01 = loadPixel(at(x1, y0)), p10 = loadPixel(at(x0, y1)),
+                     p11 = loadPixel(at(x1, y1));
+      if (((p00 | p01 | p10 | p11) >> 24) == 0) return 0;
+      if (((p00 & p01 & p10 & p11) >> 24) == 255) {
+        return lerp(lerp(spread(p00), spread(p01), wx), lerp(spread(p10), spread(p11), wx), wy);
       }
+      return lerp(lerp(premultiplied(p00), premultiplied(p01), wx),
+                  lerp(premultiplied(p10), premultiplied(p11), wx), wy);
     }
-  }
-  inline void nearest(double tx, double ty, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) const {
-    const int x = std::clamp(int(std::floor(tx)), map.minX, map.maxX);
-    const int y = std::clamp(int(std::floor(ty)), map.minY, map.maxY);
-    texel(x, y, r, g, b, a);
-  }
-  inline void bilinear(double tx, double ty, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) const {
-    const double fx = tx - 0.5, fy = ty - 0.5;
-    const double flx = std::floor(fx), fly = std::floor(fy);
-    const uint32_t wx = uint32_t((fx - flx) * 256), wy = uint32_t((fy - fly) * 256);
-    const int x0 = std::clamp(int(flx), map.minX, map.maxX),
-              x1 = std::clamp(int(flx) + 1, map.minX, map.maxX);
-    const int y0 = std::clamp(int(fly), map.minY, map.maxY),
-              y1 = std::clamp(int(fly) + 1, map.minY, map.maxY);
-    const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-    const int xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-    uint32_t sr = 0, sg = 0, sb = 0, sa = 0;
-    for (int i = 0; i < 4; ++i) {
-      uint32_t tr, tg, tb, ta;
-      texel(xs[i], ys[i], tr, tg, tb, ta);
-      sr += w[i] * tr, sg += w[i] * tg, sb += w[i] * tb, sa += w[i] * ta;
-    }
-    r = (sr + 32768) >> 16, g = (sg + 32768) >> 16, b = (sb + 32768) >> 16, a = (sa + 32768) >> 16;
   }
 };
-
-// Texel positions in 32.32 fixed point: nearest sampling steps along a span with integer adds only.
-constexpr double kFixedOne = 4294967296.0;
-
-inline int64_t toFixed(double v) {
-  return int64_t(std::floor(v * kFixedOne));
-}
-
-inline int fixedFloor(int64_t v) {
-  return int(v >> 32);  // arithmetic shift: rounds toward minus infinity
-}
 
 template <int Channels>
 struct PictureShader {
@@ -289,32 +292,83 @@ struct PictureShader {
 
   void span(uint8_t* dst, int count, double s, double t, double ds, double dt) const {
     const TexelMap& m = sampler.map;
-    double tx = m.x0 + m.xs * s + m.xt * t, ty = m.y0 + m.ys * s + m.yt * t;
+    const double tx = m.x0 + m.xs * s + m.xt * t, ty = m.y0 + m.ys * s + m.yt * t;
     const double dtx = m.xs * ds + m.xt * dt, dty = m.ys * ds + m.yt * dt;
     if (nearest) {
       spanNearest(dst, count, tx, ty, dtx, dty);
       return;
     }
-    for (int i = 0; i < count; ++i, dst += 4, tx += dtx, ty += dty) {
-      uint32_t r, g, b, a;
-      sampler.bilinear(tx, ty, r, g, b, a);
-      paint.put(dst, r, g, b, a);
+    spanBilinear(dst, count, tx, ty, dtx, dty);
+  }
+
+  // Texel centres sit at half-pixel positions: the texel left of and above the point weighs 1 - fraction.
+  // Only the ends of a span reach past the picture's edge, so only they pay for clamping.
+  void spanBilinear(uint8_t* dst, int count, double tx, double ty, double dtx, double dty) const {
+    const int64_t fx = toFixed(tx - 0.5), fy = toFixed(ty - 0.5);
+    const int64_t stepX = fixedStep(dtx), stepY = fixedStep(dty);
+    const auto [first, last] = unclampedRange(fx, fy, stepX, stepY, count);
+    bilinearRun<true>(dst, 0, first, fx, fy, stepX, stepY);
+    bilinearRun<false>(dst, first, last, fx, fy, stepX, stepY);
+    bilinearRun<true>(dst, std::max(first, last), count, fx, fy, stepX, stepY);
+  }
+
+  // The pixels [first, last) of a span whose four texels all lie inside the clamp box.
+  std::pair<int, int> unclampedRange(int64_t fx, int64_t fy, int64_t stepX, int64_t stepY, int count) const {
+    const TexelMap& m = sampler.map;
+    const int64_t loX = int64_t(m.minX) << 32, hiX = int64_t(m.maxX) << 32;
+    const int64_t loY = int64_t(m.minY) << 32, hiY = int64_t(m.maxY) << 32;
+    auto inside = [&](int i) {
+      const int64_t x = fx + stepX * i, y = fy + stepY * i;
+      return x >= loX && x < hiX && y >= loY && y < hiY;
+    };
+    // Estimated in doubles, then settled exactly: the pixels inside are one run, as the texels are a line.
+    double from = 0, to = count - 1;
+    for (auto [f, step, lo, hi] : {std::tuple{fx, stepX, loX, hiX}, std::tuple{fy, stepY, loY, hiY}}) {
+      if (step == 0) continue;
+      const double a = double(lo - f) / double(step), b = double(hi - f) / double(step);
+      from = std::max(from, double(ceilToInt(std::clamp(std::min(a, b), -1.0, double(count)))));
+      to = std::min(to, double(floorToInt(std::clamp(std::max(a, b), -1.0, double(count)))));
+    }
+    if (!(from <= to)) return {0, 0};
+    int first = int(from), last = int(to);
+    while (first <= last && !inside(first)) ++first;
+    while (last >= first && !inside(last)) --last;
+    return {first, last + 1};
+  }
+
+  template <bool Clamped>
+  void bilinearRun(uint8_t* dst, int from, int to, int64_t fx, int64_t fy, int64_t stepX,
+                   int64_t stepY) const {
+    const TexelMap& m = sampler.map;
+    fx += stepX * from;
+    fy += stepY * from;
+    dst += size_t(from) * 4;
+    for (int i = from; i < to; ++i, dst += 4, fx += stepX, fy += stepY) {
+      const int x = fixedFloor(fx), y = fixedFloor(fy);
+      Lanes texel;
+      if constexpr (Clamped) {
+        const int x0 = std::clamp(x, m.minX, m.maxX), x1 = std::clamp(x + 1, m.minX, m.maxX);
+        const int y0 = std::clamp(y, m.minY, m.maxY), y1 = std::clamp(y + 1, m.minY, m.maxY);
+        texel = sampler.bilinear(x0, x1, y0, y1, fixedWeight(fx), fixedWeight(fy));
+      } else {
+        texel = sampler.bilinear(x, x + 1, y, y + 1, fixedWeight(fx), fixedWeight(fy));
+      }
+      if (texel != 0) blendOver(dst, paint.apply(texel));
     }
   }
 
   void spanNearest(uint8_t* dst, int count, double tx, double ty, double dtx, double dty) const {
     const TexelMap& m = sampler.map;
     int64_t fx = toFixed(tx), fy = toFixed(ty);
-    const int64_t stepX = int64_t(std::llround(dtx * kFixedOne)),
-                  stepY = int64_t(std::llround(dty * kFixedOne));
+    const int64_t stepX = fixedStep(dtx), stepY = fixedStep(dty);
     // The texels are a line, so the span stays inside the clamp box when both of its ends do.
     const int64_t lastX = fx + stepX * (count - 1), lastY = fy + stepY * (count - 1);
     const bool inside = std::min(fixedFloor(fx), fixedFloor(lastX)) >= m.minX &&
                         std::max(fixedFloor(fx), fixedFloor(lastX)) <= m.maxX &&
                         std::min(fixedFloor(fy), fixedFloor(lastY)) >= m.minY &&
                         std::max(fixedFloor(fy), fixedFloor(lastY)) <= m.maxY;
-    if (inside && stepY == 0 && stepX == int64_t(kFixedOne) && Channels == 4 && paint.plain) {
-      copyRow(dst, count, fixedFloor(fx), fixedFloor(fy));
+    if (inside && stepY == 0 && stepX == int64_t(kFixedOne) && Channels == 4 && paint.plain()) {
+      copyRow(dst, count, sampler.at(fixedFloor(fx), fixedFloor(fy)));
       return;
     }
     for (int i = 0; i < count; ++i, dst += 4, fx += stepX, fy += stepY) {
@@ -323,23 +377,37 @@ struct PictureShader {
         x = std::clamp(x, m.minX, m.maxX);
         y = std::clamp(y, m.minY, m.maxY);
       }
-      uint32_t r, g, b, a;
-      sampler.texel(x, y, r, g, b, a);
-      paint.put(dst, r, g, b, a);
+      const Lanes texel = sampler.texel(x, y);
+      if (texel != 0) blendOver(dst, paint.apply(texel));
     }
   }
 
-  // One picture pixel per image pixel, untinted: opaque texels are copied as they are.
-  void copyRow(uint8_t* dst, int count, int x, int y) const {
-    const uint8_t* src = sampler.data + (size_t(y) * size_t(sampler.stride) + size_t(x)) * Channels;
-    for (int i = 0; i < count; ++i, dst += 4, src += 4) {
-      if (src[3] == 255) {
-        std::memcpy(dst, src, 4);
-      } else if (src[3] != 0) {
-        const uint32_t a = src[3];
-        blend(dst, div255(src[0] * a), div255(src[1] * a), div255(src[2] * a), a);
-      }
+  // One picture pixel per image pixel, untinted: opaque texels are copied as they are, four at a time
+  // where all four are.
+  static void copyRow(uint8_t* dst, int count, const uint8_t* src) {
+    constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+    // Most rows are opaque throughout: one look at all their alphas, then one copy.
+    uint64_t all = ~uint64_t(0);
+    for (int k = 0; k + 2 <= count; k += 2) {
+      uint64_t pair;
+      std::memcpy(&pair, src + size_t(k) * 4, 8);
+      all &= pair;
     }
+    if ((all & kAlphas) == kAlphas && (count % 2 == 0 || src[size_t(count) * 4 - 1] == 255)) {
+      std::memcpy(dst, src, size_t(count) * 4);
+      return;
+    }
+    int i = 0;
+    for (; i + 4 <= count; i += 4, src += 16, dst += 16) {
+      uint64_t pair[2];
+      std::memcpy(pair, src, 16);
+      if ((pair[0] & pair[1] & kAlphas) == kAlphas) {
+        std::memcpy(dst, pair, 16);
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) blendOver(dst + k * 4, premultiplied(loadPixel(src + k * 4)));
+    }
+    for (; i < count; ++i, src += 4, dst += 4) blendOver(dst, premultiplied(loadPixel(src)));
   }
 };
 
@@ -372,8 +440,9 @@ void Raster::setClip(const PixelBox& clip) {
 
 void Raster::fill(const AffineTransform& toPixels, const Rect& rect, const Paint& paint) {
   const uint32_t a = paint.opacity;
-  FillShader shader{div255(paint.color.r * a), div255(paint.color.g * a), div255(paint.color.b * a), a};
   if (a == 0) return;
+  FillShader shader{premultiplied(uint32_t(paint.color.r) | uint32_t(paint.color.g) << 8 |
+                                  uint32_t(paint.color.b) << 16 | a << 24)};
   rasterize(mTarget, mClip, toPixels, rect, shader);
 }
 

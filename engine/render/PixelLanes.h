@@ -1,0 +1,100 @@
+// Pixel arithmetic for the raster's inner loops: one RGBA pixel spread into four 16-bit lanes of a 64-bit
+// word, so a channel-wise multiply, interpolation or blend is one integer operation for all four channels.
+#pragma once
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace engine::render_detail {
+
+// NOTE: a pixel's bytes are R, G, B, A in memory; read as one little-endian word, R is the low byte.
+static_assert(std::endian::native == std::endian::little, "pixel words assume a little-endian machine");
+
+/// Four lanes (R, G, B, A from the low end), each holding 0..65535 during a computation and 0..255 at rest.
+using Lanes = uint64_t;
+
+inline constexpr Lanes kLowBytes = 0x00FF00FF00FF00FFull;
+inline constexpr Lanes kHalf = 0x0080008000800080ull;
+inline constexpr Lanes kOnes = 0x0001000100010001ull;
+inline constexpr int kAlphaShift = 48;
+
+/// The rounded quotient by 255 of a value up to 65535 (exact for products of two bytes).
+inline uint32_t div255(uint32_t x) {
+  x += 128;
+  return (x + (x >> 8)) >> 8;
+}
+
+inline uint32_t loadPixel(const uint8_t* p) {
+  uint32_t word;
+  std::memcpy(&word, p, 4);
+  return word;
+}
+
+inline void storePixel(uint8_t* p, uint32_t word) {
+  std::memcpy(p, &word, 4);
+}
+
+inline Lanes spread(uint32_t word) {
+  Lanes x = word;
+  x = (x | (x << 16)) & 0x0000FFFF0000FFFFull;
+  return (x | (x << 8)) & kLowBytes;
+}
+
+inline uint32_t gather(Lanes x) {
+  x &= kLowBytes;
+  x = (x | (x >> 8)) & 0x0000FFFF0000FFFFull;
+  return uint32_t(x | (x >> 16));
+}
+
+inline uint32_t alphaOf(Lanes x) {
+  return uint32_t(x >> kAlphaShift);
+}
+
+/// Every lane times k / 255, rounded as div255 rounds; lanes and k at most 255.
+inline Lanes scale255(Lanes x, uint32_t k) {
+  x = x * k + kHalf;
+  return ((x + ((x >> 8) & kLowBytes)) >> 8) & kLowBytes;
+}
+
+/// A straight-alpha pixel word as premultiplied lanes.
+inline Lanes premultiplied(uint32_t word) {
+  const uint32_t a = word >> 24;
+  if (a == 255) return spread(word);
+  const Lanes colour = scale255(spread(word), a) & ~(Lanes(0xFF) << kAlphaShift);
+  return colour | (Lanes(a) << kAlphaShift);
+}
+
+/// The lanes a weight w (0..256) of the way from x to y, rounded; lanes at most 255.
+inline Lanes lerp(Lanes x, Lanes y, uint32_t w) {
+  return ((x * (256 - w) + y * w + kHalf) >> 8) & kLowBytes;
+}
+
+/// Premultiplied lanes "source over" a straight-alpha destination pixel.
+[[gnu::always_inline]] inline void blendOver(uint8_t* dst, Lanes src) {
+  const uint32_t a = alphaOf(src);
+  if (a == 0) return;
+  if (a == 255) {
+    storePixel(dst, gather(src));
+    return;
+  }
+  const uint32_t below = loadPixel(dst);
+  const uint32_t da = below >> 24;
+  if (da == 255) {
+    // Premultiplied channels never exceed their alpha, so no lane passes 255.
+    storePixel(dst, gather(src + scale255(spread(below), 255 - a)));
+    return;
+  }
+  // A see-through destination: the result's colour is weighted by each side's share of its alpha.
+  const uint32_t kept = div255(da * (255 - a));
+  const uint32_t outA = a + kept, half = outA / 2;
+  auto channel = [&](int i) {
+    const uint32_t s = uint32_t(src >> (16 * i)) & 0xFF, d = dst[i];
+    return uint8_t(std::min<uint32_t>(255, (s * 255 + d * kept + half) / outA));
+  };
+  const uint8_t out[4] = {channel(0), channel(1), channel(2), uint8_t(std::min<uint32_t>(255, outA))};
+  std::memcpy(dst, out, 4);
+}
+
+}  // namespace engine::render_detail
