@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine::render_detail {
 
 // NOTE: a pixel's bytes are R, G, B, A in memory; read as one little-endian word, R is the low byte.
@@ -69,6 +73,38 @@ inline Lanes premultiplied(uint32_t word) {
 /// The lanes a weight w (0..256) of the way from x to y, rounded; lanes at most 255.
 inline Lanes lerp(Lanes x, Lanes y, uint32_t w) {
   return ((x * (256 - w) + y * w + kHalf) >> 8) & kLowBytes;
+}
+
+/// Four texels weighted by wx across and wy down (each 0..255 of 256): down first, then across, each
+/// step rounded.
+inline Lanes bilinear(Lanes topLeft, Lanes topRight, Lanes bottomLeft, Lanes bottomRight, uint32_t wx,
+                      uint32_t wy) {
+  return lerp(lerp(topLeft, bottomLeft, wy), lerp(topRight, bottomRight, wy), wx);
+}
+
+/// The same for opaque pixels given as pairs of words (left in the low half) of two rows: one vector
+/// operation for both columns where the machine has SSE2, with the same rounding.
+inline Lanes bilinearOpaque(uint64_t top, uint64_t bottom, uint32_t wx, uint32_t wy) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+  const __m128i upper = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(top)), zero);
+  const __m128i lower = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bottom)), zero);
+  // No lane passes 255 * 256 + 128, so 16-bit lanes hold every step.
+  const __m128i down =
+      _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(upper, _mm_set1_epi16(int16_t(256 - wy))),
+                                                 _mm_mullo_epi16(lower, _mm_set1_epi16(int16_t(wy)))),
+                                   half),
+                     8);
+  const int16_t left = int16_t(256 - wx), right = int16_t(wx);
+  const __m128i weighted =
+      _mm_mullo_epi16(down, _mm_set_epi16(right, right, right, right, left, left, left, left));
+  const __m128i across =
+      _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), half), 8);
+  return Lanes(_mm_cvtsi128_si64(across));
+#else
+  return bilinear(spread(uint32_t(top)), spread(uint32_t(top >> 32)), spread(uint32_t(bottom)),
+                  spread(uint32_t(bottom >> 32)), wx, wy);
+#endif
 }
 
 /// Premultiplied lanes "source over" a straight-alpha destination pixel.

@@ -101,25 +101,19 @@ void rasterize(Image& target, const PixelBox& clip, const AffineTransform& toPix
   const double ds = pixelToUnit.a, dt = pixelToUnit.b;
   // Per-row edges are estimates, settled below pixel by pixel, so reciprocals do for divisions.
   const double perS = std::fabs(ds) < 1e-12 ? 0 : 1 / ds, perT = std::fabs(dt) < 1e-12 ? 0 : 1 / dt;
-  uint8_t* pixels = target.pixels().data();
-  const int width = target.width();
-  for (int y = box.y0; y < box.y1; ++y) {
-    const double yc = y + 0.5;
-    // Unit coordinates of the centre of pixel x = 0 on this row.
-    const double s0 = pixelToUnit.a * 0.5 + pixelToUnit.c * yc + pixelToUnit.tx;
-    const double t0 = pixelToUnit.b * 0.5 + pixelToUnit.d * yc + pixelToUnit.ty;
+  // The run of pixels of one row whose centres lie inside; (0, 0) when none.
+  auto runOf = [&](double s0, double t0) -> std::pair<int, int> {
     double lo = box.x0, hi = box.x1;
-    bool empty = false;
     for (auto [v0, per] : {std::pair{s0, perS}, std::pair{t0, perT}}) {
       if (per == 0) {
-        empty = empty || v0 < 0 || v0 >= 1;
+        if (v0 < 0 || v0 >= 1) return {0, 0};
         continue;
       }
       const double e0 = -v0 * per, e1 = (1 - v0) * per;
       lo = std::max(lo, std::min(e0, e1));
       hi = std::min(hi, std::max(e0, e1));
     }
-    if (empty || lo > hi) continue;
+    if (lo > hi) return {0, 0};
     int xa = std::max(box.x0, int(floorToInt(lo)) - 1);
     int xb = std::min(box.x1, int(ceilToInt(hi)) + 2);
     auto inside = [&](int x) {
@@ -128,6 +122,21 @@ void rasterize(Image& target, const PixelBox& clip, const AffineTransform& toPix
     };
     while (xa < xb && !inside(xa)) ++xa;
     while (xb > xa && !inside(xb - 1)) --xb;
+    return {xa, xb};
+  };
+  // Unturned, every row's run is the same where t lies inside: found once, not per row.
+  const bool upright = pixelToUnit.b == 0 && pixelToUnit.c == 0;
+  const double sRow = pixelToUnit.a * 0.5 + pixelToUnit.tx;
+  const std::pair<int, int> uprightRun = upright ? runOf(sRow, 0.5) : std::pair{0, 0};
+  uint8_t* pixels = target.pixels().data();
+  const int width = target.width();
+  for (int y = box.y0; y < box.y1; ++y) {
+    const double yc = y + 0.5;
+    // Unit coordinates of the centre of pixel x = 0 on this row.
+    const double s0 = pixelToUnit.a * 0.5 + pixelToUnit.c * yc + pixelToUnit.tx;
+    const double t0 = pixelToUnit.b * 0.5 + pixelToUnit.d * yc + pixelToUnit.ty;
+    if (upright && !(t0 >= 0 && t0 < 1)) continue;
+    const auto [xa, xb] = upright ? uprightRun : runOf(s0, t0);
     if (xa >= xb) continue;
     shader.span(pixels + (size_t(y) * size_t(width) + size_t(xa)) * 4, xb - xa, s0 + ds * xa, t0 + dt * xa,
                 ds, dt);
@@ -268,18 +277,26 @@ struct Sampler {
     if constexpr (Channels == 1) {
       const uint8_t* top = at(0, y0);
       const uint8_t* bottom = at(0, y1);
-      const uint32_t upper = top[x0] * (256 - wx) + top[x1] * wx,
-                     lower = bottom[x0] * (256 - wx) + bottom[x1] * wx;
-      return Lanes((upper * (256 - wy) + lower * wy + 32768) >> 16) * kOnes;
+      // Down first, then across, each step rounded, as for pictures.
+      const uint32_t left = (top[x0] * (256 - wy) + bottom[x0] * wy + 128) >> 8,
+                     right = (top[x1] * (256 - wy) + bottom[x1] * wy + 128) >> 8;
+      return Lanes((left * (256 - wx) + right * wx + 128) >> 8) * kOnes;
     } else {
-      const uint32_t p00 = loadPixel(at(x0, y0)), p01 = loadPixel(at(x1, y0)), p10 = loadPixel(at(x0, y1)),
-                     p11 = loadPixel(at(x1, y1));
-      if (((p00 | p01 | p10 | p11) >> 24) == 0) return 0;
-      if (((p00 & p01 & p10 & p11) >> 24) == 255) {
-        return lerp(lerp(spread(p00), spread(p01), wx), lerp(spread(p10), spread(p11), wx), wy);
+      // Each row's two texels as one word pair; side by side in the picture unless clamped to its edge.
+      uint64_t top, bottom;
+      if (x1 == x0 + 1) {
+        std::memcpy(&top, at(x0, y0), 8);
+        std::memcpy(&bottom, at(x0, y1), 8);
+      } else {
+        top = loadPixel(at(x0, y0)) | uint64_t(loadPixel(at(x1, y0))) << 32;
+        bottom = loadPixel(at(x0, y1)) | uint64_t(loadPixel(at(x1, y1))) << 32;
       }
-      return lerp(lerp(premultiplied(p00), premultiplied(p01), wx),
-                  lerp(premultiplied(p10), premultiplied(p11), wx), wy);
+      constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
+      if (((top | bottom) & kAlphas) == 0) return 0;
+      if ((top & bottom & kAlphas) == kAlphas) return bilinearOpaque(top, bottom, wx, wy);
+      return render_detail::bilinear(premultiplied(uint32_t(top)), premultiplied(uint32_t(top >> 32)),
+                                     premultiplied(uint32_t(bottom)), premultiplied(uint32_t(bottom >> 32)),
+                                     wx, wy);
     }
   }
 };
@@ -367,9 +384,16 @@ struct PictureShader {
                         std::max(fixedFloor(fx), fixedFloor(lastX)) <= m.maxX &&
                         std::min(fixedFloor(fy), fixedFloor(lastY)) >= m.minY &&
                         std::max(fixedFloor(fy), fixedFloor(lastY)) <= m.maxY;
-    if (inside && stepY == 0 && stepX == int64_t(kFixedOne) && Channels == 4 && paint.plain()) {
-      copyRow(dst, count, sampler.at(fixedFloor(fx), fixedFloor(fy)));
-      return;
+    if (inside && stepY == 0 && stepX == int64_t(kFixedOne)) {
+      if constexpr (Channels == 4) {
+        if (paint.plain()) {
+          copyRow(dst, count, sampler.at(fixedFloor(fx), fixedFloor(fy)));
+          return;
+        }
+      } else {
+        coverRow(dst, count, sampler.at(fixedFloor(fx), fixedFloor(fy)));
+        return;
+      }
     }
     for (int i = 0; i < count; ++i, dst += 4, fx += stepX, fy += stepY) {
       int x = fixedFloor(fx), y = fixedFloor(fy);
@@ -379,6 +403,23 @@ struct PictureShader {
       }
       const Lanes texel = sampler.texel(x, y);
       if (texel != 0) blendOver(dst, paint.apply(texel));
+    }
+  }
+
+  // One mask value per image pixel: text covers little of its box, so empty stretches are passed over
+  // eight values at a time.
+  void coverRow(uint8_t* dst, int count, const uint8_t* coverage) const {
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, coverage + i, 8);
+      if (eight == 0) continue;
+      for (int k = i; k < i + 8; ++k) {
+        if (coverage[k] != 0) blendOver(dst + size_t(k) * 4, paint.apply(Lanes(coverage[k]) * kOnes));
+      }
+    }
+    for (; i < count; ++i) {
+      if (coverage[i] != 0) blendOver(dst + size_t(i) * 4, paint.apply(Lanes(coverage[i]) * kOnes));
     }
   }
 
