@@ -24,6 +24,9 @@ class PaintMul {
     }
   }
   bool plain() const { return mKind == Kind::Plain; }
+  /// Untinted: at most an opacity to apply.
+  bool fadeOnly() const { return mKind != Kind::Tinted; }
+  uint32_t opacity() const { return mOpacity; }
   [[gnu::always_inline]] inline Lanes apply(Lanes x) const {
     switch (mKind) {
       case Kind::Plain:
@@ -111,23 +114,35 @@ struct Sampler {
                      right = (top[x1] * (256 - wy) + bottom[x1] * wy + 128) >> 8;
       return Lanes((left * (256 - wx) + right * wx + 128) >> 8) * kOnes;
     } else {
-      // Each row's two texels as one word pair; side by side in the picture unless clamped to its edge.
       uint64_t top, bottom;
-      if (x1 == x0 + 1) {
-        std::memcpy(&top, at(x0, y0), 8);
-        std::memcpy(&bottom, at(x0, y1), 8);
-      } else {
-        top = loadPixel(at(x0, y0)) | uint64_t(loadPixel(at(x1, y0))) << 32;
-        bottom = loadPixel(at(x0, y1)) | uint64_t(loadPixel(at(x1, y1))) << 32;
-      }
-      constexpr uint64_t kAlphas = 0xFF000000FF000000ull;
-      if (((top | bottom) & kAlphas) == 0) return 0;
-      if ((top & bottom & kAlphas) == kAlphas) return bilinearOpaque(top, bottom, wx, wy);
-      return render_detail::bilinear(premultiplied(uint32_t(top)), premultiplied(uint32_t(top >> 32)),
-                                     premultiplied(uint32_t(bottom)), premultiplied(uint32_t(bottom >> 32)),
-                                     wx, wy);
+      pairs(x0, x1, y0, y1, top, bottom);
+      return mix(top, bottom, wx, wy);
     }
   }
+
+  // Each row's two texels as one word pair (left in the low half); side by side in the picture unless
+  // clamped to its edge.
+  void pairs(int x0, int x1, int y0, int y1, uint64_t& top, uint64_t& bottom) const {
+    if (x1 == x0 + 1) {
+      std::memcpy(&top, at(x0, y0), 8);
+      std::memcpy(&bottom, at(x0, y1), 8);
+      return;
+    }
+    top = loadPixel(at(x0, y0)) | uint64_t(loadPixel(at(x1, y0))) << 32;
+    bottom = loadPixel(at(x0, y1)) | uint64_t(loadPixel(at(x1, y1))) << 32;
+  }
+
+  static bool opaque(uint64_t top, uint64_t bottom) { return (top & bottom & kPairAlphas) == kPairAlphas; }
+
+  static Lanes mix(uint64_t top, uint64_t bottom, uint32_t wx, uint32_t wy) {
+    if (((top | bottom) & kPairAlphas) == 0) return 0;
+    if (opaque(top, bottom)) return bilinearOpaque(top, bottom, wx, wy);
+    return render_detail::bilinear(premultiplied(uint32_t(top)), premultiplied(uint32_t(top >> 32)),
+                                   premultiplied(uint32_t(bottom)), premultiplied(uint32_t(bottom >> 32)), wx,
+                                   wy);
+  }
+
+  static constexpr uint64_t kPairAlphas = 0xFF000000FF000000ull;
 };
 
 template <int Channels>
@@ -191,13 +206,23 @@ struct PictureShader {
     dst += size_t(from) * 4;
     for (int i = from; i < to; ++i, dst += 4, fx += stepX, fy += stepY) {
       const int x = fixedFloor(fx), y = fixedFloor(fy);
-      Lanes texel;
+      int x0 = x, x1 = x + 1, y0 = y, y1 = y + 1;
       if constexpr (Clamped) {
-        const int x0 = std::clamp(x, m.minX, m.maxX), x1 = std::clamp(x + 1, m.minX, m.maxX);
-        const int y0 = std::clamp(y, m.minY, m.maxY), y1 = std::clamp(y + 1, m.minY, m.maxY);
-        texel = sampler.bilinear(x0, x1, y0, y1, fixedWeight(fx), fixedWeight(fy));
+        x0 = std::clamp(x0, m.minX, m.maxX), x1 = std::clamp(x1, m.minX, m.maxX);
+        y0 = std::clamp(y0, m.minY, m.maxY), y1 = std::clamp(y1, m.minY, m.maxY);
+      }
+      const uint32_t wx = fixedWeight(fx), wy = fixedWeight(fy);
+      Lanes texel;
+      if constexpr (Channels == 4) {
+        uint64_t top, bottom;
+        sampler.pairs(x0, x1, y0, y1, top, bottom);
+        if (paint.fadeOnly() && sampler.opaque(top, bottom) &&
+            bilinearOpaqueOverOpaque(dst, top, bottom, wx, wy, paint.opacity())) {
+          continue;
+        }
+        texel = sampler.mix(top, bottom, wx, wy);
       } else {
-        texel = sampler.bilinear(x, x + 1, y, y + 1, fixedWeight(fx), fixedWeight(fy));
+        texel = sampler.bilinear(x0, x1, y0, y1, wx, wy);
       }
       if (texel != 0) blendOver(dst, paint.apply(texel));
     }

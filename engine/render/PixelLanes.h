@@ -82,10 +82,17 @@ inline Lanes bilinear(Lanes topLeft, Lanes topRight, Lanes bottomLeft, Lanes bot
   return lerp(lerp(topLeft, bottomLeft, wy), lerp(topRight, bottomRight, wy), wx);
 }
 
-/// The same for opaque pixels given as pairs of words (left in the low half) of two rows: one vector
-/// operation for both columns where the machine has SSE2, with the same rounding.
-inline Lanes bilinearOpaque(uint64_t top, uint64_t bottom, uint32_t wx, uint32_t wy) {
 #if defined(__SSE2__)
+namespace vector {
+
+// One pixel's lanes, as in Lanes, in the low half of an SSE2 register.
+inline __m128i scale255(__m128i x, __m128i k) {
+  x = _mm_add_epi16(_mm_mullo_epi16(x, k), _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Both columns of two rows at once: down, then across, each step rounded as lerp rounds.
+inline __m128i bilinearOpaque(uint64_t top, uint64_t bottom, uint32_t wx, uint32_t wy) {
   const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
   const __m128i upper = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(top)), zero);
   const __m128i lower = _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(bottom)), zero);
@@ -98,12 +105,44 @@ inline Lanes bilinearOpaque(uint64_t top, uint64_t bottom, uint32_t wx, uint32_t
   const int16_t left = int16_t(256 - wx), right = int16_t(wx);
   const __m128i weighted =
       _mm_mullo_epi16(down, _mm_set_epi16(right, right, right, right, left, left, left, left));
-  const __m128i across =
-      _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), half), 8);
-  return Lanes(_mm_cvtsi128_si64(across));
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(weighted, _mm_srli_si128(weighted, 8)), half), 8);
+}
+
+}  // namespace vector
+#endif
+
+/// The same for opaque pixels given as pairs of words (left in the low half) of two rows: one vector
+/// operation for both columns where the machine has SSE2, with the same rounding.
+inline Lanes bilinearOpaque(uint64_t top, uint64_t bottom, uint32_t wx, uint32_t wy) {
+#if defined(__SSE2__)
+  return Lanes(_mm_cvtsi128_si64(vector::bilinearOpaque(top, bottom, wx, wy)));
 #else
   return bilinear(spread(uint32_t(top)), spread(uint32_t(top >> 32)), spread(uint32_t(bottom)),
                   spread(uint32_t(bottom >> 32)), wx, wy);
+#endif
+}
+
+/// The most common turned picture pixel in one go where the machine has SSE2: opaque texels mixed,
+/// faded by `opacity`, "source over" an opaque pixel, exactly as bilinearOpaque, scale255 and blendOver
+/// would. False, with nothing drawn, where it does not apply (a see-through destination, or no SSE2).
+inline bool bilinearOpaqueOverOpaque(uint8_t* dst, uint64_t top, uint64_t bottom, uint32_t wx, uint32_t wy,
+                                     uint32_t opacity) {
+#if defined(__SSE2__)
+  const uint32_t below = loadPixel(dst);
+  if ((below >> 24) != 255) return false;
+  __m128i source = vector::bilinearOpaque(top, bottom, wx, wy);
+  if (opacity != 255) source = vector::scale255(source, _mm_set1_epi16(int16_t(opacity)));
+  // What shows of the pixel below: its lanes times 255 minus the source's alpha (lane 3).
+  const __m128i inverse =
+      _mm_sub_epi16(_mm_set1_epi16(255), _mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3)));
+  const __m128i kept =
+      vector::scale255(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(below)), _mm_setzero_si128()), inverse);
+  const __m128i out = _mm_add_epi16(source, kept);
+  storePixel(dst, uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(out, out))));
+  return true;
+#else
+  (void)dst, (void)top, (void)bottom, (void)wx, (void)wy, (void)opacity;
+  return false;
 #endif
 }
 
