@@ -1,7 +1,5 @@
 // Written sheets load through the engine at both resolutions with their sizes in points, show their
 // text, pack without overlap, and are not rewritten when unchanged; sounds have the length asked for.
-#include "tools/sheets/SheetWriter.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/audio/SoundFile.h"
@@ -17,6 +15,7 @@
 #include "support/TempFolder.h"
 #include "tools/sheets/FramePainter.h"
 #include "tools/sheets/SheetPacker.h"
+#include "tools/sheets/SheetWriter.h"
 #include "tools/sheets/SoundWriter.h"
 
 namespace {
@@ -105,7 +104,7 @@ TEST_F(SheetWriterTest, AnUnwritableFolderIsAFailure) {
 // blue fill, and a different text paints a different picture.
 TEST(FramePainter, FramesShowTheirText) {
   if (!engine::Font::instance().ensureLoaded()) GTEST_SKIP() << "no font file";
-  sheets::FrameSpec frame{"b", 60, 20, sheets::FrameStyle::Button, "OK"};
+  sheets::FrameSpec frame{"b", 60, 20, sheets::FrameStyle::Button, "OK", "", 0};
   engine::Image* ok = sheets::paintFrame(frame, 2);
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->width(), 120);
