@@ -13,6 +13,7 @@
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/PlatformApplication.h"
 #include "engine/core/GameThread.h"
@@ -182,6 +183,9 @@ HostReport runHost(const HostOptions& o) {
   }
   MyUserDefault::getInstance()->synchronize();
   engine::KeyValueStore::instance().flush();
+  // The pictures taken after the last frame (the screenshots) were autoreleased, and no frame
+  // drains them any more.
+  engine::ReleasePool::instance().drain();
   return report;
 }
 

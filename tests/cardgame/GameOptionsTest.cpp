@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "MyHelpers.h"
+#include "engine/base/Object.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
 #include "engine/storage/KeyValueStore.h"
@@ -22,6 +23,8 @@ class GameOptionsTest : public foundation_test::PreferenceFixture {
   void TearDown() override {
     GameOptions::restart();
     engine::Files::instance().setWritablePath(mSavedWritable);
+    // The pictures written and checked here are autoreleased, and no frame runs to drain them.
+    engine::ReleasePool::instance().drain();
     PreferenceFixture::TearDown();
   }
   // A decodable picture at a writable-folder name.
