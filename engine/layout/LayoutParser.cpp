@@ -6,6 +6,8 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <exception>
+#include <limits>
 
 #include "engine/layout/LayoutClasses.h"
 
@@ -23,24 +25,30 @@ std::string quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-bool parseNumber(const std::string& text, float& out) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
+// Properties hold floats: a number beyond the float range does not fit.
+bool toFloat(double value, float& out) {
+  if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max())) return false;
   out = float(value);
   return true;
 }
 
+bool parseNumber(const std::string& text, float& out) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && toFloat(value, out);
+}
+
 bool parseCoord(const picojson::value& value, PropKind kind, Coord& out) {
+  float number = 0;
   if (value.is<double>()) {
-    out = Coord{float(value.get<double>()), Unit::Points};
+    if (!toFloat(value.get<double>(), number)) return false;
+    out = Coord{number, Unit::Points};
     return true;
   }
   if (kind != PropKind::Point || !value.is<std::string>()) return false;
   const std::string& text = value.get<std::string>();
   if (text.size() < 2 || text.back() != '%') return false;
-  float number = 0;
   if (!parseNumber(text.substr(0, text.size() - 1), number)) return false;
   out = Coord{number, Unit::Percent};
   return true;
@@ -123,6 +131,7 @@ bool convertPlain(const picojson::value& value, PropValue& out) {
 // Converts one JSON value to the property's kind; false when it does not fit.
 bool convertProp(const PropSpec& spec, const picojson::value& value, PropValue& out) {
   int number = 0;
+  float real = 0;
   Color3B color;
   switch (spec.kind) {
     case PropKind::Int:
@@ -134,7 +143,9 @@ bool convertProp(const PropSpec& spec, const picojson::value& value, PropValue& 
       out = number;
       return true;
     case PropKind::Number:
-      return convertPlain<double, float>(value, out);
+      if (!value.is<double>() || !toFloat(value.get<double>(), real)) return false;
+      out = real;
+      return true;
     case PropKind::Bool:
       return convertPlain<bool>(value, out);
     case PropKind::Text:
@@ -160,7 +171,13 @@ class Reader {
 
   bool readFile(const std::string& text, LayoutDesc& out) {
     picojson::value document;
-    std::string jsonError = picojson::parse(document, text);
+    std::string jsonError;
+    try {
+      jsonError = picojson::parse(document, text);
+    } catch (const std::exception&) {
+      // NOTE: picojson throws when a number overflows to infinity (1e999).
+      jsonError = "number out of range";
+    }
     if (!jsonError.empty()) return fail("", "not valid JSON: " + jsonError);
     if (!document.is<picojson::object>()) return fail("", "the file must be a JSON object");
     const picojson::object& top = document.get<picojson::object>();
