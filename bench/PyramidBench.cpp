@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Classes/cardgame/TCard.h"
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 #include "cardgame/TestTableGame.h"

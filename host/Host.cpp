@@ -29,7 +29,7 @@
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/JavaDesktop.h"
-#include "jni/NativeStart.h"
+#include "Classes/app/NativeStart.h"
 #include "host/Screenshot.h"
 
 namespace host {

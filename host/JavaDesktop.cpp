@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "MyHelpers.h"
-#include "MyOSServiceMethods.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSServiceMethods.h"
 #include "engine/core/GameThread.h"
 #include "engine/jni/InProcessJava.h"
 #include "engine/log/Log.h"

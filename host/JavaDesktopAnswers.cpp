@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "MyOSServiceMethods.h"
+#include "Classes/foundation/MyOSServiceMethods.h"
 #include "engine/core/GameThread.h"
 #include "engine/jni/InProcessJava.h"
 #include "engine/log/Log.h"

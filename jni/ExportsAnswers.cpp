@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ExportSupport.h"
-#include "GameUser.h"
-#include "MyHelpers.h"
-#include "MyOSService.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSService.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/jni/Jni.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "ExportSupport.h"
-#include "MyBaseScene.h"
-#include "MyOSService.h"
-#include "PlayScene.h"
+#include "Classes/foundation/MyBaseScene.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/GameThread.h"
 #include "engine/jni/Jni.h"

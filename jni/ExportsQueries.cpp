@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "Constant.h"
+#include "Classes/foundation/Constant.h"
 #include "ExportSupport.h"
-#include "MyOSService.h"
+#include "Classes/foundation/MyOSService.h"
 #include "engine/core/Runtime.h"
 #include "engine/jni/Jni.h"
 

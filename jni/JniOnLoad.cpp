@@ -1,7 +1,7 @@
 // The entry a JVM calls when it loads the native library: it plays the platform glue's part.
 #include <jni.h>
 
-#include "NativeStart.h"
+#include "Classes/app/NativeStart.h"
 #include "engine/jni/Jni.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {

@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "GameLogic.h"
-#include "MyHelpers.h"
-#include "PlayScene.h"
-#include "SolitaireOptions.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/screens/PlayScene.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"

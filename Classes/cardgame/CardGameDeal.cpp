@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "CardGame.h"
-#include "Constant.h"
-#include "GameLogic.h"
-#include "MyHelpers.h"
-#include "PlayScene.h"
-#include "SolitaireOptions.h"
-#include "Sound.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/screens/PlayScene.h"
+#include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/foundation/Sound.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"

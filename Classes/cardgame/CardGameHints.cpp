@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "CardGame.h"
-#include "Constant.h"
-#include "LocalizedString.h"
-#include "MyHelpers.h"
-#include "PlayScene.h"
-#include "SolitaireOptions.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/screens/PlayScene.h"
+#include "Classes/foundation/SolitaireOptions.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "CardGame.h"
-#include "MyHelpers.h"
-#include "SolitaireOptions.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"

@@ -5,11 +5,11 @@
 #include <map>
 
 #include "CardGame.h"
-#include "Constant.h"
-#include "GameLogic.h"
-#include "LocalizedString.h"
-#include "MyHelpers.h"
-#include "PlayScene.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/PushButton.h"

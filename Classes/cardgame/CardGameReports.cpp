@@ -1,10 +1,10 @@
 // Deal reports: a stored deal's first play and first clear are marked in the deal database and
 // reported to the game-data service, which counts per deal how many players played and cleared it.
 #include "CardGame.h"
-#include "Constant.h"
+#include "Classes/foundation/Constant.h"
 #include "DatabaseManager.h"
-#include "MyHelpers.h"
-#include "MyOSService.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSService.h"
 
 namespace {
 

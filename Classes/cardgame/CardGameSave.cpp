@@ -6,8 +6,8 @@
 #include "CardGame.h"
 #include "CardUndoItem.h"
 #include "CardUndoItemNormal.h"
-#include "GameLogic.h"
-#include "MyHelpers.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 using engine::Var;

@@ -6,10 +6,10 @@
 #include "CardGame.h"
 #include "DatabaseManager.h"
 #include "DemoPlayData.h"
-#include "GameLogic.h"
-#include "MyHelpers.h"
-#include "MyUserDefault.h"
-#include "PlayScene.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyUserDefault.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/base/Random.h"
 
 namespace {

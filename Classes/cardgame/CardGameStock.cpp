@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "CardGame.h"
-#include "Constant.h"
-#include "SolitaireOptions.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/SolitaireOptions.h"
 
 namespace {
 bool anyMoving(const CardList& cards) {

@@ -5,8 +5,8 @@
 #include "CardGame.h"
 #include "CardUndoItemNormal.h"
 #include "CardUndoItemScore.h"
-#include "Constant.h"
-#include "SolitaireOptions.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/SolitaireOptions.h"
 
 namespace {
 CardUndoItemNormal* cardRecord(TCard* card, int kind) {

@@ -3,7 +3,7 @@
 
 #include "CardUndoItemNormal.h"
 #include "CardUndoItemScore.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 
 CardUndoItem* CardUndoItem::create() {
   auto* item = new CardUndoItem();

@@ -7,7 +7,7 @@
 #include "CardUndoItem.h"
 #include "CardUndoItemNormal.h"
 #include "CardUndoItemScore.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 
 // ---- Units ----
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 
 #include "CardGame.h"
-#include "GameOptions.h"
-#include "MyHelpers.h"
-#include "SolitaireOptions.h"
+#include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/FrameAtlas.h"

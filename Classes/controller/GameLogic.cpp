@@ -2,13 +2,13 @@
 // screen, the one-second timer, game over, the deal-information step, undo, hints and drag returns.
 #include "GameLogic.h"
 
-#include "CardGame.h"
-#include "Constant.h"
-#include "MyHelpers.h"
-#include "PlayScene.h"
-#include "SolitaireOptions.h"
-#include "Sound.h"
-#include "TCard.h"
+#include "Classes/cardgame/CardGame.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/screens/PlayScene.h"
+#include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/foundation/Sound.h"
+#include "Classes/cardgame/TCard.h"
 #include "engine/scene/Node.h"
 
 namespace Solitaire {

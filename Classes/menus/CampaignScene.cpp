@@ -1,7 +1,7 @@
 // CampaignScene: its entry and analytics screen name.
 #include "CampaignScene.h"
 
-#include "GoogleAnalyticsService.h"
+#include "Classes/foundation/GoogleAnalyticsService.h"
 #include "engine/log/Log.h"
 
 CampaignScene* CampaignScene::create() { return engine::createAutoreleased<CampaignScene>(); }

@@ -1,7 +1,7 @@
 // The campaign screen. Only what the app shell and the toolkit ask of it exists so far.
 #pragma once
 
-#include "MyBaseScene.h"
+#include "Classes/foundation/MyBaseScene.h"
 
 class CampaignScene : public MyBaseScene {
  public:

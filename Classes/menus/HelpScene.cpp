@@ -1,7 +1,7 @@
 // HelpScene: its analytics screen name.
 #include "HelpScene.h"
 
-#include "GoogleAnalyticsService.h"
+#include "Classes/foundation/GoogleAnalyticsService.h"
 
 HelpScene* HelpScene::create() { return engine::createAutoreleased<HelpScene>(); }
 

@@ -1,7 +1,7 @@
 // InfoScene: its analytics screen name.
 #include "InfoScene.h"
 
-#include "GoogleAnalyticsService.h"
+#include "Classes/foundation/GoogleAnalyticsService.h"
 
 InfoScene* InfoScene::create() { return engine::createAutoreleased<InfoScene>(); }
 

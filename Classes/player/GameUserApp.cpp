@@ -1,8 +1,8 @@
 // GameUser: what the app's background and foreground steps ask of the player data.
 #include "GameUser.h"
 
-#include "MyHelpers.h"
-#include "MyOSService.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSService.h"
 #include "engine/log/Log.h"
 
 namespace {

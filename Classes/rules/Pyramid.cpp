@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/PyramidRules.h"
 
-Pyramid::Pyramid(int gameType) : CardGame(gameType) {
+Pyramid::Pyramid(int kindNumber) : CardGame(kindNumber) {
   rowCount = PyramidRules::kRows;
   cardGap = 5;
   allOpen = false;

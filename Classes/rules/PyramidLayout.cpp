@@ -1,5 +1,5 @@
 // Pyramid: card size, pile positions and laying every card out again.
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidGeometry.h"

@@ -1,7 +1,7 @@
 // Pyramid: pairing a tapped card, removals to the discard pile, covering and uncovering.
 #include <algorithm>
 
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"

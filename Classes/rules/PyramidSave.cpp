@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 

@@ -2,7 +2,7 @@
 // buttons and "AppliTop.ccbi" come with the launcher screens.
 #pragma once
 
-#include "MyBaseScene.h"
+#include "Classes/foundation/MyBaseScene.h"
 
 class AppliTopScene : public MyBaseScene {
  public:

@@ -1,6 +1,6 @@
 // PlayResultScene: its analytics screen name.
 #include "PlayResultScene.h"
 
-#include "GoogleAnalyticsService.h"
+#include "Classes/foundation/GoogleAnalyticsService.h"
 
 void PlayResultScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName("Result"); }

@@ -1,7 +1,7 @@
 // The result screen. Only what the app shell asks of it exists so far.
 #pragma once
 
-#include "MyBaseScene.h"
+#include "Classes/foundation/MyBaseScene.h"
 
 class PlayResultScene : public MyBaseScene {
  public:

@@ -2,8 +2,8 @@
 // card games run on the screen.
 #include "PlayScene.h"
 
-#include "GameLogicBase.h"
-#include "MyHelpers.h"
+#include "Classes/controller/GameLogicBase.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/actions/Actions.h"
 #include "engine/log/Log.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AdService.h"
-#include "MyBaseScene.h"
+#include "Classes/foundation/AdService.h"
+#include "Classes/foundation/MyBaseScene.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 

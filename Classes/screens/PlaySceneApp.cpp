@@ -2,12 +2,12 @@
 // screen: pausing and resuming the game logic and its clock, and the saved game in progress.
 #include "PlayScene.h"
 
-#include "AdService.h"
-#include "GameLogicBase.h"
-#include "GoogleAnalyticsService.h"
-#include "MyHelpers.h"
-#include "MyOSService.h"
-#include "Sound.h"
+#include "Classes/foundation/AdService.h"
+#include "Classes/controller/GameLogicBase.h"
+#include "Classes/foundation/GoogleAnalyticsService.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/Sound.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Files.h"
 #include "engine/storage/VarFile.h"

@@ -1,6 +1,6 @@
 // SelectDealScene: its analytics screen name.
 #include "SelectDealScene.h"
 
-#include "GoogleAnalyticsService.h"
+#include "Classes/foundation/GoogleAnalyticsService.h"
 
 void SelectDealScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName("SelectDeal"); }

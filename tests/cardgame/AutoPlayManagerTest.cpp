@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"TheCountKeepsTheWholeInt", "0-0-0-0-0-0-300", item(0, 0, 0, 0, 0, 0, 255, 255, 255, 300)},
         ParseCase{"NumbersReadAsAtoiDoes", " 7-x-3abc-+2-0-0", item(7, 0, 3, 2, 0, 0, 255, 255, 255, 1)},
         ParseCase{"ALeadingMinusIsASeparator", "-1-0-0-1-0-1", item(0, 1, 0, 0, 1, 0, 255, 255, 255, 1)}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ParseCase>& row) { return std::string(row.param.name); });
 
 TEST(AutoPlayManagerTest, MovesQueueInTextOrder) {
   AutoPlayManager queue;

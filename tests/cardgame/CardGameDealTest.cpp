@@ -2,9 +2,9 @@
 // position, the daily challenge, a random stored deal, the random fallback, the demonstration.
 #include "CardGameTestFixture.h"
 #include "DatabaseTestFixture.h"
-#include "DemoPlayData.h"
-#include "MyHelpers.h"
-#include "MyUserDefault.h"
+#include "Classes/cardgame/DemoPlayData.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyUserDefault.h"
 
 namespace cardtest {
 namespace {
@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseRow{"BadRank", withPair(fullDeck(), 5, "0E"), Err::BadRank},
                       ParseRow{"BlankRank", withPair(fullDeck(), 5, "0 "), Err::BadRank},
                       ParseRow{"RepeatedCard", withPair(fullDeck(), 5, fullDeck().substr(1, 2)), Err::RepeatedCard}),
-    [](const ::testing::TestParamInfo<ParseRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ParseRow>& row) { return std::string(row.param.name); });
 
 TEST(DealStringReading, NamesCardsInOrderWithLettersForTenToKing) {
   const CardGame::DealParse parsed = CardGame::parseDealString("N1D35" + fullDeck().substr(5), 1, false);
@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceRow{"DailyChallenge", Source::Daily, -1, "", -2, -2, -2, -2, "#daily", -2},
         ChoiceRow{"Demonstration", Source::Demonstration, -1, "", -1, -1, -1, -1, "demo", -1},
         ChoiceRow{"RandomFallback", Source::RandomFallback, -1, "", -1, -1, -1, -1, "rand", -1}),
-    [](const ::testing::TestParamInfo<ChoiceRow>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ChoiceRow>& row) { return std::string(row.param.name); });
 
 // Seed, then deal: the random deal draws from the engine's shared mt19937, so a seed pins the order.
 TEST_F(DealChoiceTest, ASeedPinsTheRandomDeal) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CardGameTestFixture.h"
-#include "LocalizedString.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/actions/Actions.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CardGameTestFixture.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/ui/PushButton.h"
 
 namespace cardtest {
@@ -156,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadListRow{"CardPastThePileEnd", "0-0-2-0-1-3,0-1-9-0-2-2"},
                     BadListRow{"CardTakenByAnEarlierMove", "0-0-2-0-1-3,0-0-2-0-1-4"},
                     BadListRow{"MissingPartnerCard", "0-0-2-0-1-3,0-2-2-0-3-9-0-0-3"}),
-    [](const testing::TestParamInfo<BadListRow>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<BadListRow>& row) { return std::string(row.param.name); });
 
 TEST_F(CardGameReplayTest, AGoodListIsCheckedOnceAndPlaysToTheClear) {
   TestTableGame* game = deal(Screen::Live);

@@ -3,8 +3,8 @@
 #include <random>
 
 #include "CardGameTestFixture.h"
-#include "CardUndoItemNormal.h"
-#include "LocalizedString.h"
+#include "Classes/cardgame/CardUndoItemNormal.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/storage/VarFile.h"
 
@@ -281,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedSave{"FlagAsText", [](engine::VarMap& m) { m["firstMoved"] = "yes"; }},
         DamagedSave{"GoodPilesBadHistory",
                     [](engine::VarMap& m) { m["undo"].list().emplace_back(engine::VarMap{{"items", 5}}); }}),
-    [](const ::testing::TestParamInfo<DamagedSave>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DamagedSave>& row) { return std::string(row.param.name); });
 
 TEST_F(CardGameTest, ASaveWithoutHistoryRestoresWithUndoOnAndNothingToUndo) {
   TestTableGame* game = deal();

@@ -8,11 +8,11 @@
 #include <tuple>
 #include <vector>
 
-#include "GameLogic.h"
-#include "PlayScene.h"
-#include "SolitaireOptions.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/screens/PlayScene.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "TestTableGame.h"
-#include "Toast.h"
+#include "Classes/foundation/Toast.h"
 #include "engine/base/Random.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"

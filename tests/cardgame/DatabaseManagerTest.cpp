@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const std::string& path) {
                                    execSql(path, "CREATE TABLE winning_data (idx INTEGER, cards TEXT);");
                                  }}),
-    [](const testing::TestParamInfo<UnusableFile>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<UnusableFile>& row) { return std::string(row.param.name); });
 
 TEST_F(DatabaseManagerTest, ACopyThatVanishesAfterSetUpAnswersDefaults) {
   ASSERT_TRUE(installDatabase());
@@ -345,8 +345,8 @@ TEST_P(RestoreDaysTest, ARepeatedRestoreLeavesOneRowPerDayWithTheLargerCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, RestoreDaysTest, testing::Values(DayKey::Unique, DayKey::None),
-                         [](const testing::TestParamInfo<DayKey>& info) {
-                           return std::string(info.param == DayKey::Unique ? "UniqueDay" : "NoKey");
+                         [](const testing::TestParamInfo<DayKey>& row) {
+                           return std::string(row.param == DayKey::Unique ? "UniqueDay" : "NoKey");
                          });
 
 TEST_F(DatabaseManagerTest, DayRangesIncludeBothEndsInDateOrder) {

@@ -50,8 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DemoPlayDataKindTest,
                                          DemoCase{8, 1}, DemoCase{112, 1}, DemoCase{113, 2}, DemoCase{116, 1},
                                          DemoCase{117, 3}, DemoCase{118, 3}, DemoCase{901, 1},
                                          DemoCase{902, 1}),
-                         [](const testing::TestParamInfo<DemoCase>& info) {
-                           return "Kind" + std::to_string(info.param.kind);
+                         [](const testing::TestParamInfo<DemoCase>& row) {
+                           return "Kind" + std::to_string(row.param.kind);
                          });
 
 TEST(DemoPlayDataTest, TheOfferedPyramidKindsHaveDemonstrations) {

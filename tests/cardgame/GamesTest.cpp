@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                     KindKeys{901, "1枚めくりパック2", "クロンダイク（1枚めくり）パック2"},
                     KindKeys{902, "3枚めくりパック2", "クロンダイク（3枚めくり）パック2"},
                     KindKeys{9, "", ""}),
-    [](const testing::TestParamInfo<KindKeys>& info) { return "Kind" + std::to_string(info.param.kind); });
+    [](const testing::TestParamInfo<KindKeys>& row) { return "Kind" + std::to_string(row.param.kind); });
 
 TEST(GamesStaticTest, DrawOneKlondikeKinds) {
   for (int kind : {0, 2, 901}) EXPECT_TRUE(Games::isGameTypeTurn1(kind)) << kind;

@@ -1,9 +1,9 @@
 // The undo stack: units, the skipping of an empty open unit, the undoing guard, and the saved form.
 #include <gtest/gtest.h>
 
-#include "CardUndoItemNormal.h"
-#include "CardUndoItemScore.h"
-#include "MyUndoManager.h"
+#include "Classes/cardgame/CardUndoItemNormal.h"
+#include "Classes/cardgame/CardUndoItemScore.h"
+#include "Classes/cardgame/MyUndoManager.h"
 #include "engine/base/Object.h"
 
 namespace {

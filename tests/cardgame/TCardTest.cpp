@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "CardGameTestFixture.h"
-#include "GameOptions.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/MyHelpers.h"
 
 namespace cardtest {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CardGame.h"
+#include "Classes/cardgame/CardGame.h"
 #include "engine/base/Object.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/Image.h"

@@ -1,8 +1,8 @@
 // Analytics reports reach their Java methods; nothing is sent or stored when one is missing.
 #include <gtest/gtest.h>
 
-#include "AnalyzeService.h"
-#include "GoogleAnalyticsService.h"
+#include "Classes/foundation/AnalyzeService.h"
+#include "Classes/foundation/GoogleAnalyticsService.h"
 #include "JavaSideTestSupport.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Constant.h"
+#include "Classes/foundation/Constant.h"
 #include "FoundationTestSupport.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/resources/Files.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Constant.h"
+#include "Classes/foundation/Constant.h"
 
 namespace {
 

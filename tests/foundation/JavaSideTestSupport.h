@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "AdService.h"
-#include "MyOSService.h"
-#include "MyOSServiceMethods.h"
+#include "Classes/foundation/AdService.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/MyOSServiceMethods.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "JavaSideTestSupport.h"
-#include "LoadingScene.h"
-#include "PopupMenuCCB.h"
+#include "Classes/foundation/LoadingScene.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "PopupTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "Constant.h"
+#include "Classes/foundation/Constant.h"
 #include "LocalizationKeyScan.h"
-#include "LocalizedString.h"
+#include "Classes/foundation/LocalizedString.h"
 
 namespace {
 

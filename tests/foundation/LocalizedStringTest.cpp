@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FoundationTestSupport.h"
-#include "LocalizedString.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "engine/device/Device.h"
 #include "engine/resources/Files.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "MD5.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MD5.h"
+#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

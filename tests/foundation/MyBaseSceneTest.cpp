@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "JavaSideTestSupport.h"
-#include "MyBasePopup.h"
+#include "Classes/foundation/MyBasePopup.h"
 #include "PopupTestSupport.h"
 #include "engine/core/Clock.h"
 

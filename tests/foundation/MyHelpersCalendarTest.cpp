@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "FoundationTestSupport.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "FoundationTestSupport.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

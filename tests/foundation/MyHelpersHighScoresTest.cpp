@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "PreferenceFixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "PreferenceFixture.h"
 #include "engine/json/JsonTree.h"
 #include "engine/json/JsonValue.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Constant.h"
-#include "LocalizedString.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/device/Device.h"
 #include "engine/scene/TextLabel.h"

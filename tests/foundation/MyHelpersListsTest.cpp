@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "FoundationTestSupport.h"
 #include "JavaSideTestSupport.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/resources/Files.h"
 
 namespace {

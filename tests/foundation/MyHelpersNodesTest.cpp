@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "LoadingScene.h"
-#include "MyBasePopup.h"
-#include "MyBaseScene.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/LoadingScene.h"
+#include "Classes/foundation/MyBasePopup.h"
+#include "Classes/foundation/MyBaseScene.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Value.h"

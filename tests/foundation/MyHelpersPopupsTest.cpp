@@ -2,9 +2,9 @@
 // last popup closes, scene changes, the slide timings and the back key's one road.
 #include <gtest/gtest.h>
 
-#include "LoadingScene.h"
-#include "PopupMenuCCB.h"
-#include "PopupRestoreId.h"
+#include "Classes/foundation/LoadingScene.h"
+#include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/foundation/PopupRestoreId.h"
 #include "PopupTestSupport.h"
 #include "engine/audio/Audio.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Window.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/base/Object.h"
 #include "engine/resources/Image.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "FoundationTestSupport.h"
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/core/Clock.h"
 
 namespace {

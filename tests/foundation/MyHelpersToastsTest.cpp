@@ -2,10 +2,10 @@
 // banner offset of later toasts, the icon rule, and scene changes.
 #include <gtest/gtest.h>
 
-#include "PopupMenuCCB.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "PopupTestSupport.h"
-#include "Toast.h"
-#include "ToastMessage.h"
+#include "Classes/foundation/Toast.h"
+#include "Classes/foundation/ToastMessage.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"

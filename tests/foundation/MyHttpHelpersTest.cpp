@@ -15,8 +15,8 @@
 
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
-#include "MyHelpers.h"
-#include "MyHttpHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyHttpHelpers.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameThread.h"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "Constant.h"
+#include "Classes/foundation/Constant.h"
 #include "JavaSideTestSupport.h"
 
 namespace {

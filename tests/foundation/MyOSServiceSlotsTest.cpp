@@ -6,7 +6,7 @@
 
 #include "FoundationTestSupport.h"
 #include "JavaSideTestSupport.h"
-#include "MyUserDefault.h"
+#include "Classes/foundation/MyUserDefault.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {

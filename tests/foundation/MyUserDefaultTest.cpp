@@ -8,8 +8,8 @@
 
 #include "FoundationTestSupport.h"
 #include "PreferenceFixture.h"
-#include "MyOSService.h"
-#include "MyUserDefault.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/MyUserDefault.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <functional>
 #include <set>
 
-#include "LoadingScene.h"
-#include "PopupMenu.h"
-#include "PopupMenuCCB.h"
-#include "PopupMenuItem.h"
-#include "PopupRestoreId.h"
-#include "PopupShare.h"
+#include "Classes/foundation/LoadingScene.h"
+#include "Classes/foundation/PopupMenu.h"
+#include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/foundation/PopupMenuItem.h"
+#include "Classes/foundation/PopupRestoreId.h"
+#include "Classes/foundation/PopupShare.h"
 #include "PopupTestSupport.h"
-#include "Toast.h"
-#include "ToastMessage.h"
+#include "Classes/foundation/Toast.h"
+#include "Classes/foundation/ToastMessage.h"
 #include "engine/layout/LayoutReader.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // the back key report, and when.
 #include <gtest/gtest.h>
 
-#include "PopupMenuCCB.h"
-#include "PopupRestoreId.h"
-#include "PopupShare.h"
+#include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/foundation/PopupRestoreId.h"
+#include "Classes/foundation/PopupShare.h"
 #include "PopupTestSupport.h"
-#include "Toast.h"
+#include "Classes/foundation/Toast.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The drop-down list popup and the tap-aware scroll view.
 #include <gtest/gtest.h>
 
-#include "MyScrollView.h"
-#include "PopupMenu.h"
-#include "PopupMenuItem.h"
+#include "Classes/foundation/MyScrollView.h"
+#include "Classes/foundation/PopupMenu.h"
+#include "Classes/foundation/PopupMenuItem.h"
 #include "PopupTestSupport.h"
 #include "engine/device/Device.h"
 #include "engine/scene/SolidLayer.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "PopupMenuCCB.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "PopupTestSupport.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
@@ -97,9 +97,9 @@ TEST_F(PopupScreenshotTest, AQueuedPopupSlidesInOverTheDimmedScreen) {
 
   engine::Ref<engine::Image> image(engine::Renderer::render(scene, 640, 1136, kPixelsPerPoint));
   ASSERT_NE(image, nullptr);
-  const std::filesystem::path folder = screenshotFolder();
-  std::filesystem::create_directories(folder);
-  ASSERT_TRUE(image->savePng((folder / "PopupOverScreen.png").string(), false));
+  const std::filesystem::path shots = screenshotFolder();
+  std::filesystem::create_directories(shots);
+  ASSERT_TRUE(image->savePng((shots / "PopupOverScreen.png").string(), false));
 
   const engine::Color4B white(255, 255, 255, 255);
   EXPECT_TRUE(near(pixelAt(*image, 4, 4), shaded(kTable, 150))) << "the table beneath is dimmed";

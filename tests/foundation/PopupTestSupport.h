@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "GameOptions.h"
-#include "MyBaseScene.h"
-#include "MyHelpers.h"
-#include "MyOSService.h"
+#include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/MyBaseScene.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSService.h"
 #include "SceneTestSupport.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/InputRouter.h"

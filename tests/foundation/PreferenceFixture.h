@@ -8,8 +8,8 @@
 #include <string>
 
 #include "FoundationTestSupport.h"
-#include "MyOSService.h"
-#include "MyUserDefault.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/MyUserDefault.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace foundation_test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GameOptions.h"
+#include "Classes/foundation/GameOptions.h"
 #include "SceneTestSupport.h"
-#include "Sound.h"
+#include "Classes/foundation/Sound.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/storage/KeyValueStore.h"

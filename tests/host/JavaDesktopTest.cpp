@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "AdService.h"
-#include "MyOSService.h"
+#include "Classes/foundation/AdService.h"
+#include "Classes/foundation/MyOSService.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/Runtime.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "MyOSService.h"
-#include "MyOSServiceMethods.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/MyOSServiceMethods.h"
 #include "engine/jni/JavaCall.h"
 #include "engine/jni/Jni.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ExportsTestSupport.h"
-#include "GameUser.h"
-#include "MyBaseScene.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/foundation/MyBaseScene.h"
 #include "engine/base/Object.h"
 #include "jni/JavaExports.h"
 

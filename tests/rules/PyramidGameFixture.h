@@ -11,7 +11,7 @@
 
 #include "Classes/cardgame/AutoPlayManager.h"
 #include "Classes/controller/GameLogic.h"
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "rules/PyramidGameFixture.h"
 #include "rules/StoredPyramidDeals.h"
 

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "Classes/controller/SolitaireOptions.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "rules/PyramidGameFixture.h"
 #include "rules/StoredPyramidDeals.h"
 

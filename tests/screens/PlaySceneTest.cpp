@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "MyHelpers.h"
-#include "MyOSService.h"
-#include "PlayScene.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/screens/PlayScene.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/storage/VarFile.h"
 

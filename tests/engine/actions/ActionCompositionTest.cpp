@@ -199,15 +199,15 @@ INSTANTIATE_TEST_SUITE_P(
         CurveCase{"bounce_first_arc", act::curve::bounceOut, 0.2f, 0.3025f},
         CurveCase{"bounce_half", act::curve::bounceOut, 0.5f, 0.765625f},
         CurveCase{"bounce_end", act::curve::bounceOut, 1, 1},
-        CurveCase{"elastic_start", [](float t) { return act::curve::elasticOut(t, 0.3f); }, 0, 0},
-        CurveCase{"elastic_overshoots", [](float t) { return act::curve::elasticOut(t, 0.3f); }, 0.15f,
+        CurveCase{"elastic_start", [](float x) { return act::curve::elasticOut(x, 0.3f); }, 0, 0},
+        CurveCase{"elastic_overshoots", [](float x) { return act::curve::elasticOut(x, 0.3f); }, 0.15f,
                   1.3535534f},
-        CurveCase{"elastic_end", [](float t) { return act::curve::elasticOut(t, 0.3f); }, 1, 1},
-        CurveCase{"ease_in_square", [](float t) { return act::curve::easeIn(t, 2); }, 0.5f, 0.25f},
-        CurveCase{"ease_in_2_5", [](float t) { return act::curve::easeIn(t, 2.5f); }, 0.5f, 0.1767767f},
-        CurveCase{"ease_out_square", [](float t) { return act::curve::easeOut(t, 2); }, 0.25f, 0.5f},
-        CurveCase{"ease_out_end", [](float t) { return act::curve::easeOut(t, 3); }, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+        CurveCase{"elastic_end", [](float x) { return act::curve::elasticOut(x, 0.3f); }, 1, 1},
+        CurveCase{"ease_in_square", [](float x) { return act::curve::easeIn(x, 2); }, 0.5f, 0.25f},
+        CurveCase{"ease_in_2_5", [](float x) { return act::curve::easeIn(x, 2.5f); }, 0.5f, 0.1767767f},
+        CurveCase{"ease_out_square", [](float x) { return act::curve::easeOut(x, 2); }, 0.25f, 0.5f},
+        CurveCase{"ease_out_end", [](float x) { return act::curve::easeOut(x, 3); }, 1, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ActionCompositionTest, AnEasedMoveFollowsItsCurveAndEndsOnThePoint) {
   Node* n = addNode();

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"tintTo", [] { return act::tintTo(2, Color3B(200, 0, 101)); },
                  with([](State& s) { s.color = Color3B(150, 50, 101); }),
                  with([](State& s) { s.color = Color3B(200, 0, 101); })}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ActionKindsTest, InstantKindsActInTheNextTick) {
   Node* n = startNode();

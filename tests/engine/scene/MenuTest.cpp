@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuHitTest,
                                            HitCase{"between", {300, 200}, ""},
                                            HitCase{"unscaled_position_misses", {50 + 100, 50 + 100}, ""},
                                            HitCase{"above", {200, 221}, ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(MenuTest, PressSelectsAndReleaseInsideUnselectsBeforeTheHandler) {
   ASSERT_TRUE(began(Vec2(200, 200)));

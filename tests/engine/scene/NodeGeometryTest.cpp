@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                 45,
                 Rect(-7.0711f, -7.0711f, 14.1421f, 14.1421f)},
         BoxCase{"mirrored", {0, 0}, {10, 0}, {10, 10}, -1, 1, 0, Rect(0, 0, 10, 10)}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(NodeGeometryTest, ClockwiseIsPositiveInAYUpWorld) {
   Ref<Node> node(Node::create());

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderCase{"z_first", {{1, 5}, {2, -1}, {3, 0}}, {2, 3, 1}},
                       OrderCase{"ties_keep_arrival", {{1, 2}, {2, 1}, {3, 2}, {4, 1}}, {2, 4, 1, 3}},
                       OrderCase{"default_goes_last_among_zero", {{1, 10}, {2, 0}, {3, 0}}, {2, 3, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(NodeTreeTest, SetLocalZOrderReordersAtOnceAndALateArrivalGoesLast) {
   Node* parent = Node::create();

@@ -42,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeasureCase{"trailing_newline_adds_a_line", "x\n", 10, {6, 24}},
         MeasureCase{"multibyte_counts_code_points", "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", 10, {18, 12}},
         MeasureCase{"emoji_is_one_code_point", "\xF0\x9F\x98\x80!", 20, {24, 24}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(TextLabelTest, ContentSizeFollowsTextAndFontSize) {
   TextLabel* label = TextLabel::create("Hello", "Arial", 10);

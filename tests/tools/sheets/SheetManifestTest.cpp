@@ -1,5 +1,5 @@
 // The sheet manifest: statements expand into the frame names the game asks for; bad lines name their line.
-#include "SheetManifest.h"
+#include "tools/sheets/SheetManifest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Written sheets load through the engine at both resolutions with their sizes in points, show their
 // text, pack without overlap, and are not rewritten when unchanged; sounds have the length asked for.
-#include "SheetWriter.h"
+#include "tools/sheets/SheetWriter.h"
 
 #include <gtest/gtest.h>
 
-#include "FramePainter.h"
-#include "SheetPacker.h"
-#include "SoundWriter.h"
+#include "tools/sheets/FramePainter.h"
+#include "tools/sheets/SheetPacker.h"
+#include "tools/sheets/SoundWriter.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/base/Object.h"
 #include "engine/render/Font.h"

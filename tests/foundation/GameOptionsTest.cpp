@@ -1,10 +1,10 @@
 // The common options: start values, what is stored and what never is, the check of downloaded
 // designs (built-in numbers pass unchecked, missing or broken files fall back to design 0), restart.
-#include "GameOptions.h"
+#include "Classes/foundation/GameOptions.h"
 
 #include <gtest/gtest.h>
 
-#include "MyHelpers.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/base/Object.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "AppLifecycle.h"
-#include "Constant.h"
-#include "MyOSService.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/MyOSService.h"
 #include "engine/jni/Jni.h"
 #include "engine/log/Log.h"
 

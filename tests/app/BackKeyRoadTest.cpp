@@ -5,10 +5,10 @@
 #include <thread>
 
 #include "AppShellTestSupport.h"
-#include "MyHelpers.h"
-#include "PopupMenu.h"
-#include "PopupMenuCCB.h"
-#include "PopupRestoreId.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/PopupMenu.h"
+#include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/foundation/PopupRestoreId.h"
 #include "engine/core/InputRouter.h"
 #include "engine/core/Runtime.h"
 #include "jni/JavaExports.h"

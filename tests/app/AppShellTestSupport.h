@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <string>
 
-#include "FoundationTestSupport.h"
-#include "GameOptions.h"
-#include "JavaSideTestSupport.h"
-#include "MyBaseScene.h"
+#include "foundation/FoundationTestSupport.h"
+#include "Classes/foundation/GameOptions.h"
+#include "foundation/JavaSideTestSupport.h"
+#include "Classes/foundation/MyBaseScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
 #include "engine/resources/Files.h"

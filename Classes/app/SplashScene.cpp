@@ -1,8 +1,8 @@
 // SplashScene: the timer that replaces the splash by the top screen.
 #include "SplashScene.h"
 
-#include "AppliTopScene.h"
-#include "MyHelpers.h"
+#include "Classes/screens/AppliTopScene.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "engine/log/Log.h"
 
 SplashScene* SplashScene::create() { return engine::createAutoreleased<SplashScene>(); }

@@ -5,11 +5,11 @@
 #include <functional>
 #include <thread>
 
-#include "AppLifecycle.h"
+#include "Classes/app/AppLifecycle.h"
 #include "AppShellTestSupport.h"
-#include "JavaExports.h"
-#include "PlayScene.h"
-#include "Sound.h"
+#include "jni/JavaExports.h"
+#include "Classes/screens/PlayScene.h"
+#include "Classes/foundation/Sound.h"
 #include "engine/core/Runtime.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The splash: built from its packaged layout, it hands over to the top screen once, half a second on.
-#include "SplashScene.h"
+#include "Classes/app/SplashScene.h"
 
 #include <gtest/gtest.h>
 
 #include "AppShellTestSupport.h"
-#include "AppliTopScene.h"
+#include "Classes/screens/AppliTopScene.h"
 #include "engine/core/Runtime.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Classes/foundation/Constant.h"
 #include "engine/resources/Files.h"
-#include "jni/NativeStart.h"
+#include "Classes/app/NativeStart.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

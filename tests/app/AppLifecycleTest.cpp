@@ -1,18 +1,18 @@
 // The application object: the launch choices for each frame size, the background and foreground
 // sequences (each step once however often the app is sent away), and the interstitial pause hooks.
-#include "AppLifecycle.h"
+#include "Classes/app/AppLifecycle.h"
 
 #include <gtest/gtest.h>
 
 #include "AppShellTestSupport.h"
-#include "AppliTopScene.h"
-#include "GameLogicBase.h"
-#include "GameUser.h"
-#include "MyBasePopup.h"
-#include "MyHelpers.h"
-#include "PlayScene.h"
-#include "SelectDealScene.h"
-#include "SplashScene.h"
+#include "Classes/screens/AppliTopScene.h"
+#include "Classes/controller/GameLogicBase.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/foundation/MyBasePopup.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/screens/PlayScene.h"
+#include "Classes/screens/SelectDealScene.h"
+#include "Classes/app/SplashScene.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
