@@ -8,16 +8,17 @@
 #include <filesystem>
 #include <thread>
 
+#include "Classes/app/NativeStart.h"
 #include "Classes/foundation/Constant.h"
-#include "Classes/screens/AppliTopScene.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/screens/AppliTopScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
-#include "engine/core/PlatformApplication.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/InputRouter.h"
+#include "engine/core/PlatformApplication.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
 #include "engine/device/Device.h"
@@ -29,7 +30,6 @@
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/JavaDesktop.h"
-#include "Classes/app/NativeStart.h"
 #include "host/Screenshot.h"
 
 namespace host {
@@ -42,7 +42,9 @@ void prepareFolders(const HostOptions& o, HostReport* report) {
   std::string writable = o.writablePath.empty() ? defaultWritablePath() : o.writablePath;
   std::error_code ec;
   fs::create_directories(writable, ec);
-  if (ec) engine::logf(engine::LogPriority::Error, "host", "cannot create %s: %s", writable.c_str(), ec.message().c_str());
+  if (ec)
+    engine::logf(engine::LogPriority::Error, "host", "cannot create %s: %s", writable.c_str(),
+                 ec.message().c_str());
   auto& files = engine::Files::instance();
   files.setAssetRoot(fs::absolute(o.assetRoot).string());
   files.setSearchPaths({"Published", "Published-and"});
@@ -67,7 +69,8 @@ engine::PlatformApplication* startApp(const HostOptions& o, HostReport* report) 
   nativeStartHook(nullptr);
   engine::PlatformApplication* app = engine::PlatformApplication::shared();
   if (app == nullptr) {
-    engine::log(engine::LogPriority::Error, "host", "the start hook made no application; running an empty scene");
+    engine::log(engine::LogPriority::Error, "host",
+                "the start hook made no application; running an empty scene");
     runtime.setFrameInterval(kHostFrameInterval);
     runtime.runWithScene(engine::Scene::create());
     return nullptr;
@@ -85,9 +88,12 @@ bool topScreenShown() {
 
 const char* eventName(HostEvent::Kind kind) {
   switch (kind) {
-    case HostEvent::Kind::Background: return "background";
-    case HostEvent::Kind::Foreground: return "foreground";
-    case HostEvent::Kind::Back: return "back";
+    case HostEvent::Kind::Background:
+      return "background";
+    case HostEvent::Kind::Foreground:
+      return "foreground";
+    case HostEvent::Kind::Back:
+      return "back";
   }
   return "";
 }

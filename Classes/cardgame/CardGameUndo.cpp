@@ -35,7 +35,9 @@ CardUndoItemNormal* cardRecord(TCard* card, int kind) {
 }
 }  // namespace
 
-bool CardGame::isEnableUndo() { return SolitaireOptions::getInstance()->enableUndo; }
+bool CardGame::isEnableUndo() {
+  return SolitaireOptions::getInstance()->enableUndo;
+}
 
 void CardGame::addUndoItem(TCard* card, int kind) {
   if (!isEnableUndo()) return;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Classes/foundation/PopupMenuCCB.h"
-#include "PopupTestSupport.h"
 #include "Classes/foundation/Toast.h"
 #include "Classes/foundation/ToastMessage.h"
+#include "PopupTestSupport.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"

@@ -5,8 +5,8 @@
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/PopupRestoreId.h"
 #include "Classes/foundation/PopupShare.h"
-#include "PopupTestSupport.h"
 #include "Classes/foundation/Toast.h"
+#include "PopupTestSupport.h"
 
 namespace {
 

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::require(bytes.size() % 4 == 0, "an accepted text has a length of whole groups");
   fuzz::require(decoded->size() <= bytes.size() / 4 * 3 && decoded->size() + 2 >= bytes.size() / 4 * 3,
                 "decoded length");
-  fuzz::require(engine::base64Decode(engine::base64Encode(*decoded)) == decoded, "decoded bytes written again");
+  fuzz::require(engine::base64Decode(engine::base64Encode(*decoded)) == decoded,
+                "decoded bytes written again");
   return 0;
 }

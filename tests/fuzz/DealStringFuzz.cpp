@@ -20,7 +20,8 @@ void checkWholeDeck(const CardGame::DealParse& parsed, int decks, bool jokers) {
   }
   for (int suit = 0; suit < 4; ++suit) {
     for (int number = 1; number <= 13; ++number) {
-      fuzz::require(seen[static_cast<size_t>(suit * 14 + number)] == decks, "game: a card missing or repeated");
+      fuzz::require(seen[static_cast<size_t>(suit * 14 + number)] == decks,
+                    "game: a card missing or repeated");
     }
   }
   fuzz::require(seen[4 * 14] == (jokers ? decks : 0), "game: jokers miscounted");
@@ -40,12 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (jokers) return 0;
 
   const dealdb::ParsedDeal tool = dealdb::parseDealString(deal, decks);
-  fuzz::require(game.ok() == tool.deal.has_value(), "the game and the deal tool disagree on accepting a deal");
+  fuzz::require(game.ok() == tool.deal.has_value(),
+                "the game and the deal tool disagree on accepting a deal");
   if (!game.ok()) return 0;
   fuzz::require(game.cards.size() == tool.deal->cards.size(), "the readers read different card counts");
   for (size_t i = 0; i < game.cards.size(); ++i) {
     const dealdb::Card& c = tool.deal->cards[i];
-    fuzz::require(game.cards[i].number == c.rank && game.cards[i].suit == c.suit, "the readers read different cards");
+    fuzz::require(game.cards[i].number == c.rank && game.cards[i].suit == c.suit,
+                  "the readers read different cards");
   }
   return 0;
 }

@@ -26,8 +26,8 @@ std::string makeScratchFolder() {
   // those harnesses a hundred times slower.
   std::error_code error;
   const std::filesystem::path memory = "/dev/shm";
-  const std::filesystem::path base = std::filesystem::is_directory(memory, error) ? memory
-                                                                                  : std::filesystem::temp_directory_path();
+  const std::filesystem::path base =
+      std::filesystem::is_directory(memory, error) ? memory : std::filesystem::temp_directory_path();
   std::string pattern = (base / "solitaire-fuzz-XXXXXX").string();
   require(::mkdtemp(pattern.data()) != nullptr, "mkdtemp of the scratch folder");
   static const std::string removeAtExit = pattern;

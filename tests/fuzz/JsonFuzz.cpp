@@ -9,7 +9,9 @@
 
 namespace {
 
-bool sameNumber(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool sameNumber(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 bool sameDocument(const engine::JsonNode& node, const picojson::value& value) {
   switch (node.type()) {
@@ -27,7 +29,8 @@ bool sameDocument(const engine::JsonNode& node, const picojson::value& value) {
       const picojson::array& items = value.get<picojson::array>();
       if (static_cast<size_t>(node.size()) != items.size()) return false;
       size_t i = 0;
-      for (const engine::JsonNode* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+      for (const engine::JsonNode* child = node.firstChild(); child != nullptr;
+           child = child->nextSibling()) {
         if (!sameDocument(*child, items[i++])) return false;
       }
       return true;
@@ -36,7 +39,8 @@ bool sameDocument(const engine::JsonNode& node, const picojson::value& value) {
       if (!value.is<picojson::object>()) return false;
       // The tree keeps repeated names; a picojson object keeps the last member of each name.
       std::map<std::string, const engine::JsonNode*> last;
-      for (const engine::JsonNode* child = node.firstChild(); child != nullptr; child = child->nextSibling()) {
+      for (const engine::JsonNode* child = node.firstChild(); child != nullptr;
+           child = child->nextSibling()) {
         last[child->name()] = child;
       }
       const picojson::object& members = value.get<picojson::object>();
@@ -63,7 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool parsed = engine::parseJsonValue(text, value, &error);
   fuzz::require((tree != nullptr) == parsed, "the JSON readers disagree on accepting a text");
   if (!parsed) {
-    fuzz::require(!error.empty() && value.is<picojson::null>(), "a refused text leaves a reason and no value");
+    fuzz::require(!error.empty() && value.is<picojson::null>(),
+                  "a refused text leaves a reason and no value");
     return 0;
   }
   fuzz::require(sameDocument(*tree, value), "the JSON readers read different documents");

@@ -22,7 +22,9 @@ struct Reading {
   std::string asString;
 };
 
-bool sameReal(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+bool sameReal(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 bool operator==(const Reading& a, const Reading& b) {
   return a.key == b.key && a.type == b.type && a.asBool == b.asBool && a.asInt == b.asInt &&

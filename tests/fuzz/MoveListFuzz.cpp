@@ -7,10 +7,10 @@
 namespace {
 
 bool sameMove(const AutoPlayManager::PlayItem& game, const dealdb::Move& tool) {
-  return game.fromType == tool.fromType && game.fromIndex == tool.fromIndex && game.fromCard == tool.fromCard &&
-         game.toType == tool.toType && game.toIndex == tool.toIndex && game.toCard == tool.toCard &&
-         game.withType == tool.withType && game.withIndex == tool.withIndex && game.withCard == tool.withCard &&
-         game.count == tool.count;
+  return game.fromType == tool.fromType && game.fromIndex == tool.fromIndex &&
+         game.fromCard == tool.fromCard && game.toType == tool.toType && game.toIndex == tool.toIndex &&
+         game.toCard == tool.toCard && game.withType == tool.withType && game.withIndex == tool.withIndex &&
+         game.withCard == tool.withCard && game.count == tool.count;
 }
 
 }  // namespace
@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   AutoPlayManager game;
   const bool gameRead = game.load(text);
   if (gameRead) {
-    for (const AutoPlayManager::PlayItem& item : game.playItems) fuzz::require(item.count >= 1, "game: a move of no cards");
+    for (const AutoPlayManager::PlayItem& item : game.playItems)
+      fuzz::require(item.count >= 1, "game: a move of no cards");
   }
 
   // NOTE: the comparison runs one way. The deal tool's reader is stricter by design (it refuses

@@ -39,19 +39,22 @@ bool typeFits(PreferenceType wanted, EntryType stored) {
   return false;
 }
 
-void checkStored(const picojson::object& document, const MyHelpers::PreferenceImportRules& rules, int written) {
+void checkStored(const picojson::object& document, const MyHelpers::PreferenceImportRules& rules,
+                 int written) {
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
   const std::vector<std::string> keys = store.keys();
   fuzz::require(static_cast<size_t>(written) == keys.size(), "the import counts what it stored");
   for (const std::string& key : keys) {
-    fuzz::require(startsWithAny(key, rules.allowedPrefixes), "a key outside the exported prefixes was stored");
+    fuzz::require(startsWithAny(key, rules.allowedPrefixes),
+                  "a key outside the exported prefixes was stored");
     fuzz::require(!startsWithAny(key, rules.refusedPrefixes), "a key kept apart from restores was stored");
     fuzz::require(typeFits(rules.storedType(key), store.typeOf(key)), "a key stored with a type not its own");
     const auto member = document.find(key);
     fuzz::require(member != document.end(), "a key the document does not hold was stored");
     const picojson::value& value = member->second;
     if (value.is<bool>()) fuzz::require(store.getBool(key) == value.get<bool>(), "a flag stored changed");
-    if (value.is<std::string>()) fuzz::require(store.getString(key) == value.get<std::string>(), "a text stored changed");
+    if (value.is<std::string>())
+      fuzz::require(store.getString(key) == value.get<std::string>(), "a text stored changed");
   }
 }
 

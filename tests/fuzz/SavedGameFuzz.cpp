@@ -34,7 +34,8 @@ class SavedGameTable : public pyramid_test::PyramidGameTest {
     // lies, and a record of an unknown kind ends its move early, as the history reader intends), so
     // undo is held only to keep every card in exactly one pile.
     for (int undos = 0; undos < kUndoLimit && game->undo(); ++undos) {
-      fuzz::require(game->CardGame::isPossibleTable(), "an undo of a restored history loses or doubles a card");
+      fuzz::require(game->CardGame::isPossibleTable(),
+                    "an undo of a restored history loses or doubles a card");
     }
   }
 

@@ -20,7 +20,9 @@
 // allocates until the process ends, and cannot be unloaded. Everything else is still checked in
 // the JVM (the native library's memory errors included); the leaks of the exports themselves are
 // checked by the JNI tests, which call the same exports in process.
-extern "C" int __lsan_is_turned_off() { return 1; }
+extern "C" int __lsan_is_turned_off() {
+  return 1;
+}
 #endif
 #endif
 
