@@ -3,6 +3,7 @@
 
 #include <picojson.h>
 
+#include <exception>
 #include <fstream>
 #include <iterator>
 
@@ -58,7 +59,12 @@ std::string LocalService::readAccessKey(const std::string& settingsPath) {
   std::ifstream in(settingsPath);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   picojson::value document;
-  if (!picojson::parse(document, text).empty() || !document.is<picojson::object>()) return {};
+  try {
+    if (!picojson::parse(document, text).empty() || !document.is<picojson::object>()) return {};
+  } catch (const std::exception&) {
+    // NOTE: picojson throws when a number overflows to infinity (1e999).
+    return {};
+  }
   const picojson::value& keys = document.get("keys");
   if (!keys.is<picojson::object>() || !keys.get("wapiAccessKey").is<std::string>()) return {};
   return keys.get("wapiAccessKey").get<std::string>();

@@ -2,6 +2,7 @@
 #include <picojson.h>
 
 #include <cctype>
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -310,7 +311,13 @@ bool loadSettings(const std::string& path) {
   }
   picojson::value document;
   // NOTE: the parser's own message quotes the text near the error, which may be a secret: not logged.
-  std::string error = picojson::parse(document, text);
+  std::string error;
+  try {
+    error = picojson::parse(document, text);
+  } catch (const std::exception&) {
+    // NOTE: picojson throws when a number overflows to infinity (1e999).
+    error = "number out of range";
+  }
   if (!error.empty() || !document.is<picojson::object>()) {
     engine::logf(engine::LogPriority::Error, kTag,
                  "settings file %s is not a JSON object; configured values stay empty", path.c_str());

@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "Classes/foundation/Constant.h"
-#include "FoundationTestSupport.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "FoundationTestSupport.h"
 #include "engine/resources/Files.h"
 
 namespace {
@@ -229,6 +229,7 @@ TEST_F(ConstantSettingsTest, MalformedFileLeavesEveryValueEmptyAndQuotesNothing)
       R"({"keys": {"campaignPassword": "loopPass)",
       R"(["loopuser"])",
       "",
+      R"({"keys": {"wapiAccessKey": "LoopWapiKey00001"}, "leaderboards": [1e999]})",
   };
   for (const char* text : texts) {
     logs.clear();
