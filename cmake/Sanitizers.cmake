@@ -22,17 +22,46 @@ if(SOLITAIRE_SANITIZE)
   add_link_options(-fsanitize=${SOLITAIRE_SANITIZE})
 endif()
 
-if(SOLITAIRE_FUZZ)
-  if(NOT SOLITAIRE_SANITIZE MATCHES "address")
-    message(FATAL_ERROR "SOLITAIRE_FUZZ needs SOLITAIRE_SANITIZE=address,undefined")
-  endif()
-  # Coverage for the fuzzer's guidance in every library; only the harnesses link libFuzzer itself.
-  # The sanitizer runtime supplies the coverage hooks to the other programs, which ignore them.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+if(SOLITAIRE_FUZZ AND NOT SOLITAIRE_SANITIZE MATCHES "address")
+  message(FATAL_ERROR "SOLITAIRE_FUZZ needs SOLITAIRE_SANITIZE=address,undefined")
 endif()
 
-# solitaire_fuzz_target(<target>): links libFuzzer (and its main) into a harness executable.
+# solitaire_fuzz_coverage(<target>): coverage for the fuzzer's guidance in <target> and in every
+# library of the tree it links, transitively. The deal tool's solvers and generator are left out:
+# no harness feeds them, and the coverage hooks in their hot loops would only slow their tests in
+# this build. Other programs linking a covered library get the hooks from the sanitizer runtime.
+function(solitaire_fuzz_coverage target)
+  get_target_property(type ${target} TYPE)
+  if(NOT type MATCHES "STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE|INTERFACE_LIBRARY")
+    return()
+  endif()
+  get_property(done TARGET ${target} PROPERTY SOLITAIRE_FUZZ_COVERED)
+  if(done)
+    return()
+  endif()
+  set_property(TARGET ${target} PROPERTY SOLITAIRE_FUZZ_COVERED ON)
+  set(deps "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    if(NOT target MATCHES "^dealdb_(pyramid|klondike|freecell|generator)$")
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+    get_target_property(deps ${target} LINK_LIBRARIES)
+  endif()
+  get_target_property(interfaceDeps ${target} INTERFACE_LINK_LIBRARIES)
+  foreach(dep IN LISTS deps interfaceDeps)
+    if(TARGET ${dep})
+      get_target_property(imported ${dep} IMPORTED)
+      if(NOT imported)
+        solitaire_fuzz_coverage(${dep})
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# solitaire_fuzz_target(<target>): a harness executable: libFuzzer and its main linked in, coverage
+# in it and in what it links.
 function(solitaire_fuzz_target target)
+  solitaire_fuzz_coverage(${target})
   target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
   target_link_options(${target} PRIVATE -fsanitize=fuzzer)
 endfunction()
