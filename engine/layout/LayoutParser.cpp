@@ -1,14 +1,12 @@
 // Reads the JSON of a layout file and checks every class, property and value kind.
 #include "engine/layout/LayoutParser.h"
 
-#include <picojson.h>
-
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <exception>
 #include <limits>
 
+#include "engine/json/JsonValue.h"
 #include "engine/layout/LayoutClasses.h"
 
 namespace engine {
@@ -172,13 +170,8 @@ class Reader {
   bool readFile(const std::string& text, LayoutDesc& out) {
     picojson::value document;
     std::string jsonError;
-    try {
-      jsonError = picojson::parse(document, text);
-    } catch (const std::exception&) {
-      // NOTE: picojson throws when a number overflows to infinity (1e999).
-      jsonError = "number out of range";
-    }
-    if (!jsonError.empty()) return fail("", "not valid JSON: " + jsonError);
+    if (!parseJsonValue(text, document, "layout file " + mFileName, JsonTop::Any, &jsonError))
+      return fail("", "not valid JSON: " + jsonError);
     if (!document.is<picojson::object>()) return fail("", "the file must be a JSON object");
     const picojson::object& top = document.get<picojson::object>();
     for (const auto& [key, value] : top) {
