@@ -17,6 +17,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/AppliTopScene.h"
+#include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/InputRouter.h"
@@ -319,6 +320,9 @@ HostReport runHost(const HostOptions& o) {
   MyUserDefault::getInstance()->synchronize();
   engine::KeyValueStore::instance().flush();
   report.databaseCopied = std::filesystem::exists(DatabaseManager::writablePath(0));
+  // The pictures taken after the last frame (the screenshots) were autoreleased, and no frame
+  // drains them any more.
+  engine::ReleasePool::instance().drain();
   return report;
 }
 

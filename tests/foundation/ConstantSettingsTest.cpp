@@ -269,6 +269,7 @@ TEST_F(ConstantSettingsTest, MalformedFileLeavesEveryValueEmptyAndQuotesNothing)
       R"({"keys": {"campaignPassword": "loopPass)",
       R"(["loopuser"])",
       "",
+      R"({"keys": {"wapiAccessKey": "LoopWapiKey00001"}, "leaderboards": [1e999]})",
   };
   for (const char* text : texts) {
     logs.clear();

@@ -1,10 +1,10 @@
 // The common options: start values, what is stored and what never is, the check of downloaded
 // designs (built-in numbers pass unchecked, missing or broken files fall back to design 0), restart.
-#include "Classes/foundation/GameOptions.h"
-
 #include <gtest/gtest.h>
 
+#include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "engine/base/Object.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
 #include "engine/storage/KeyValueStore.h"
@@ -21,6 +21,8 @@ class GameOptionsTest : public foundation_test::PreferenceFixture {
   }
   void TearDown() override {
     GameOptions::restart();
+    // The pictures written and checked here are autoreleased, and no frame runs to drain them.
+    engine::ReleasePool::instance().drain();
     PreferenceFixture::TearDown();
   }
   // A decodable picture at a writable-folder name.

@@ -38,8 +38,9 @@ class PopupQueueTest : public PopupTest {
 
 TEST_F(PopupQueueTest, OnlyTheFrontPopupShowsAndTheClockHoldsUntilTheLastCloses) {
   std::vector<int> answers;
-  PopupMenuCCB* first = menu(&answers);
-  PopupMenuCCB* second = menu(&answers);
+  // Held: the queue releases each popup once it has closed, and the test still looks at it.
+  engine::Ref<PopupMenuCCB> first = menu(&answers);
+  engine::Ref<PopupMenuCCB> second = menu(&answers);
   MyHelpers::addPopupLayer(scene, first);
   MyHelpers::addPopupLayer(scene, second);
   step();

@@ -37,7 +37,8 @@ TEST_F(GenericPopupTest, HiddenTagsGoTagByTagUntilATagHasNoNode) {
 }
 
 TEST_F(GenericPopupTest, ButtonsReportTheirTagAfterTheSlideOut) {
-  PopupMenuCCB* popup = shown("ShareMenu.ccbi");
+  // Held: the popup is released once it has left, and the test still looks at it.
+  engine::Ref<PopupMenuCCB> popup = shown("ShareMenu.ccbi");
   engine::Node* zero = MyHelpers::findByTag(popup, 0);
   popup->onClickButton(zero, engine::ButtonEvent::TouchUpInside);
   step(0.05f);
