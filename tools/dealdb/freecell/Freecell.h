@@ -20,6 +20,10 @@ inline constexpr int kKind = 4;
 /// top, that a foundation takes goes up, again and again; the answer lists them too.
 SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget);
 
+/// The deal of one of the numbered deals that Freecell programs share (1 to 32000 and beyond),
+/// so that our solver can be measured against others on the same deals.
+Deal numberedDeal(int number);
+
 /// Replays a move list on the game's own piles (base cards included) with every rule checked;
 /// while the game would make an automatic move, the next listed move must be that move.
 /// Separate code from the solver.

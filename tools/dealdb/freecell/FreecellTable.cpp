@@ -9,7 +9,9 @@ void record(Recorder rec, const Move& m) {
   if (rec) rec->push_back(m);
 }
 
-std::uint8_t topOf(const Table& t, int c) { return t.cards[c][t.len[c] - 1]; }
+std::uint8_t topOf(const Table& t, int c) {
+  return t.cards[c][t.len[c] - 1];
+}
 
 void toFoundation(Table& t, std::uint8_t card) {
   const int f = foundationFor(t, card);
@@ -40,7 +42,8 @@ Table dealTable(const Deal& deal) {
 
 int foundationFor(const Table& t, std::uint8_t card) {
   for (int f = 0; f < kFoundations; ++f) {
-    if (t.suit[f] == kEmpty ? rankOf(card) == 1 : t.suit[f] == suitOf(card) && t.height[f] + 1 == rankOf(card)) {
+    if (t.suit[f] == kEmpty ? rankOf(card) == 1
+                            : t.suit[f] == suitOf(card) && t.height[f] + 1 == rankOf(card)) {
       return f;
     }
   }

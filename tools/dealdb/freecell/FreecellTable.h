@@ -28,10 +28,10 @@ using dealdb::suitOf;
 struct Table {
   std::uint8_t cards[kColumns][kMaxColumnCards];
   std::uint8_t len[kColumns];
-  std::uint8_t cell[kCells];            // kEmpty or a card
-  std::uint8_t height[kFoundations];    // cards on each foundation
-  std::uint8_t suit[kFoundations];      // kEmpty while the foundation is empty
-  std::uint8_t home;                    // cards on all foundations
+  std::uint8_t cell[kCells];          // kEmpty or a card
+  std::uint8_t height[kFoundations];  // cards on each foundation
+  std::uint8_t suit[kFoundations];    // kEmpty while the foundation is empty
+  std::uint8_t home;                  // cards on all foundations
 };
 
 /// The dealt table: the deck goes out row by row, left to right, over the 8 columns.
