@@ -51,7 +51,8 @@ TEST(PyramidSolver, StopsAtItsNodeBudget) {
   const SolveResult cut = solve(deal, 6, 100);
   EXPECT_EQ(cut.status, Status::OverBudget);
   EXPECT_TRUE(cut.moves.empty());
-  EXPECT_LE(cut.nodes, 101u);
+  // The short search and the deciding search each stop at the budget.
+  EXPECT_LE(cut.nodes, 2 * 101u);
 }
 
 TEST(PyramidSolver, TheSecondWasteCardWinsDealsTheOtherKindsLose) {

@@ -73,8 +73,9 @@ std::vector<StageRow> stageRows();
 /// as rejected, not stored, and makes the run fail.
 GenerateResult generate(const GenerateRequest& request, const ProgressFn& progress);
 
-/// The first `count` solved deals of one seeded stream of a kind (serials 0, 1, 2, …), solved on
-/// `threads` threads; deterministic whatever the thread count. Updates `stats` as it goes.
+/// The first `count` solved deals of one seeded stream of a kind (serials 0, 1, 2, …, or only the
+/// kept serials of a pinned stream, PinnedStreams.h), solved on `threads` threads; deterministic
+/// whatever the thread count. Updates `stats` as it goes.
 struct SolvedDeal {
   std::uint64_t serial = 0;
   Deal deal;

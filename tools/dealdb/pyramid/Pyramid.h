@@ -27,11 +27,11 @@ struct Rules {
 /// The rules of a Pyramid kind, or nothing for any other kind.
 std::optional<Rules> rulesFor(int kind);
 
-/// Depth-first search over (pyramid cards left, stock cards left, draw position, redeals left)
-/// with a transposition table, dead-end pruning and forced king removals decides the deal; a
-/// solved deal's answer then comes from a short best-first search when that finds a shorter one
-/// within its own small budget. Answers a move list in the game's replay form that ends with the
-/// removal of the last pyramid card.
+/// A best-first search for a short solution, with a small budget of its own, then (when that
+/// gives up) a depth-first search over (pyramid cards left, stock cards left, draw position,
+/// redeals left) with a transposition table, dead-end pruning and forced king removals, which
+/// decides. Answers a move list in the game's replay form that ends with the removal of the last
+/// pyramid card.
 SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget);
 
 /// A shortest solution (fewest moves of the replay), by best-first search on the moves made plus

@@ -1,4 +1,6 @@
-// Pyramid solver: a depth-first search decides, a best-first search then shortens the answer.
+// Pyramid solver: a short best-first search first, then a depth-first search that decides.
+#include <algorithm>
+
 #include "tools/dealdb/common/PositionSet.h"
 #include "tools/dealdb/pyramid/Pyramid.h"
 #include "tools/dealdb/pyramid/PyramidBoard.h"
@@ -10,9 +12,9 @@ namespace {
 using detail::Board;
 using detail::State;
 
-// The shortening search's weight on the bound of the moves left, and its share of the budget:
-// a little over the bound keeps it fast, and a deal it cannot shorten in time keeps its first
-// answer.
+// The short search's weight on the bound of the moves left, and its budget: well over the bound
+// keeps it fast; most solvable deals are solved within that budget, and the depth-first search
+// takes the rest.
 constexpr int kShortWeight = 4;
 constexpr std::uint64_t kShortBudget = 3000;
 
@@ -67,16 +69,19 @@ SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
   const auto rules = rulesFor(kind);
   if (!rules || deal.decks != 1 || deal.cards.size() != 52) return result;
   const Board board(deal, *rules);
-  Search search(board, nodeBudget);
-  result.status = search.run();
-  result.nodes = search.nodes();
-  if (result.status != SolveResult::Status::Solved) return result;
-  // NOTE: the depth-first verdict alone decides which deals are solved, so the stored deals stay
-  // the same; the shorter answer only replaces the moves.
-  std::uint64_t shortNodes = 0;
-  std::vector<Step> path = detail::shortSolution(board, kShortWeight, kShortBudget, shortNodes);
-  if (path.empty() || path.size() > search.path().size()) path = search.path();
-  result.moves = toReplay(path);
+  std::vector<Step> path =
+      detail::shortSolution(board, kShortWeight, std::min(kShortBudget, nodeBudget), result.nodes);
+  if (path.empty()) {
+    // The short search gave up: the depth-first search decides, with the whole budget so that
+    // its verdicts do not depend on the short search.
+    Search search(board, nodeBudget);
+    result.status = search.run();
+    result.nodes += search.nodes();
+    path = search.path();
+  } else {
+    result.status = SolveResult::Status::Solved;
+  }
+  if (result.status == SolveResult::Status::Solved) result.moves = toReplay(path);
   return result;
 }
 
