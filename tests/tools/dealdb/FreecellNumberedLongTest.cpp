@@ -1,0 +1,53 @@
+// Every numbered Freecell deal from 1 to 32000 is won within the budget, but 11982, the one deal
+// known to be lost; every answer clears under the checker.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "tools/dealdb/freecell/Freecell.h"
+
+namespace dealdb::freecell {
+namespace {
+
+TEST(FreecellNumberedLong, EveryDealButTheLostOneIsWonWithinTheBudget) {
+  constexpr int kLast = 32000;
+  constexpr int kLost = 11982;
+  constexpr std::uint64_t kBudget = 200000;
+  std::atomic<int> next{1};
+  std::mutex mutex;
+  std::vector<int> notWon, notCleared;
+  std::uint64_t nodes = 0, moves = 0;
+  const auto start = std::chrono::steady_clock::now();
+  auto worker = [&] {
+    for (int n = next++; n <= kLast; n = next++) {
+      const Deal deal = numberedDeal(n);
+      const SolveResult r = solve(deal, kKind, kBudget);
+      const bool cleared = r.status == SolveResult::Status::Solved && check(deal, kKind, r.moves).cleared();
+      std::lock_guard lock(mutex);
+      nodes += r.nodes;
+      moves += r.moves.size();
+      if (r.status != SolveResult::Status::Solved) notWon.push_back(n);
+      if (r.status == SolveResult::Status::Solved && !cleared) notCleared.push_back(n);
+    }
+  };
+  std::vector<std::thread> pool;
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  for (std::thread& t : pool) t.join();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("numbered deals 1 to %d: %.1f s on %u threads, %.0f nodes and %.1f moves per deal\n", kLast,
+              seconds, threads, double(nodes) / kLast, double(moves) / (kLast - 1));
+  std::sort(notWon.begin(), notWon.end());
+  EXPECT_EQ(notWon, std::vector<int>{kLost});
+  EXPECT_TRUE(notCleared.empty()) << notCleared.size() << " answers do not clear, the first "
+                                  << notCleared.front();
+}
+
+}  // namespace
+}  // namespace dealdb::freecell
