@@ -52,6 +52,7 @@ void applyStep(Table& t, const Step& s, detail::Recorder rec) {
 /// Every legal step from a position. Foundation steps only matter before the first move: after
 /// it the game has already sent up every card a foundation takes.
 void stepsOf(const Table& t, std::vector<Step>& out) {
+  const bool first = t.home == 0;
   out.clear();
   const int cells = detail::emptyCells(t);
   const int columns = detail::emptyColumns(t);
@@ -60,7 +61,7 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
   for (int s = 0; s < detail::kColumns; ++s) {
     const int len = t.len[s];
     if (len == 0) continue;
-    if (detail::foundationFor(t, t.cards[s][len - 1]) >= 0)
+    if (first && detail::goesUp(t, t.cards[s][len - 1]))
       out.push_back(Step{Step::Kind::ColumnToFoundation, std::uint8_t(s), 0, 1});
     const int run = detail::topRun(t, s);
     const int limit = std::min(run, cells + columns + 1);
@@ -87,7 +88,7 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
   for (int i = 0; i < detail::kCells; ++i) {
     const std::uint8_t card = t.cell[i];
     if (card == detail::kEmpty) continue;
-    if (detail::foundationFor(t, card) >= 0)
+    if (first && detail::goesUp(t, card))
       out.push_back(Step{Step::Kind::CellToFoundation, std::uint8_t(i), 0, 1});
     for (int d = 0; d < detail::kColumns; ++d) {
       if (t.len[d] > 0 && detail::fitsOn(card, t.cards[d][t.len[d] - 1])) {
@@ -111,14 +112,10 @@ struct Weights {
 };
 
 // Searches with different weights get stuck on different deals, so they take turns.
-constexpr Weights kPortfolio[] = {{1, 2, 2, 2, 1, 1, 2}, {1, 2, 1, 2, 1, 1, 1}, {2, 3, 2, 3, 1, 1, 3}};
+constexpr Weights kPortfolio[] = {{1, 2, 2, 2, 1, 1, 2}, {1, 2, 1, 2, 1, 1, 1}};
 constexpr std::uint64_t kSlice = 256;
 
 int costOf(const Table& t, const Weights& w) {
-  int needed[4] = {1, 1, 1, 1};
-  for (int f = 0; f < detail::kFoundations; ++f) {
-    if (t.suit[f] != detail::kEmpty) needed[t.suit[f]] = t.height[f] + 1;
-  }
   int cost = 0;
   for (int c = 0; c < detail::kColumns; ++c) {
     int lowest = 14;
@@ -126,7 +123,7 @@ int costOf(const Table& t, const Weights& w) {
       const std::uint8_t card = t.cards[c][i];
       const int rank = rankOf(card);
       if (rank > lowest) cost += i > 0 && detail::fitsOn(card, t.cards[c][i - 1]) ? w.inRun : w.loose;
-      if (rank == needed[suitOf(card)]) cost += w.buried * (t.len[c] - 1 - i);
+      if (rank == t.homeOf[suitOf(card)] + 1) cost += w.buried * (t.len[c] - 1 - i);
       lowest = std::min(lowest, rank);
     }
   }

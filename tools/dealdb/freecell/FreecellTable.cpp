@@ -1,6 +1,8 @@
 // Freecell solver table: the deal, single moves with their replay text, automatic moves, hash.
 #include "tools/dealdb/freecell/FreecellTable.h"
 
+#include <cstring>
+
 namespace dealdb::freecell::detail {
 
 namespace {
@@ -17,6 +19,7 @@ void toFoundation(Table& t, std::uint8_t card) {
   const int f = foundationFor(t, card);
   t.suit[f] = std::uint8_t(suitOf(card));
   ++t.height[f];
+  ++t.homeOf[suitOf(card)];
   ++t.home;
 }
 
@@ -120,13 +123,13 @@ void settle(Table& t, Recorder rec) {
   for (;;) {
     bool moved = false;
     for (int i = 0; i < kCells && !moved; ++i) {
-      if (t.cell[i] != kEmpty && foundationFor(t, t.cell[i]) >= 0) {
+      if (t.cell[i] != kEmpty && goesUp(t, t.cell[i])) {
         cellToFoundation(t, i, rec);
         moved = true;
       }
     }
     for (int c = 0; c < kColumns && !moved; ++c) {
-      if (t.len[c] > 0 && foundationFor(t, topOf(t, c)) >= 0) {
+      if (t.len[c] > 0 && goesUp(t, topOf(t, c))) {
         columnToFoundation(t, c, rec);
         moved = true;
       }
@@ -136,11 +139,20 @@ void settle(Table& t, Recorder rec) {
 }
 
 std::uint64_t hashOf(const Table& t) {
-  // Sums of mixed parts do not depend on the order of columns or of cells.
+  // Sums of mixed parts do not depend on the order of columns or of cells. A column is read
+  // eight cards at a time, its cards followed by a kEmpty byte and zeros.
   std::uint64_t h = 0;
   for (int c = 0; c < kColumns; ++c) {
-    std::uint64_t col = 0xC0FFEEull;
-    for (int i = 0; i < t.len[c]; ++i) col = mix(col ^ t.cards[c][i]);
+    std::uint8_t bytes[24] = {};
+    std::memcpy(bytes, t.cards[c], t.len[c]);
+    bytes[t.len[c]] = kEmpty;
+    std::uint64_t col = 0xC0FFEEull + t.len[c];
+    for (int i = 0; i <= t.len[c]; i += 8) {
+      std::uint64_t chunk = 0;
+      std::memcpy(&chunk, bytes + i, 8);
+      col = (col ^ chunk) * 0x9E3779B97F4A7C15ull;
+      col ^= col >> 29;
+    }
     h += mix(col);
   }
   for (int i = 0; i < kCells; ++i) {
@@ -148,9 +160,7 @@ std::uint64_t hashOf(const Table& t) {
   }
   // Foundation heights by suit (which foundation holds a suit changes no move).
   std::uint64_t homes = 0;
-  for (int f = 0; f < kFoundations; ++f) {
-    if (t.suit[f] != kEmpty) homes |= std::uint64_t(t.height[f]) << (8 * t.suit[f]);
-  }
+  for (int s = 0; s < 4; ++s) homes |= std::uint64_t(t.homeOf[s]) << (8 * s);
   return h ^ mix(homes);
 }
 
