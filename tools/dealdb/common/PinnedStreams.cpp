@@ -1,4 +1,4 @@
-// The kept serials of pinned streams: the packaged database's offered kinds.
+// The kept serials of pinned streams: the streams the build makes.
 #include "tools/dealdb/common/PinnedStreams.h"
 
 #include <string_view>
@@ -14,12 +14,28 @@ struct Pin {
   std::string_view kept;  // one bit per serial from 0, four to a hex digit, the first serial highest
 };
 
-// The packaged database's streams (seed 1, its budgets), as the generator kept them: so that
-// building it solves only the deals it keeps, and so that kinds 5 and 6, the kinds the game
-// offers, keep the deals of their rows whatever the solvers find now. The stage streams share
-// one stream seed, made from the run seed.
+// The streams the build makes (seed 1, the build's budgets), as the generator kept them: so that
+// building the packaged database and the demonstration table solves only the deals they keep,
+// and so that kinds 5 and 6, the kinds the game offers, keep the deals of their rows whatever the
+// solvers find now. The stage streams share one stream seed made from the run seed, and so do
+// the demonstration streams.
 constexpr std::uint64_t kStageStream = 10382437903383440169ull;
+constexpr std::uint64_t kDemoStream = 2991288086909844405ull;
 constexpr Pin kPins[] = {
+    {0, kDemoStream, 10000, "8"},
+    {1, kDemoStream, 10000, "8"},
+    {2, kDemoStream, 10000, "8"},
+    {3, kDemoStream, 10000, "4"},
+    {4, kDemoStream, 10000, "8"},
+    {5, kDemoStream, 10000, "8"},
+    {6, kDemoStream, 10000, "8"},
+    {7, kDemoStream, 10000, "1"},
+    {8, kDemoStream, 10000, "8"},
+    {112, kDemoStream, 10000, "2"},
+    {113, kDemoStream, 10000, "000000000000000000000002"},
+    {116, kDemoStream, 10000, "8"},
+    {117, kDemoStream, 10000, "8"},
+    {118, kDemoStream, 10000, "8"},
     {0, kStageStream, 10000, "7BDFFFF"},
     {1, kStageStream, 10000, "ECFEA6BF18"},
     {2, kStageStream, 10000, "BF7"},
