@@ -156,8 +156,8 @@ void BM_FreecellNumberedAgainstFcSolve(benchmark::State& state) {
     theirIters = std::stod(range.substr(at + 16));
   }
   for (int n = 1; n <= kLast; ++n) {
-    const std::string text =
-        commandOutput("make-microsoft-freecell-board -t " + std::to_string(n) + " | fc-solve -l lg -m - 2>/dev/null");
+    const std::string text = commandOutput("make-microsoft-freecell-board -t " + std::to_string(n) +
+                                           " | fc-solve -l lg -m - 2>/dev/null");
     int moves = 0;
     for (std::size_t p = text.find("\nMove "); p != std::string::npos; p = text.find("\nMove ", p + 1))
       ++moves;

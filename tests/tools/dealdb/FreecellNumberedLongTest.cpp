@@ -17,7 +17,7 @@
 namespace dealdb::freecell {
 namespace {
 
-TEST(FreecellNumberedLong, EveryDealButTheLostOneIsWonWithinTheBudget) {
+TEST(FreecellNumberedLong, EveryDealButTheTwoLostOnesIsWonWithinTheBudget) {
   constexpr int kLast = 32000;
   const std::vector<int> kLost{1941, 11982};
   constexpr std::uint64_t kBudget = 2000000;
