@@ -111,9 +111,10 @@ struct Weights {
   int estimate;  ///< the estimate's share against the steps taken
 };
 
-// Searches with different weights get stuck on different deals, so they take turns.
-constexpr Weights kPortfolio[] = {{1, 2, 2, 2, 1, 1, 2}, {1, 2, 1, 2, 1, 1, 1}};
-constexpr std::uint64_t kSlice = 256;
+// Searches with different weights get stuck on different deals, so they take turns; both weigh
+// free cells and empty columns heavily, as room to move decides most deals.
+constexpr Weights kPortfolio[] = {{1, 4, 5, 8, 1, 1, 1}, {1, 2, 6, 10, 1, 1, 1}};
+constexpr std::uint64_t kSlice = 512;
 
 int costOf(const Table& t, const Weights& w) {
   int cost = 0;

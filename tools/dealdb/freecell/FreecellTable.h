@@ -33,6 +33,7 @@ struct Table {
   std::uint8_t suit[kFoundations];    // kEmpty while the foundation is empty
   std::uint8_t home;                  // cards on all foundations
   std::uint8_t homeOf[4];             // cards on the foundation of each suit
+  std::uint64_t columnKey[kColumns];  // sum of (card + 1) * P^i over the column, kept by every move
 };
 
 /// The dealt table: the deck goes out row by row, left to right, over the 8 columns.
