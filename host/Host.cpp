@@ -13,6 +13,7 @@
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/AppliTopScene.h"
@@ -157,10 +158,9 @@ void Run::playEvent(const HostEvent& event) {
       return;
     case HostEvent::Kind::Back:
       note("back");
-      // The keyboard's road: the next frame gives it to the front-most layer that hears keys, which
-      // hands it to the one back-key delivery the Java side's export uses too.
-      engine::InputRouter::instance().keyPressed(engine::KeyCode::Back);
-      engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
+      // Between frames, on the game thread: the one back-key delivery the keyboard and the Java
+      // side's export use too.
+      MyHelpers::deliverBackKey();
       return;
     case HostEvent::Kind::Screenshot: {
       engine::Image* picture = shownPicture();

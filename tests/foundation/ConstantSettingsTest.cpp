@@ -11,6 +11,7 @@
 #include "FoundationTestSupport.h"
 #include "engine/net/UrlPolicy.h"
 #include "engine/resources/Files.h"
+#include "support/FileRootsGuard.h"
 
 namespace {
 
@@ -367,15 +368,11 @@ class PackagedSettingsTest : public ConstantSettingsTest {
  protected:
   void SetUp() override {
     ConstantSettingsTest::SetUp();
-    mSavedRoot = engine::Files::instance().assetRoot();
     engine::Files::instance().setAssetRoot(folder.path());
     Constant::resetSettings();
   }
-  void TearDown() override {
-    engine::Files::instance().setAssetRoot(mSavedRoot);
-    ConstantSettingsTest::TearDown();
-  }
-  std::string mSavedRoot;
+  void TearDown() override { ConstantSettingsTest::TearDown(); }
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 TEST_F(PackagedSettingsTest, IsReadFromTheAssetRoot) {

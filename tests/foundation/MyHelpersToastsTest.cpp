@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Classes/foundation/PopupMenuCCB.h"
-#include "PopupTestSupport.h"
 #include "Classes/foundation/Toast.h"
 #include "Classes/foundation/ToastMessage.h"
+#include "PopupTestSupport.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 
@@ -103,19 +103,30 @@ TEST_F(ToastQueueTest, ASceneChangeDropsTheOldScenesToasts) {
   EXPECT_TRUE(MyHelpers::sToasts.front().node->isVisible()) << "a new toast never waits behind old ones";
 }
 
-TEST_F(ToastQueueTest, AMessageToastOnScreenNeverTakesTheBackKeyFromTheScreen) {
-  for (bool block : {true, false}) {
-    SCOPED_TRACE(block ? "blocking toast" : "plain toast");
+TEST_F(ToastQueueTest, OnlyAToastWithTheBackKeyBlockHoldsThePressAndOnlyWhileOnScreen) {
+  // Answers how many of two presses, one by each road, reached the screen.
+  auto pressBothRoads = [this] {
     screen->backKeys = 0;
-    MyHelpers::toastTop(screen, "t", "d", "", 3.0f, false, block);
-    step();
-    ASSERT_TRUE(MyHelpers::sToasts.front().node->isVisible());
     engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
     step();
-    MyOSService::routeBackKey();
-    EXPECT_EQ(screen->backKeys, 2) << "one press by each road, each reaching the screen";
-    MyHelpers::cancelToastTop();
-  }
+    MyHelpers::deliverBackKey();
+    return screen->backKeys;
+  };
+  auto runUntilGone = [](engine::Node* toast) {
+    for (int frames = 0; toast->getParent() != nullptr && frames < 40; ++frames) step();
+    return toast->getParent() == nullptr;
+  };
+  engine::Ref<ToastMessage> plain(queue("plain", 1.0f));
+  MyHelpers::toastTop(screen, "blocking", "d", "", 1.0f, false, true);
+  engine::Ref<ToastMessage> blocking(dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get()));
+  step();
+  ASSERT_TRUE(plain->isVisible());
+  EXPECT_EQ(pressBothRoads(), 2) << "a plain toast takes no press; the blocking one waits hidden";
+  ASSERT_TRUE(runUntilGone(plain));
+  ASSERT_TRUE(blocking->isVisible());
+  EXPECT_EQ(pressBothRoads(), 0) << "the blocking toast on screen swallows every press";
+  ASSERT_TRUE(runUntilGone(blocking));
+  EXPECT_EQ(pressBothRoads(), 2) << "gone, it holds nothing back";
 }
 
 TEST_F(ToastQueueTest, TheToastsOwnBackKeyRuleClosesThePopupOnlyWithoutTheBlock) {

@@ -18,12 +18,6 @@
 
 namespace pyramid_test {
 
-void DealtPyramid::shuffleCards() {
-  CardList deck = allCards;
-  CardList ordered = createWinningDealsCardList(mDeal, deck);
-  if (!ordered.empty()) allCards = ordered;
-}
-
 namespace {
 
 constexpr int kFrameW = 40, kFrameH = 60;
@@ -97,7 +91,8 @@ void PyramidGameTest::writeCardSheet() {
     } else if (names[std::size_t(i)] == "card_back_0") {
       cv.fill(x, 0, kFrameW, kFrameH, engine::Color4B(240, 240, 240, 255));
       cv.fill(x + 3, 3, kFrameW - 6, kFrameH - 6, engine::Color4B(30, 70, 170, 255));
-      for (int y = 6; y < kFrameH - 6; y += 6) cv.fill(x + 6, y, kFrameW - 12, 2, engine::Color4B(80, 120, 220, 255));
+      for (int y = 6; y < kFrameH - 6; y += 6)
+        cv.fill(x + 6, y, kFrameW - 12, 2, engine::Color4B(80, 120, 220, 255));
     } else if (names[std::size_t(i)] == "bg_stocknum" || names[std::size_t(i)] == "card_tap_highlight") {
       // Small badges: only the top-left corner of the frame is drawn.
       cv.fill(x, 0, 20, 12, engine::Color4B(40, 40, 40, 200));
@@ -109,7 +104,8 @@ void PyramidGameTest::writeCardSheet() {
       cv.glyph(ok ? 'O' : 'X', x + 12, 22, 5, c);
     }
     engine::VarMap dict;
-    const bool badge = names[std::size_t(i)] == "bg_stocknum" || names[std::size_t(i)] == "card_tap_highlight";
+    const bool badge =
+        names[std::size_t(i)] == "bg_stocknum" || names[std::size_t(i)] == "card_tap_highlight";
     const std::string size = badge ? "{20,12}" : "{40,60}";
     dict["frame"] = "{{" + std::to_string(x) + ",0}," + size + "}";
     dict["offset"] = "{0,0}";
@@ -137,13 +133,8 @@ void PyramidGameTest::SetUp() {
   files.setResolutionOrder({});
   files.setWritablePath(folder.file("writable/"));
   std::filesystem::create_directories(folder.file("writable"));
-  engine::Clock::useManual(1704132245.0);
-  engine::Runtime::instance().reset();
   TCard::releaseCardImage();
   writeCardSheet();
-  CardGame::leftMargin = CardGame::rightMargin = CardGame::topMargin = CardGame::bottomMargin = 0;
-  PlayScene::playPopup = PlayScene::gameSelectPopup = false;
-  PlayScene::firstFlow = 0;
   SolitaireOptions* options = SolitaireOptions::getInstance();
   // Moves come only from the driver, so a stored solution plays exactly as written.
   options->enableAutoOpenStock = false;
@@ -152,64 +143,48 @@ void PyramidGameTest::SetUp() {
 
 void PyramidGameTest::TearDown() {
   finish();
-  Solitaire::GameLogic::autoPlayDeal.clear();
-  Solitaire::GameLogic::autoPlayData.clear();
-  engine::Runtime::instance().reset();
   TCard::releaseCardImage();
   engine::ReleasePool::instance().drain();
   engine::FrameAtlas::instance().removeAll();
   engine::TextureStore::instance().removeAll();
-  engine::Clock::useReal();
-  *SolitaireOptions::getInstance() = mSavedOptions;
 }
 
 Pyramid* PyramidGameTest::start(int kind, const std::string& deal, const engine::VarMap* saved) {
   finish();
-  return launch(new DealtPyramid(kind, deal), saved);
+  return launch(kind, new DealtPyramid(kind, deal), saved);
 }
 
 Pyramid* PyramidGameTest::startReplay(int kind, ReplaySource source, const std::string& deal,
                                       const std::string& moves) {
   finish();
-  auto* pyramid = new Pyramid(kind);
-  // The play screen copies its replay flags into the game before the deal is chosen.
-  pyramid->autoPlayMode = true;
-  pyramid->demoMode = source == ReplaySource::Demonstration;
+  // The play screen is opened for a replay; the controller hands its flags to the game it makes.
+  PlayScene::autoPlay = true;
+  PlayScene::demoPlay = source == ReplaySource::Demonstration;
   if (source == ReplaySource::Fetched) {
     Solitaire::GameLogic::autoPlayDeal = deal;
     Solitaire::GameLogic::autoPlayData = moves;
   }
-  return launch(pyramid, nullptr);
+  return launch(kind, nullptr, nullptr);
 }
 
 float PyramidGameTest::runUntilCleared(float maxSeconds) {
   float t = 0;
-  for (; t < maxSeconds && game != nullptr && !game->cleared; t += 0.05f) engine::Runtime::instance().step(0.05f);
+  for (; t < maxSeconds && game != nullptr && !game->cleared; t += 0.05f)
+    engine::Runtime::instance().step(0.05f);
   return t;
 }
 
-Pyramid* PyramidGameTest::launch(Pyramid* pyramid, const engine::VarMap* saved) {
-  const int kind = pyramid->gameType;
-  engine::Runtime& rt = engine::Runtime::instance();
+Pyramid* PyramidGameTest::launch(int kind, Pyramid* pyramid, const engine::VarMap* saved) {
   // A phone-sized window: the card width comes from its width.
-  engine::View* view = engine::View::create("pyramid", engine::Size(320, 480));
-  view->setDesignResolutionSize(320, 480, engine::ResolutionPolicy::ShowAll);
-  rt.setView(view);
-  engine::Scene* root = engine::Scene::create();
-  rt.runWithScene(root);
-  rt.step(0.05f);
-  scene = PlayScene::create();
-  root->addChild(scene);
-  area = engine::Node::create();
-  area->setContentSize(engine::Size(kBoardWidth, kBoardHeight));
-  scene->addChild(area);
-  scene->playArea = area;
+  table.openScreen(engine::Size(kBoardWidth, kBoardHeight), play_test::PlayTable::View::Phone, 0.05f);
   if (saved != nullptr) scene->mSavedGame = *saved;
-  logic = new Solitaire::GameLogic(scene, kind, -1, -1);
-  scene->mGameLogic = logic;
-  game = pyramid;
-  logic->attachCardGame(game);
+  table.makeController(kind, -1, -1, pyramid);
   logic->setup();
+  game = dynamic_cast<Pyramid*>(logic->mCardGame);
+  if (game == nullptr) {
+    ADD_FAILURE() << "no Pyramid for kind " << kind;
+    return nullptr;
+  }
   // The controller's begin step comes 2 s after the set-up; a replay's first move comes later.
   settle(game->autoPlayMode ? 2.0f : 3.0f);
   logic->start();
@@ -220,14 +195,8 @@ Pyramid* PyramidGameTest::launch(Pyramid* pyramid, const engine::VarMap* saved) 
 }
 
 void PyramidGameTest::finish() {
-  if (logic == nullptr) return;
-  if (scene != nullptr) scene->mGameLogic = nullptr;
-  logic->release();
-  logic = nullptr;
+  table.close();
   game = nullptr;
-  engine::Runtime::instance().reset();
-  scene = nullptr;
-  area = nullptr;
 }
 
 void PyramidGameTest::settle(float seconds) {
@@ -240,7 +209,8 @@ void PyramidGameTest::tap(TCard* card) {
   TCard* found = game->findTapCard(at.x, at.y);
   ASSERT_EQ(found, card) << "tap at card " << card->key << " (pile " << card->getListType() << ", value1 "
                          << card->getValue1() << ") finds "
-                         << (found != nullptr ? std::to_string(found->key) + " of pile " + std::to_string(found->getListType())
+                         << (found != nullptr ? std::to_string(found->key) + " of pile " +
+                                                    std::to_string(found->getListType())
                                               : std::string("nothing"))
                          << " at " << at.x << "," << at.y << " stock " << game->getLeftoverPoint().x << ","
                          << game->getLeftoverPoint().y << " waste " << game->leftoverOpenCards.size();
@@ -253,7 +223,8 @@ void PyramidGameTest::tap(TCard* card) {
 
 bool PyramidGameTest::drop(TCard* card, TCard* target) {
   const engine::Vec2 from = card->getPosition();
-  EXPECT_EQ(game->findDragCardArray(from.x, from.y), CardList{card}) << "drag at the card picks up another one";
+  EXPECT_EQ(game->findDragCardArray(from.x, from.y), CardList{card})
+      << "drag at the card picks up another one";
   return dropIfHit(card, target);
 }
 
@@ -351,11 +322,13 @@ TableState PyramidGameTest::state() const {
   for (TCard* c : game->allCards) {
     CardPlace p{c->key, c->getListType(), c->getListIndex(), c->getValue1(), c->isOpen(), c->touchable, -1};
     if (p.listType == CardGame::LISTTYPE_LEFTOVER) p.pilePosition = positionIn(game->leftoverCards, c);
-    if (p.listType == CardGame::LISTTYPE_LEFTOVEROPEN) p.pilePosition = positionIn(game->leftoverOpenCards, c);
+    if (p.listType == CardGame::LISTTYPE_LEFTOVEROPEN)
+      p.pilePosition = positionIn(game->leftoverOpenCards, c);
     if (p.listType == CardGame::LISTTYPE_ALIGNMENT) p.pilePosition = positionIn(game->alignmentCards, c);
     s.cards.push_back(p);
   }
-  std::sort(s.cards.begin(), s.cards.end(), [](const CardPlace& a, const CardPlace& b) { return a.key < b.key; });
+  std::sort(s.cards.begin(), s.cards.end(),
+            [](const CardPlace& a, const CardPlace& b) { return a.key < b.key; });
   return s;
 }
 

@@ -15,20 +15,14 @@
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
-#include "engine/core/View.h"
+#include "support/DealtPyramid.h"
+#include "support/FileRootsGuard.h"
+#include "support/PlayTable.h"
 #include "support/TempFolder.h"
 
 namespace pyramid_test {
 
-/// Pyramid dealing a given deal string instead of choosing one from the database.
-class DealtPyramid : public Pyramid {
- public:
-  DealtPyramid(int kind, std::string deal) : Pyramid(kind), mDeal(std::move(deal)) {}
-  void shuffleCards() override;
-
- private:
-  std::string mDeal;
-};
+using play_test::DealtPyramid;
 
 /// One card's place on the table, for comparing whole tables.
 struct CardPlace {
@@ -82,8 +76,9 @@ class PyramidGameTest : public ::testing::Test {
   /// Builds the controller and the game, lays it out and deals; the opening animation runs to
   /// its end and play starts. With a saved game, the deal waits for it and restores it instead.
   Pyramid* start(int kind, const std::string& deal, const engine::VarMap* saved = nullptr);
-  /// Builds the controller and a game in replay mode; after its opening animation the game
-  /// plays the move list by itself on the manual clock. The deal and moves serve Fetched only.
+  /// Builds the controller, which makes the kind's game from its kind table in replay mode; after
+  /// its opening animation the game plays the move list by itself on the manual clock. The deal
+  /// and moves serve Fetched only.
   Pyramid* startReplay(int kind, ReplaySource source, const std::string& deal = "",
                        const std::string& moves = "");
   /// Steps the manual clock frame by frame until the game is cleared or the seconds run out;
@@ -116,18 +111,21 @@ class PyramidGameTest : public ::testing::Test {
   CardList dealOrder() const;
   TableState state() const;
   static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
+  engine::testsupport::FileRootsGuard fileRoots;
   engine::testsupport::TempFolder folder{"pyramid"};
-  PlayScene* scene = nullptr;
-  engine::Node* area = nullptr;
-  Solitaire::GameLogic* logic = nullptr;
+  play_test::PlayTable table{1704132245.0};
+  PlayScene*& scene = table.scene;
+  engine::Node*& area = table.area;
+  Solitaire::GameLogic*& logic = table.logic;
   Pyramid* game = nullptr;
   StockDraws stockDraws = StockDraws::AsWritten;
   int skippedDraws = 0;  ///< draws of the list that the game had already made by itself
 
  private:
-  Pyramid* launch(Pyramid* pyramid, const engine::VarMap* saved);
+  /// Opens the play screen and the controller for the kind with the given game (null: the one the
+  /// controller makes), deals, runs the opening animation and starts play.
+  Pyramid* launch(int kind, Pyramid* pyramid, const engine::VarMap* saved);
   void writeCardSheet();
-  SolitaireOptions mSavedOptions = *SolitaireOptions::getInstance();
 };
 
 }  // namespace pyramid_test
