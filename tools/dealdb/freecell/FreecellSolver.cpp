@@ -111,7 +111,7 @@ struct Weights {
   int estimate;  ///< the estimate's share against the steps taken
 };
 
-// Searches with different weights get stuck on different deals, so they take turns; both weigh
+// Searches with different weights get stuck on different deals, so they take turns; all weigh
 // free cells and empty columns heavily, as room to move decides most deals.
 constexpr Weights kPortfolio[] = {{1, 4, 6, 8, 1, 1, 1}, {1, 2, 6, 10, 1, 1, 1}, {1, 4, 5, 8, 1, 0, 1}};
 constexpr std::uint64_t kSlice = 512;
