@@ -4,7 +4,10 @@
 #    is ${CMAKE_BINARY_DIR}/assets (kinds 5 and 6, 1000 deals each, plus the fixed stages' rows);
 #  - the demonstration table header, ${CMAKE_BINARY_DIR}/generated/dealdb/DemoPlayTable.h, for the
 #    game's demonstration data (target dealdb_demo_table; #include "dealdb/DemoPlayTable.h").
-# Both rebuild identically from their seed; neither is kept in the source tree.
+# Both rebuild identically from their seed; neither is kept in the source tree. The streams of
+# this seed at these budgets are pinned (common/PinnedStreams.cpp): the build solves only the
+# deals it keeps, and the rows keep their deals when the solvers change. Another seed or budget
+# here is searched afresh (slower, and other deals).
 
 set(DEALDB_PACKAGED_SEED 1 CACHE STRING "Seed of the packaged deal database")
 # NOTE: the ThreadSanitizer build packs only a few deals: its generation runs ten times slower there,
