@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr const char* kWhat = "fuzz input";
+
 bool sameNumber(double a, double b) {
   return a == b || (std::isnan(a) && std::isnan(b));
 }
@@ -61,10 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (fuzz::silenceLog(), true);
   (void)quiet;
   const std::string text = fuzz::text(data, size);
-  const std::unique_ptr<engine::JsonNode> tree = engine::JsonTree::parse(text);
+  const std::unique_ptr<engine::JsonNode> tree = engine::JsonTree::parse(text, kWhat);
   picojson::value value;
   std::string error;
-  const bool parsed = engine::parseJsonValue(text, value, &error);
+  const bool parsed = engine::parseJsonValue(text, value, kWhat, engine::JsonTop::Any, &error);
   fuzz::require((tree != nullptr) == parsed, "the JSON readers disagree on accepting a text");
   if (!parsed) {
     fuzz::require(!error.empty() && value.is<picojson::null>(),
@@ -74,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::require(sameDocument(*tree, value), "the JSON readers read different documents");
   // What picojson writes back reads as the same document.
   picojson::value again;
-  fuzz::require(engine::parseJsonValue(value.serialize(), again), "a written document does not read back");
+  fuzz::require(engine::parseJsonValue(value.serialize(), again, kWhat),
+                "a written document does not read back");
   fuzz::require(again == value, "a written document reads back different");
   return 0;
 }

@@ -64,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (fuzz::silenceLog(), true);
   (void)quiet;
   picojson::value document;
-  if (!engine::parseJsonValue(fuzz::text(data, size), document) || !document.is<picojson::object>()) return 0;
+  if (!engine::parseJsonValue(fuzz::text(data, size), document, "backup document", engine::JsonTop::Object)) {
+    return 0;
+  }
 
   const std::string path = fuzz::scratchFolder() + "/restored.plist";
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
