@@ -165,7 +165,7 @@ TEST(HostRunTest, AScriptFilePlaysTouchesAndScreenshotsAtTheirTimes) {
   // Every touch reaches the game on the frame after it was made.
   EXPECT_NE(output.find("touches: 8 dispatched;"), std::string::npos) << output;
   EXPECT_NE(output.find(", 1 frame(s)"), std::string::npos) << output;
-  engine::Ref<engine::Image> image = engine::Image::decodeFile(shot);
+  engine::Ref<engine::Image> image = decodedPicture(shot);
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->width(), 320);
   EXPECT_EQ((std::vector<int>{image->rgba()[0], image->rgba()[1], image->rgba()[2]}),

@@ -13,6 +13,8 @@ constexpr engine::Size kFrame{640, 1136};
 
 engine::Ref<engine::View> viewWithDesign(float width, float height) {
   engine::Ref<engine::View> view = engine::View::create("test", kFrame);
+  // Held here: no frame runs in these tests to drain the view's autoreleased reference.
+  engine::ReleasePool::instance().drain();
   view->setDesignResolutionSize(width, height, engine::ResolutionPolicy::ShowAll);
   return view;
 }

@@ -41,6 +41,19 @@ bool waitFor(double seconds, const std::function<bool()>& done) {
   return true;
 }
 
+// NOTE: under AddressSanitizer the host in a window exits without the leak check: SDL's X and D-Bus
+// drivers keep what they allocate until the process ends. The headless runs of test_host check the
+// same program in full.
+void withoutLeakCheck(std::vector<std::string>& env) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  const char* inherited = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (inherited != nullptr ? inherited : "") + ":detect_leaks=0");
+#endif
+#endif
+  (void)env;
+}
+
 // A child process with its output in a file; killed at the end of the scope if it still runs.
 class Child {
  public:
@@ -155,11 +168,13 @@ TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackgr
   }
 
   const std::string sound = temp.file("sound.raw");
+  std::vector<std::string> hostEnvironment = {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk",
+                                              "SDL_DISKAUDIOFILE=" + sound};
+  withoutLeakCheck(hostEnvironment);
   Child hostProgram({SOLITAIRE_HOST_BINARY, "--window", "--seconds", "60", "--assets", SOLITAIRE_ASSETS_DIR,
                      "--settings", std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json",
                      "--writable", temp.file("writable")},
-                    {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound},
-                    temp.file("host.txt"));
+                    hostEnvironment, temp.file("host.txt"));
   ASSERT_TRUE(hostProgram.started());
   auto hostOutput = [&] { return engine::testsupport::readBytes(temp.file("host.txt")); };
 
@@ -186,6 +201,8 @@ TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackgr
                         if (!runOn(display, "import -window " + std::to_string(window) + " png:" + shot))
                           return false;
                         image = engine::Image::decodeFile(shot);
+                        // Held by `image`: no frame runs here to drain the decoded pictures.
+                        engine::ReleasePool::instance().drain();
                         return image && isTableGreen(pixel(*image, image->width() / 2, image->height() / 4));
                       }))
       << "the splash never showed\n"
