@@ -1,6 +1,5 @@
-// A real Pyramid on the real card game core, driven as the controller drives it: an asset tree
-// with a generated card sheet, a play screen with its play area, the controller, and the manual
-// clock. Taps and drops go through the game's own hit tests and virtual operations.
+// A real Pyramid on the real card game core, driven as the controller drives it (the live-table
+// fixture). Taps and drops go through the game's own hit tests and virtual operations.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,13 +9,8 @@
 #include <vector>
 
 #include "Classes/cardgame/AutoPlayManager.h"
-#include "Classes/controller/GameLogic.h"
-#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
-#include "Classes/screens/PlayScene.h"
-#include "engine/base/Object.h"
-#include "engine/core/View.h"
-#include "support/TempFolder.h"
+#include "rules/LiveTableFixture.h"
 
 namespace pyramid_test {
 
@@ -62,7 +56,7 @@ enum class ReplaySource {
   Fetched,        ///< a deal and move list handed over as the controller does for a fetched solution
 };
 
-class PyramidGameTest : public ::testing::Test {
+class PyramidGameTest : public livetable::LiveTableTest {
  public:
   /// A deal string with the given cards (suit digit and rank character) at the given deal
   /// positions (0-27 the pyramid row by row, 28 the first stock card drawn), the rest of the deck
@@ -73,12 +67,6 @@ class PyramidGameTest : public ::testing::Test {
   static std::string quietDealWith(const std::map<int, std::string>& chosen);
 
  protected:
-  static constexpr float kBoardWidth = 320;
-  static constexpr float kBoardHeight = 400;
-
-  void SetUp() override;
-  void TearDown() override;
-
   /// Builds the controller and the game, lays it out and deals; the opening animation runs to
   /// its end and play starts. With a saved game, the deal waits for it and restores it instead.
   Pyramid* start(int kind, const std::string& deal, const engine::VarMap* saved = nullptr);
@@ -86,14 +74,6 @@ class PyramidGameTest : public ::testing::Test {
   /// plays the move list by itself on the manual clock. The deal and moves serve Fetched only.
   Pyramid* startReplay(int kind, ReplaySource source, const std::string& deal = "",
                        const std::string& moves = "");
-  /// Steps the manual clock frame by frame until the game is cleared or the seconds run out;
-  /// answers the seconds stepped.
-  float runUntilCleared(float maxSeconds);
-  /// Deletes the controller and its game (the cards go with the play screen).
-  void finish();
-  /// Frames of the manual clock, enough for every move animation to end.
-  void settle(float seconds = 0.6f);
-
   /// A tap on the card as the controller makes it: hit test at the card, then the tap calls.
   void tap(TCard* card);
   /// A drag of the card onto the target and its drop; answers whether the game took the drop.
@@ -116,18 +96,12 @@ class PyramidGameTest : public ::testing::Test {
   CardList dealOrder() const;
   TableState state() const;
   static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
-  engine::testsupport::TempFolder folder{"pyramid"};
-  PlayScene* scene = nullptr;
-  engine::Node* area = nullptr;
-  Solitaire::GameLogic* logic = nullptr;
   Pyramid* game = nullptr;
   StockDraws stockDraws = StockDraws::AsWritten;
   int skippedDraws = 0;  ///< draws of the list that the game had already made by itself
 
  private:
   Pyramid* launch(Pyramid* pyramid, const engine::VarMap* saved);
-  void writeCardSheet();
-  SolitaireOptions mSavedOptions = *SolitaireOptions::getInstance();
 };
 
 }  // namespace pyramid_test

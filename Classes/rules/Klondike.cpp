@@ -1,0 +1,146 @@
+// Klondike: the kind, the deal, the column rule, scoring and the end tests.
+#include "Classes/rules/Klondike.h"
+
+#include "Classes/foundation/SolitaireOptions.h"
+
+namespace {
+
+KlondikeRules::Kind kindFor(int gameType) {
+  if (const std::optional<KlondikeRules::Kind> k = KlondikeRules::kindOf(gameType)) return *k;
+  return *KlondikeRules::kindOf(0);
+}
+
+TableauCard cardValue(const TCard* c) {
+  return {c->number, c->type, c->isOpen()};
+}
+
+}  // namespace
+
+Klondike::Klondike(int kindNumber) : KlondikeBase(kindNumber), mKind(kindFor(kindNumber)) {
+  // The game may draw from the stock by itself once the waste runs empty.
+  autoOpenStock = true;
+  showThreeLeftoverOpen = SolitaireOptions::getInstance()->showThreeLeftoverOpen;
+  shuffleCount = mKind.columns();
+  alignmentCount = mKind.foundations();
+  shuffleLists.assign(std::size_t(shuffleCount), {});
+  alignmentLists.assign(std::size_t(alignmentCount), {});
+}
+
+Klondike::~Klondike() = default;
+
+void Klondike::startGame() {
+  KlondikeBase::startGame();
+  if (mKind.redeals != KlondikeRules::kUnlimitedRedeals) restLeftover = mKind.redeals;
+  scoreDisplay.mode = 1;
+  // The display starts below zero; a game saved before its first move must store its real score.
+  scoreDisplay.setScorePoint(scorePoint);
+}
+
+void Klondike::applyOptions() {
+  showThreeLeftoverOpen = SolitaireOptions::getInstance()->showThreeLeftoverOpen;
+  CardGame::applyOptions();
+}
+
+int Klondike::getNumDeck() {
+  return mKind.decks;
+}
+
+int Klondike::getNumOpenLeftover() {
+  return mKind.draw;
+}
+
+void Klondike::setShuffleTableNo(TCard* card) {
+  card->setTableNo(KlondikeRules::kEmptyColumnNumber);
+}
+
+bool Klondike::isPossibleRedealCount(int redeals) const {
+  if (mKind.redeals == KlondikeRules::kUnlimitedRedeals) return redeals == KlondikeRules::kUnlimitedRedeals;
+  return redeals >= 0 && redeals <= mKind.redeals;
+}
+
+void Klondike::dealCard() {
+  CardList deck = dealCardBase();
+  if (deck.empty()) return;
+  std::size_t next = 0;
+  // Column by column: column c gets c + 1 cards.
+  for (int c = 0; c < shuffleCount; ++c) {
+    for (int r = 0; r <= c && next < deck.size(); ++r) addShuffle(deck[next++], c, r, 0);
+  }
+  for (CardList& pile : shuffleLists) {
+    TCard* top = pile.back();
+    if (top->type < 0) continue;
+    top->toOpen();
+    top->touchable = true;
+  }
+  CardList rest(deck.begin() + long(next), deck.end());
+  moveToLeftover(rest, false, 0);
+  for (int c = 0; c < shuffleCount; ++c) adjustRow(c, false);
+  startAnime();
+}
+
+bool Klondike::canDragAlignment() {
+  return true;
+}
+
+bool Klondike::isMoveToShuffle(TCard* card, TCard* target) {
+  if (card == nullptr || target == nullptr) return false;
+  const TableauCard top = cardValue(target);
+  return KlondikeRules::fitsColumn(cardValue(card), target->type < 0 ? nullptr : &top, playMode == 3);
+}
+
+// ---- Scoring ----
+
+bool Klondike::moveToAlignment(TCard* card, int foundationIndex, bool sound) {
+  // The points come before the move, whose own end test may end the game and count its score.
+  const int n = card != nullptr && card->isOpen() ? findDropAlignmentIndex(card, foundationIndex) : -1;
+  if (n < 0 || n >= alignmentCount) return false;
+  if (card->getListType() != LISTTYPE_ALIGNMENT) addScore(10);
+  return KlondikeBase::moveToAlignment(card, foundationIndex, sound);
+}
+
+void Klondike::preStockToShuffle(TCard*) {
+  addScore(5);
+}
+
+void Klondike::preAlignmentToShuffle(TCard*) {
+  addScore(-10);
+}
+
+void Klondike::openCard(TCard* card) {
+  const bool scores = !card->isOpen() && card->getListType() == LISTTYPE_SHUFFLE;
+  card->toOpen();
+  if (scores) addScore(5);
+}
+
+void Klondike::addScore(int points) {
+  if (scoreDisplay.mode == 0) return;
+  addUndoItemScoreAdd(points);
+  scorePoint += points;
+  scoreDisplay.setScorePoint(scorePoint);
+}
+
+// ---- End tests ----
+
+bool Klondike::clearCheck() {
+  switch (KlondikeRules::endState(snapshot())) {
+    case TableauRules::End::Playing:
+      gameOverCheck();
+      return false;
+    case TableauRules::End::Cleared:
+      clearGame();
+      return true;
+    case TableauRules::End::Finish:
+      if (noAutoClear()) return false;
+      if (!autoCompleting) autoOpenAll();
+      return true;
+  }
+  return false;
+}
+
+bool Klondike::isGameOver() {
+  if (!isGameOverForKondike()) return false;
+  if (!canTapLeftoverCard()) return true;
+  // Only the redeal is left: the hint points at the stock.
+  if (hintCards.empty() && !leftoverCards.empty()) registHint(leftoverCards.back(), nullptr);
+  return false;
+}

@@ -1,0 +1,190 @@
+// The Klondike and Freecell driver on the live-table fixture: dealt games, taps, drags, waiting
+// for the game's own moves, and move lists.
+#include "rules/TableauGameFixture.h"
+
+#include <algorithm>
+
+#include "Classes/cardgame/Games.h"
+#include "Classes/player/GameUser.h"
+#include "engine/core/Runtime.h"
+
+namespace tableau_test {
+
+void DealtKlondike::shuffleCards() {
+  allCards = livetable::dealtInOrder(*this, mDeal);
+}
+void DealtFreecell::shuffleCards() {
+  allCards = livetable::dealtInOrder(*this, mDeal);
+}
+
+void TableauGameTest::SetUp() {
+  LiveTableTest::SetUp();
+  // The first automatic move's question would pause the table; its own test asks it.
+  GameUser::getInstance()->autoAlignmentMoved = true;
+  SolitaireOptions::getInstance()->autoAlignmentCard = false;
+}
+
+TableauBase* TableauGameTest::start(int kind, const std::string& deal, const engine::VarMap* saved,
+                                    engine::Size board) {
+  SolitaireOptions* options = SolitaireOptions::getInstance();
+  const bool own = autoMoves == AutoMoves::GameMakesThem;
+  options->autoAlignmentCard = own;
+  options->enableAutoOpenStock = own;
+  TableauBase* made = kind == Games::GAME_TYPE_FREECELL
+                          ? static_cast<TableauBase*>(new DealtFreecell(kind, deal))
+                          : new DealtKlondike(kind, deal);
+  game = made;
+  launch(made, saved, board);
+  return game;
+}
+
+engine::Vec2 TableauGameTest::touchPoint(TCard* card) const {
+  const engine::Vec2 at = card->getPosition();
+  if (card->getListType() != CardGame::LISTTYPE_SHUFFLE) return at;
+  const CardList& column = game->shuffleLists.at(std::size_t(card->getListIndex()));
+  const auto it = std::find(column.begin(), column.end(), card);
+  if (it == column.end() || it + 1 == column.end()) return at;
+  const float half = TCard::height / 2;
+  const float top = at.y + half;
+  const float strip = top - ((*(it + 1))->getPositionY() + half);
+  return strip > 0.5f ? engine::Vec2(at.x, top - strip / 2) : at;
+}
+
+void TableauGameTest::tap(TCard* card) {
+  ASSERT_NE(card, nullptr);
+  const engine::Vec2 at = touchPoint(card);
+  TCard* found = game->findTapCard(at.x, at.y);
+  ASSERT_EQ(found, card) << "tap at card " << card->key << " (pile " << card->getListType() << " "
+                         << card->getListIndex() << ") finds " << (found != nullptr ? found->key : -1);
+  game->preMoveCard();
+  game->preSingleTap(found);
+  game->onSingleTap(found);
+  game->afterOnSingleTap();
+  settle();
+}
+
+bool TableauGameTest::drop(TCard* card, TCard* target) {
+  const engine::Vec2 from = touchPoint(card);
+  CardList dragged = game->findDragCardArray(from.x, from.y);
+  CardList expected{card};
+  if (card->getListType() == CardGame::LISTTYPE_SHUFFLE) {
+    const CardList& column = game->shuffleLists.at(std::size_t(card->getListIndex()));
+    expected.assign(std::find(column.begin(), column.end(), card), column.end());
+  }
+  EXPECT_EQ(dragged, expected) << "the touch on card " << card->key << " picks up another run";
+  if (dragged != expected || !game->onDragStart(card)) return false;
+  std::vector<engine::Vec2> starts;
+  const engine::Vec2 to = target->getPosition();
+  const engine::Vec2 shift = to - card->getPosition();
+  for (TCard* c : dragged) {
+    starts.push_back(c->getPosition());
+    c->setPosition(c->getPosition() + shift);
+  }
+  TCard* found = game->findDropCard(card, to.x, to.y);
+  EXPECT_EQ(found, target) << "the drop of card " << card->key << " finds another target";
+  bool taken = false;
+  if (found == target) {
+    game->preMoveCard();
+    taken = game->onDrop(dragged, found);
+    if (taken) game->afterOnDrop();
+  }
+  if (!taken) {
+    for (std::size_t i = 0; i < starts.size(); ++i) expected[i]->setPosition(starts[i]);
+    game->afterCancelDrag();
+  }
+  settle();
+  return taken;
+}
+
+void TableauGameTest::waitUntilIdle(float maxSeconds) {
+  auto idle = [this] {
+    if (game->startingUp || game->pendingAutoMoves > 0) return false;
+    return std::none_of(game->allCards.begin(), game->allCards.end(),
+                        [](TCard* c) { return c->getNumberOfRunningActions() > 0; });
+  };
+  int quiet = 0;
+  for (float t = 0; t < maxSeconds && quiet < 2; t += 0.05f) {
+    quiet = idle() ? quiet + 1 : 0;
+    engine::Runtime::instance().step(0.05f);
+  }
+}
+
+CardList& TableauGameTest::pile(int listType, int index) const {
+  switch (listType) {
+    case CardGame::LISTTYPE_SHUFFLE:
+      return game->shuffleLists.at(std::size_t(index));
+    case CardGame::LISTTYPE_ALIGNMENT:
+      return game->alignmentLists.at(std::size_t(index));
+    case CardGame::LISTTYPE_LEFTOVER:
+      return game->leftoverCards;
+    case CardGame::LISTTYPE_LEFTOVEROPEN:
+      return game->leftoverOpenCards;
+    default:
+      return freecell()->freecellCards.at(std::size_t(index));
+  }
+}
+
+bool TableauGameTest::madeByGame(const AutoPlayManager::PlayItem& m) const {
+  if (m.fromType == CardGame::LISTTYPE_LEFTOVER && m.toType == CardGame::LISTTYPE_LEFTOVEROPEN) {
+    return game->leftoverOpenCards.size() > m.toCard;
+  }
+  if (m.toType == CardGame::LISTTYPE_ALIGNMENT) return pile(m.toType, m.toIndex).size() > m.toCard;
+  return false;
+}
+
+void TableauGameTest::play(const AutoPlayManager::PlayItem& m) {
+  if (autoMoves == AutoMoves::GameMakesThem && madeByGame(m)) {
+    ++skippedMoves;
+    return;
+  }
+  const bool draw = m.fromType == CardGame::LISTTYPE_LEFTOVER;
+  const bool redeal =
+      m.fromType == CardGame::LISTTYPE_LEFTOVEROPEN && m.toType == CardGame::LISTTYPE_LEFTOVER;
+  if (draw || redeal) {
+    ASSERT_EQ(game->leftoverCards.size() > 1, draw) << "the stock is not as the list expects";
+    tap(game->leftoverCards.back());
+    return;
+  }
+  CardList& from = pile(m.fromType, m.fromIndex);
+  ASSERT_LT(int(m.fromCard), int(from.size()));
+  ASSERT_EQ(int(from.size()) - int(m.fromCard), m.fromType == CardGame::LISTTYPE_LEFTOVEROPEN ? 1 : m.count);
+  const CardList& to = pile(m.toType, m.toIndex);
+  ASSERT_FALSE(to.empty());
+  ASSERT_TRUE(drop(from[m.fromCard], to.back()))
+      << "move " << int(m.fromType) << "-" << int(m.fromIndex) << "-" << int(m.fromCard) << " to "
+      << int(m.toType) << "-" << int(m.toIndex) << "-" << int(m.toCard) << " x" << m.count;
+}
+
+std::size_t TableauGameTest::playUntilFinish(const std::vector<AutoPlayManager::PlayItem>& items,
+                                             std::size_t first, std::size_t last) {
+  for (std::size_t i = first; i < last; ++i) {
+    if (autoMoves == AutoMoves::GameMakesThem) waitUntilIdle();
+    if (game->autoCompleting || game->cleared) return i;
+    play(items[i]);
+    if (HasFatalFailure()) return i;
+  }
+  return last;
+}
+
+TableState TableauGameTest::state() const {
+  TableState s;
+  s.restLeftover = game->restLeftover;
+  s.score = game->scorePoint;
+  for (TCard* c : game->allCards) {
+    const CardList& p = pile(c->getListType(), c->getListIndex());
+    const int at = int(std::find(p.begin(), p.end(), c) - p.begin());
+    s.cards.push_back(
+        {c->key, c->getListType(), c->getListIndex(), at, c->isOpen(), c->isOpen() && c->touchable});
+  }
+  std::sort(s.cards.begin(), s.cards.end(),
+            [](const CardPlace& a, const CardPlace& b) { return a.key < b.key; });
+  return s;
+}
+
+std::vector<AutoPlayManager::PlayItem> TableauGameTest::moves(const std::string& text) {
+  AutoPlayManager m;
+  EXPECT_TRUE(m.load(text)) << text;
+  return m.playItems;
+}
+
+}  // namespace tableau_test

@@ -1,0 +1,106 @@
+// Real Klondike and Freecell games on the real card game core, driven as the controller drives them
+// (the live-table fixture): taps and drags go through the game's own hit tests at points where the
+// card shows, and a move list of the deal tool is played move by move.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/cardgame/AutoPlayManager.h"
+#include "Classes/rules/Freecell.h"
+#include "Classes/rules/Klondike.h"
+#include "rules/LiveTableFixture.h"
+
+namespace tableau_test {
+
+/// Klondike dealing a given deal string instead of choosing one from the database.
+class DealtKlondike : public Klondike {
+ public:
+  DealtKlondike(int kind, std::string deal) : Klondike(kind), mDeal(std::move(deal)) {}
+  void shuffleCards() override;
+
+ private:
+  std::string mDeal;
+};
+
+/// Freecell dealing a given deal string.
+class DealtFreecell : public Freecell {
+ public:
+  DealtFreecell(int kind, std::string deal) : Freecell(kind), mDeal(std::move(deal)) {}
+  void shuffleCards() override;
+
+ private:
+  std::string mDeal;
+};
+
+/// One card's place on the table, for comparing whole tables.
+struct CardPlace {
+  int key = 0;
+  int listType = 0;
+  int listIndex = 0;
+  int pilePosition = 0;
+  bool open = false;
+  bool touchable = false;  ///< kept for face-up cards only: a face-down card is never picked up
+  friend bool operator==(const CardPlace&, const CardPlace&) = default;
+};
+
+/// The whole table as values.
+struct TableState {
+  std::vector<CardPlace> cards;  ///< by key
+  int restLeftover = 0;
+  int score = 0;
+  friend bool operator==(const TableState&, const TableState&) = default;
+};
+
+/// Who makes the automatic moves of a move list (the tool's lists hold them).
+enum class AutoMoves {
+  AsWritten,      ///< the game's own automatic moves are off: the driver plays every move
+  GameMakesThem,  ///< the game makes them on the manual clock; the driver skips those it made
+};
+
+class TableauGameTest : public livetable::LiveTableTest {
+ protected:
+  void SetUp() override;
+
+  /// Deals the kind (a Klondike kind or 4) on a board of that size; restores the saved game when given.
+  TableauBase* start(int kind, const std::string& deal, const engine::VarMap* saved = nullptr,
+                     engine::Size board = {kBoardWidth, kBoardHeight});
+  Klondike* klondike() const { return dynamic_cast<Klondike*>(game); }
+  Freecell* freecell() const { return dynamic_cast<Freecell*>(game); }
+
+  /// A point where the card shows: its centre when nothing lies on it, else the middle of the
+  /// strip the next card of its column leaves uncovered.
+  engine::Vec2 touchPoint(TCard* card) const;
+  /// A tap on the card as the controller makes it: the game's hit test there must find the card.
+  void tap(TCard* card);
+  /// A drag of the card (with the cards above it) onto the target and its drop, as the controller
+  /// makes them; answers whether the game took the drop. The hit tests must pick up exactly that
+  /// run and find that target.
+  bool drop(TCard* card, TCard* target);
+  /// Steps the clock until no automatic move waits and no card moves.
+  void waitUntilIdle(float maxSeconds = 30.0f);
+
+  /// The pile a move list names.
+  CardList& pile(int listType, int index) const;
+  /// Plays one move of a move list by tap or drop.
+  void play(const AutoPlayManager::PlayItem& item);
+  /// Plays the list from `first` up to (not including) `last` or until the automatic finish
+  /// starts; answers the index of the move after which it started, or `last`.
+  std::size_t playUntilFinish(const std::vector<AutoPlayManager::PlayItem>& items, std::size_t first,
+                              std::size_t last);
+
+  TableState state() const;
+  static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
+
+  TableauBase* game = nullptr;
+  AutoMoves autoMoves = AutoMoves::AsWritten;
+  int skippedMoves = 0;  ///< moves of the list the game had already made by itself
+
+ private:
+  /// Whether the game already made the list's move by itself.
+  bool madeByGame(const AutoPlayManager::PlayItem& item) const;
+};
+
+}  // namespace tableau_test
