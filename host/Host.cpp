@@ -6,17 +6,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "Classes/app/NativeStart.h"
+#include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/foundation/Constant.h"
-#include "Classes/screens/AppliTopScene.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/screens/AppliTopScene.h"
 #include "engine/core/Clock.h"
-#include "engine/core/PlatformApplication.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/InputRouter.h"
+#include "engine/core/PlatformApplication.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
 #include "engine/device/Device.h"
@@ -28,20 +31,26 @@
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/JavaDesktop.h"
-#include "Classes/app/NativeStart.h"
 #include "host/Screenshot.h"
+#include "host/ScriptPlayer.h"
+#include "host/SdlAudio.h"
+#include "host/TouchFeed.h"
+#include "host/Window.h"
 
 namespace host {
 namespace {
 
 constexpr double kHostFrameInterval = 0.025;
+constexpr const char* kWindowTitle = "Solitaire";
 
 void prepareFolders(const HostOptions& o, HostReport* report) {
   namespace fs = std::filesystem;
   std::string writable = o.writablePath.empty() ? defaultWritablePath() : o.writablePath;
   std::error_code ec;
   fs::create_directories(writable, ec);
-  if (ec) engine::logf(engine::LogPriority::Error, "host", "cannot create %s: %s", writable.c_str(), ec.message().c_str());
+  if (ec)
+    engine::logf(engine::LogPriority::Error, "host", "cannot create %s: %s", writable.c_str(),
+                 ec.message().c_str());
   auto& files = engine::Files::instance();
   files.setAssetRoot(fs::absolute(o.assetRoot).string());
   files.setSearchPaths({"Published", "Published-and"});
@@ -49,6 +58,7 @@ void prepareFolders(const HostOptions& o, HostReport* report) {
   files.setWritablePath(fs::absolute(writable).string());
   report->writablePath = files.writablePath();
   report->preferenceFile = report->writablePath + "UserDefault.xml";
+  report->coldStart = !fs::exists(report->preferenceFile);
   engine::KeyValueStore::instance().open(report->preferenceFile);
 }
 
@@ -66,7 +76,8 @@ engine::PlatformApplication* startApp(const HostOptions& o, HostReport* report) 
   nativeStartHook(nullptr);
   engine::PlatformApplication* app = engine::PlatformApplication::shared();
   if (app == nullptr) {
-    engine::log(engine::LogPriority::Error, "host", "the start hook made no application; running an empty scene");
+    engine::log(engine::LogPriority::Error, "host",
+                "the start hook made no application; running an empty scene");
     runtime.setFrameInterval(kHostFrameInterval);
     runtime.runWithScene(engine::Scene::create());
     return nullptr;
@@ -82,40 +93,191 @@ bool topScreenShown() {
   return dynamic_cast<AppliTopScene*>(scene->getChildren().back()) != nullptr;
 }
 
-const char* eventName(HostEvent::Kind kind) {
-  switch (kind) {
-    case HostEvent::Kind::Background: return "background";
-    case HostEvent::Kind::Foreground: return "foreground";
-    case HostEvent::Kind::Back: return "back";
-  }
-  return "";
+// One run of frames: the script, the window and sound when asked for, the pictures and the report.
+class Run {
+ public:
+  Run(const HostOptions& o, HostReport* report, double hostStart)
+      : mOptions(o), mReport(*report), mScript(o.events), mHostStart(hostStart) {}
+
+  /// In window mode, the window and the sound; false when the window does not open.
+  bool openWindow();
+  void setApp(engine::PlatformApplication* app) { mApp = app; }
+  void loop();
+  /// The picture the screen shows now; null with a log line when there is none.
+  engine::Image* shownPicture();
+  const TouchFeed& touches() const { return mTouches; }
+
+ private:
+  void frame(double dt);
+  void playEvent(const HostEvent& event);
+  void note(const char* what);
+  WindowInput inputs();
+
+  const HostOptions& mOptions;
+  HostReport& mReport;
+  engine::PlatformApplication* mApp = nullptr;
+  ScriptPlayer mScript;
+  TouchFeed mTouches;
+  double mHostStart;
+  double mElapsed = 0;
+  bool mClosing = false;
+  std::unique_ptr<Window> mWindow;
+  std::unique_ptr<SdlAudio> mAudio;
+  engine::Ref<engine::Image> mSplash;  // the latest frame of the splash
+  bool mWantPictures = false;
+};
+
+// The mouse's touch id: apart from the scripted gestures' ids, which count from 1.
+constexpr int kMouseTouchId = 100;
+
+void Run::note(const char* what) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%.3f s: %s", mElapsed, what);
+  mReport.events.push_back(line);
 }
 
-void playEvent(engine::PlatformApplication* app, const HostEvent& event, double elapsed, HostReport* report) {
-  char line[96];
-  std::snprintf(line, sizeof line, "%.3f s: %s", elapsed, eventName(event.kind));
-  report->events.push_back(line);
+// NOTE: the top screen has drawn nothing yet at the hand-over, so from then on the screen shows the
+// splash's last frame instead of an empty one (in the window and in screenshots).
+engine::Image* Run::shownPicture() {
+  if (mReport.topScreenReached && mSplash) return mSplash.get();
+  engine::Image* picture = captureScreen();
+  if (!mReport.topScreenReached && picture) mSplash = picture;
+  return picture;
+}
+
+void Run::playEvent(const HostEvent& event) {
   switch (event.kind) {
     case HostEvent::Kind::Background:
-      if (app != nullptr) app->enterBackground();
+      note("background");
+      if (mApp != nullptr) mApp->enterBackground();
       return;
     case HostEvent::Kind::Foreground:
-      if (app != nullptr) app->enterForeground();
+      note("foreground");
+      if (mApp != nullptr) mApp->enterForeground();
       return;
     case HostEvent::Kind::Back:
+      note("back");
       // The keyboard's road: the next frame gives it to the front-most layer that hears keys, which
       // hands it to the one back-key delivery the Java side's export uses too.
       engine::InputRouter::instance().keyPressed(engine::KeyCode::Back);
       engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
       return;
+    case HostEvent::Kind::Screenshot: {
+      engine::Image* picture = shownPicture();
+      const bool written = picture != nullptr && saveScreenshot(*picture, event.file);
+      note(("screenshot " + event.file + (written ? " written" : " NOT written")).c_str());
+      return;
+    }
+    case HostEvent::Kind::Tap:
+    case HostEvent::Kind::Drag:
+      return;  // the script player turns these into touches
   }
 }
 
-// NOTE: the top screen has drawn nothing yet at the hand-over, so a run that stops there shows the
-// splash's last frame (`splash`, null otherwise) instead of an empty screen.
-void writeRequestedScreenshot(const std::string& file, const engine::Image* splash, HostReport* report) {
-  report->screenshotOfSplash = splash != nullptr;
-  report->screenshotWritten = splash != nullptr ? saveScreenshot(*splash, file) : writeScreenshot(file);
+WindowInput Run::inputs() {
+  WindowInput in;
+  in.mouse = [this](TouchPhase phase, engine::Vec2 at) {
+    const engine::View* view = engine::Runtime::instance().view();
+    if (view == nullptr) return;
+    char origin[64];
+    std::snprintf(origin, sizeof origin, "mouse at window (%.0f, %.0f)", double(at.x), double(at.y));
+    mTouches.send(phase, kMouseTouchId, windowToDesign(mWindow->placement(), *view, at), origin, mElapsed,
+                  engine::Clock::monotonic());
+  };
+  in.back = [this](bool pressed) {
+    auto& router = engine::InputRouter::instance();
+    if (pressed) {
+      router.keyPressed(engine::KeyCode::Back);
+      return;
+    }
+    note("key -> back");
+    router.keyReleased(engine::KeyCode::Back);
+  };
+  in.hidden = [this] { playEvent(HostEvent{HostEvent::Kind::Background, mElapsed}); };
+  in.shown = [this] { playEvent(HostEvent{HostEvent::Kind::Foreground, mElapsed}); };
+  in.closed = [this] { mClosing = true; };
+  return in;
+}
+
+bool Run::openWindow() {
+  mWantPictures = !mOptions.screenshotFile.empty() ||
+                  std::any_of(mOptions.events.begin(), mOptions.events.end(),
+                              [](const HostEvent& e) { return e.kind == HostEvent::Kind::Screenshot; });
+  if (mOptions.mode != HostMode::Window) return true;
+  mWindow = Window::open(kWindowTitle, mOptions.frameSize, &mReport.windowError);
+  if (!mWindow) return false;
+  mReport.windowOpened = true;
+  mReport.windowOpenSeconds = engine::Clock::monotonic() - mHostStart;
+  mReport.windowId = mWindow->nativeId();
+  mReport.videoDriver = mWindow->driver();
+  mWantPictures = true;
+  mAudio = SdlAudio::open(&mReport.soundError);
+  mReport.soundOpenSeconds = engine::Clock::monotonic() - mHostStart;
+  if (mAudio) {
+    mReport.soundDriver = mAudio->driver();
+  } else {
+    engine::logf(engine::LogPriority::Info, "host", "silent: %s", mReport.soundError.c_str());
+  }
+  return true;
+}
+
+void Run::frame(double dt) {
+  if (mWindow) mWindow->pollEvents(inputs());
+  auto& runtime = engine::Runtime::instance();
+  runtime.step(float(dt));
+  mElapsed += dt;
+  if (!mReport.topScreenReached && topScreenShown()) {
+    mReport.topScreenReached = true;
+    mReport.topScreenAt = mElapsed;
+    if (mWindow)
+      mWindow->setTitle(std::string(kWindowTitle) + ": the top screen is not built yet (showing the splash)");
+  }
+  const bool first = mReport.firstScreenSeconds < 0;
+  engine::Image* picture = mWantPictures || first ? shownPicture() : nullptr;
+  if (mWindow && picture) mWindow->present(*picture);
+  if (first) mReport.firstScreenSeconds = engine::Clock::monotonic() - mHostStart;
+  mTouches.frameShown(runtime.frameCount(), engine::Clock::monotonic());
+  for (std::string& line : mTouches.takeLines()) mReport.events.push_back(std::move(line));
+  ScriptOutput out;
+  out.touch = [this](TouchPhase phase, int id, engine::Vec2 design) {
+    mTouches.send(phase, id, design, "", mElapsed, engine::Clock::monotonic());
+  };
+  out.event = [this](const HostEvent& e) { playEvent(e); };
+  mScript.advance(mElapsed, out);
+}
+
+void Run::loop() {
+  auto& runtime = engine::Runtime::instance();
+  const bool timed = mOptions.mode == HostMode::Headless || mOptions.secondsGiven;
+  const bool fast = mOptions.fast && mOptions.mode == HostMode::Headless;
+  const double start = engine::Clock::monotonic();
+  double last = start;
+  while (!runtime.hasEnded() && !(timed && engine::Clock::monotonic() - start >= mOptions.seconds)) {
+    const double now = engine::Clock::monotonic();
+    double dt = fast ? runtime.frameInterval() : now - last;
+    // A slow background frame rate must not carry a fast run past the time of its next event.
+    const double due = mScript.nextDue(mElapsed);
+    if (fast && due > mElapsed + 1e-9) dt = std::min(dt, due - mElapsed);
+    last = now;
+    frame(dt);
+    if (mClosing) {
+      // As a phone does with an app swiped away: through the background steps, then the end.
+      note("window closed: background, then the app ends");
+      if (mApp != nullptr) mApp->enterBackground();
+      mReport.windowClosed = true;
+      return;
+    }
+    // Headless, the top screen is not built yet: the run ends at the hand-over once every event played.
+    if (mOptions.mode == HostMode::Headless && mReport.topScreenReached && mScript.finished() &&
+        engine::InputRouter::instance().pendingEvents() == 0) {
+      mReport.stoppedAtHandOver = true;
+      return;
+    }
+    if (!fast) {
+      const double wait = runtime.frameInterval() - (engine::Clock::monotonic() - now);
+      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+  }
 }
 
 }  // namespace
@@ -130,58 +292,33 @@ std::string defaultWritablePath() {
 HostReport runHost(const HostOptions& o) {
   HostReport report;
   engine::Clock::useReal();
+  const double hostStart = engine::Clock::monotonic();
   engine::GameThread::bindToCurrentThread();
   prepareFolders(o, &report);
   // The Java side answers as a desktop can: dialogs said yes to, the cloud backup in a file.
   JavaDesktop java(AlertAnswer::Yes, report.writablePath + "desktop-cloud-backup.json");
   java.install();
-  engine::PlatformApplication* app = startApp(o, &report);
+  Run run(o, &report, hostStart);
+  if (!run.openWindow()) return report;
+  run.setApp(startApp(o, &report));
+  run.loop();
 
   auto& runtime = engine::Runtime::instance();
-  const double start = engine::Clock::monotonic();
-  double last = start;
-  double elapsed = 0;
-  size_t nextEvent = 0;
-  bool stoppedAtHandOver = false;
-  engine::Ref<engine::Image> splashPicture;  // the latest frame of the splash, when a screenshot is asked
-  while (!runtime.hasEnded() && engine::Clock::monotonic() - start < o.seconds) {
-    double now = engine::Clock::monotonic();
-    double dt = o.fast ? runtime.frameInterval() : now - last;
-    // A slow background frame rate must not carry a fast run past the time of its next event.
-    if (o.fast && nextEvent < o.events.size() && o.events[nextEvent].at > elapsed + 1e-9) {
-      dt = std::min(dt, o.events[nextEvent].at - elapsed);
-    }
-    last = now;
-    runtime.step(float(dt));
-    elapsed += dt;
-    // NOTE: a small allowance, so a time that is a whole number of frames is not one frame late.
-    for (; nextEvent < o.events.size() && elapsed + 1e-9 >= o.events[nextEvent].at; ++nextEvent) {
-      playEvent(app, o.events[nextEvent], elapsed, &report);
-    }
-    if (!report.topScreenReached && topScreenShown()) {
-      report.topScreenReached = true;
-      report.topScreenAt = elapsed;
-    }
-    // The top screen is not built yet: the run ends at the hand-over once every event has played.
-    if (report.topScreenReached && nextEvent == o.events.size()) {
-      stoppedAtHandOver = true;
-      break;
-    }
-    if (!report.topScreenReached && !o.screenshotFile.empty()) splashPicture = captureScreen();
-    if (!o.fast) {
-      double wait = runtime.frameInterval() - (engine::Clock::monotonic() - now);
-      if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
-  }
   report.frames = long(runtime.frameCount());
-  report.seconds = engine::Clock::monotonic() - start;
+  report.seconds = engine::Clock::monotonic() - hostStart;
   report.sceneRunning = runtime.runningScene() != nullptr;
   report.ended = runtime.hasEnded();
+  report.touches = run.touches().dispatched();
+  report.worstTouchMilliseconds = run.touches().worstMilliseconds();
+  report.worstTouchFrames = run.touches().worstFrames();
   if (!o.screenshotFile.empty()) {
-    writeRequestedScreenshot(o.screenshotFile, stoppedAtHandOver ? splashPicture.get() : nullptr, &report);
+    engine::Image* picture = run.shownPicture();
+    report.screenshotOfSplash = report.topScreenReached && picture != nullptr;
+    report.screenshotWritten = picture != nullptr && saveScreenshot(*picture, o.screenshotFile);
   }
   MyUserDefault::getInstance()->synchronize();
   engine::KeyValueStore::instance().flush();
+  report.databaseCopied = std::filesystem::exists(DatabaseManager::writablePath(0));
   return report;
 }
 

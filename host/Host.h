@@ -20,18 +20,46 @@ struct HostReport {
   bool screenshotWritten = false;
   /// Whether the screenshot shows the splash's last frame (a run that stops at the hand-over).
   bool screenshotOfSplash = false;
+  /// Headless: whether the run stopped at the hand-over (the top screen is not built yet).
+  bool stoppedAtHandOver = false;
   /// Whether the splash handed over to the top screen, and when (seconds of frames since start).
   bool topScreenReached = false;
   double topScreenAt = 0;
-  /// One line per background or foreground step played ("0.500 s: background").
+  /// One line per event played, in order: lifecycle steps and back presses ("0.500 s: background"),
+  /// touch presses and releases with the frame that dispatched them, screenshots, the window's close.
   std::vector<std::string> events;
+
+  /// Whether the run started with no preference file yet (a first start), and the seconds from the
+  /// host's start to the first frame drawn (shown, in a window).
+  bool coldStart = false;
+  double firstScreenSeconds = -1;
+  /// Whether the deal database copy exists in the writable folder once the run ends.
+  bool databaseCopied = false;
+  /// Touches dispatched, and the worst milliseconds and frames from a touch to the frame showing it.
+  long touches = 0;
+  double worstTouchMilliseconds = 0;
+  unsigned long worstTouchFrames = 0;
+
+  /// Window mode: whether the window opened (else why not), its native id, and whether it was closed.
+  bool windowOpened = false;
+  /// Seconds from the host's start to the window being open, and to the sound device being open or refused.
+  double windowOpenSeconds = 0;
+  double soundOpenSeconds = 0;
+  std::string windowError;
+  unsigned long windowId = 0;
+  std::string videoDriver;
+  bool windowClosed = false;
+  /// Window mode: SDL's audio driver, or why there is no sound ("" headless).
+  std::string soundDriver;
+  std::string soundError;
   /// The font file labels are measured with; "" when they keep the default measure (no font file).
   std::string labelFont;
 };
 
 /// Prepares the engine (assets, writable folder, preferences, settings, view), starts the app through
-/// the native start hook, runs frames for the options' seconds (playing the background and foreground
-/// events) until the top screen is reached, writes the screenshot asked for, and reports what happened.
+/// the native start hook and runs frames, playing the scripted events: headless for the options'
+/// seconds until the top screen is reached; in a window (with sound when a device exists) until the
+/// window is closed (or the seconds given). Writes the screenshot asked for and reports what happened.
 HostReport runHost(const HostOptions& options);
 
 /// The writable folder the host uses when none is given.

@@ -1,9 +1,36 @@
-// solitaire-host: runs the app headless on Linux and prints what happened.
+// solitaire-host: runs the app on Linux, headless or in a window, and prints what happened.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "host/Host.h"
+
+namespace {
+
+void printStart(const host::HostReport& r) {
+  std::printf("start: %s, first screen drawn %.0f ms after the host started\n",
+              r.coldStart ? "cold (no preferences yet)" : "warm (preferences kept from an earlier run)",
+              r.firstScreenSeconds * 1000);
+  std::printf("deal database copy: %s\n",
+              r.databaseCopied ? "in the writable folder" : "not made (nothing during start sets it up yet)");
+  if (r.touches > 0) {
+    std::printf(
+        "touches: %ld dispatched; from a touch to the frame showing it at most %.1f ms, %lu frame(s)\n",
+        r.touches, r.worstTouchMilliseconds, r.worstTouchFrames);
+  }
+}
+
+void printWindow(const host::HostReport& r) {
+  std::printf("window: %s window 0x%lx, open %.0f ms after the host started, sound device %.0f ms\n",
+              r.videoDriver.c_str(), r.windowId, r.windowOpenSeconds * 1000, r.soundOpenSeconds * 1000);
+  if (r.soundDriver.empty()) {
+    std::printf("sound: none (%s)\n", r.soundError.c_str());
+  } else {
+    std::printf("sound: through SDL's %s driver\n", r.soundDriver.c_str());
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -19,10 +46,24 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "solitaire-host: %s\n%s", error.c_str(), host::hostUsage().c_str());
     return 2;
   }
-  std::printf("solitaire-host: frame %.0fx%.0f, language %s, %.1f s of frames\n", options->frameSize.width,
-              options->frameSize.height, options->language.c_str(), options->seconds);
+  const bool window = options->mode == host::HostMode::Window;
+  if (window) {
+    std::printf("solitaire-host: frame %.0fx%.0f, language %s, in a window %s\n", options->frameSize.width,
+                options->frameSize.height, options->language.c_str(),
+                options->secondsGiven ? "for the seconds given" : "until it is closed");
+  } else {
+    std::printf("solitaire-host: frame %.0fx%.0f, language %s, %.1f s of frames\n", options->frameSize.width,
+                options->frameSize.height, options->language.c_str(), options->seconds);
+  }
+  std::fflush(stdout);
   host::HostReport r = host::runHost(*options);
-  std::printf("settings: %s (%s)\n", r.settingsLoaded ? "loaded" : "not loaded", options->settingsFile.c_str());
+  if (window && !r.windowOpened) {
+    std::fprintf(stderr, "solitaire-host: no window (%s)\n", r.windowError.c_str());
+    return 1;
+  }
+  if (window) printWindow(r);
+  std::printf("settings: %s (%s)\n", r.settingsLoaded ? "loaded" : "not loaded",
+              options->settingsFile.c_str());
   std::printf("writable folder: %s\n", r.writablePath.c_str());
   std::printf("preferences: %s\n", r.preferenceFile.c_str());
   if (r.labelFont.empty()) {
@@ -32,11 +73,13 @@ int main(int argc, char** argv) {
   }
   std::printf("frames run: %ld in %.2f s (%.1f per second)\n", r.frames, r.seconds,
               r.seconds > 0 ? r.frames / r.seconds : 0.0);
-  std::printf("scene running at the end: %s%s\n", r.sceneRunning ? "yes" : "no", r.ended ? " (app ended)" : "");
+  std::printf("scene running at the end: %s%s\n", r.sceneRunning ? "yes" : "no",
+              r.ended ? " (app ended)" : "");
+  printStart(r);
   for (const std::string& event : r.events) std::printf("event %s\n", event.c_str());
   if (r.topScreenReached) {
-    std::printf("splash handed over to the top screen at %.3f s; the top screen is not built yet, so the run stops here\n",
-                r.topScreenAt);
+    std::printf("splash handed over to the top screen at %.3f s; the top screen is not built yet, so %s\n",
+                r.topScreenAt, window ? "the window kept showing the splash" : "the run stops here");
   } else {
     std::printf("top screen not reached (the splash was still showing)\n");
   }

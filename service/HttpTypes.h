@@ -7,15 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/net/HttpFields.h"
+
 namespace service {
 
-/// One name/value pair: a header, a query parameter or a form field.
-struct Field {
-  std::string name;
-  std::string value;
-  bool operator==(const Field&) const = default;
-};
-using Fields = std::vector<Field>;
+/// One name/value pair: a header, a query parameter or a form field (the engine's HTTP field type).
+using Field = engine::HttpField;
+using Fields = engine::HttpFields;
 
 /// The first field of that name (header names compare without case); null when missing.
 const Field* findField(const Fields& fields, std::string_view name, bool ignoreCase);

@@ -1,11 +1,10 @@
 // Start-up and shut-down of the local service: database first, then routes, then the listener.
 #include "service/LocalService.h"
 
-#include <picojson.h>
-
 #include <fstream>
 #include <iterator>
 
+#include "engine/json/JsonValue.h"
 #include "engine/log/Log.h"
 
 namespace service {
@@ -56,9 +55,14 @@ std::string LocalService::baseUrl() const {
 
 std::string LocalService::readAccessKey(const std::string& settingsPath) {
   std::ifstream in(settingsPath);
+  if (!in) {
+    engine::log(engine::LogPriority::Warn, "service", "settings file " + settingsPath + " cannot be read");
+    return {};
+  }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   picojson::value document;
-  if (!picojson::parse(document, text).empty() || !document.is<picojson::object>()) return {};
+  const std::string what = "settings file " + settingsPath;
+  if (!engine::parseJsonValue(text, document, what, engine::JsonTop::Object)) return {};
   const picojson::value& keys = document.get("keys");
   if (!keys.is<picojson::object>() || !keys.get("wapiAccessKey").is<std::string>()) return {};
   return keys.get("wapiAccessKey").get<std::string>();

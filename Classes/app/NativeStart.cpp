@@ -8,6 +8,8 @@
 #include "Classes/foundation/MyOSService.h"
 #include "engine/jni/Jni.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Files.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ void nativeStartHook(JNIEnv* env) {
     if (env->GetJavaVM(&vm) == JNI_OK) engine::Jni::setVm(vm);
   }
   MyOSService::connectPreferenceKeyLookup();
+  // What a write killed in an earlier run left behind; nothing writes there yet.
+  engine::storage::removeStaleTemporaryFiles(engine::Files::instance().writablePath());
   loadSettingsOnce();
   const std::function<void()>& factory = applicationFactory();
   if (!factory) {

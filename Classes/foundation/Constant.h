@@ -199,8 +199,8 @@ bool loadPackagedSettings();
 /// Empties every configured value and forgets that settings were read.
 void resetSettings();
 
-/// Whether `root` may be used as a service root: https, or plain http on a loopback host
-/// (127.0.0.0/8, ::1, localhost), with no user information in the address.
+/// Whether `root` may be used as a service root: exactly when the HTTP client's URL policy
+/// (engine::checkUrl) would send to it, and the text is printable ASCII without blanks or '%'.
 bool isAcceptedServiceRoot(const std::string& root);
 
 }  // namespace Constant

@@ -1,13 +1,13 @@
 // Constants: reading the build's settings file and composing the texts that depend on it.
-#include <picojson.h>
-
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
 #include "Constant.h"
 #include "ConstantValues.h"
+#include "engine/json/JsonValue.h"
 #include "engine/log/Log.h"
+#include "engine/net/UrlPolicy.h"
 #include "engine/resources/Files.h"
 
 namespace Constant {
@@ -57,54 +57,14 @@ bool isPlainUrlText(const std::string& text) {
   return true;
 }
 
-bool isLoopbackIpv4(const std::string& host) {
-  int parts = 0;
-  size_t pos = 0;
-  int first = -1;
-  while (pos <= host.size()) {
-    size_t dot = host.find('.', pos);
-    if (dot == std::string::npos) dot = host.size();
-    std::string part = host.substr(pos, dot - pos);
-    if (part.empty() || part.size() > 3) return false;
-    for (char c : part) {
-      if (c < '0' || c > '9') return false;
-    }
-    int value = std::stoi(part);
-    if (value > 255) return false;
-    if (parts == 0) first = value;
-    ++parts;
-    pos = dot + 1;
-  }
-  return parts == 4 && first == 127;
-}
-
-bool isLoopbackHost(const std::string& host) {
-  return toLower(host) == "localhost" || host == "[::1]" || isLoopbackIpv4(host);
-}
-
-// Splits "host[:port]" off an authority; false when the port is not a number.
-bool hostOfAuthority(const std::string& authority, std::string* host) {
-  size_t portStart = std::string::npos;
-  if (!authority.empty() && authority[0] == '[') {
-    size_t close = authority.find(']');
-    if (close == std::string::npos) return false;
-    *host = authority.substr(0, close + 1);
-    if (close + 1 < authority.size()) {
-      if (authority[close + 1] != ':') return false;
-      portStart = close + 2;
-    }
-  } else {
-    size_t colon = authority.find(':');
-    *host = authority.substr(0, colon);
-    if (colon != std::string::npos) portStart = colon + 1;
-  }
-  if (host->empty()) return false;
-  if (portStart == std::string::npos) return true;
-  if (portStart >= authority.size() || authority.size() - portStart > 5) return false;
-  for (size_t i = portStart; i < authority.size(); ++i) {
-    if (authority[i] < '0' || authority[i] > '9') return false;
-  }
-  return true;
+// Why a root is refused, empty when it is accepted: the HTTP client's own URL policy decides, so a root
+// is accepted here exactly when requests to it would be sent; and the text must be plain, because the
+// root is composed into format strings.
+std::string serviceRootProblem(const std::string& root) {
+  if (!isPlainUrlText(root)) return "a root is printable ASCII without blanks or '%'";
+  const engine::UrlVerdict verdict = engine::checkUrl(root);
+  if (verdict != engine::UrlVerdict::Allowed) return engine::describeVerdict(verdict);
+  return std::string();
 }
 
 std::string withoutTrailingSlashes(std::string root) {
@@ -143,8 +103,7 @@ bool hasForm(const std::string& value, Form form) {
 const char* refusalReason(Form form) {
   switch (form) {
     case Form::ServiceRoot:
-      return "is refused: a root must be https, or plain http on a loopback host; requests to it will "
-             "not be sent";
+      return "is refused; requests to it will not be sent";
     case Form::Link:
       return "is refused: a link must be an http, https or market address";
     case Form::AccessKey:
@@ -175,7 +134,13 @@ class SettingsReader {
     const picojson::value* value = find(section, field);
     if (value == nullptr || !value->is<std::string>()) return refuse(name, "is missing or not a text");
     std::string text = value->get<std::string>();
-    if (form == Form::ServiceRoot) text = withoutTrailingSlashes(text);
+    if (form == Form::ServiceRoot) {
+      text = withoutTrailingSlashes(text);
+      const std::string problem = serviceRootProblem(text);
+      if (!problem.empty())
+        return refuse(name, "is refused: " + problem + "; requests to it will not be sent");
+      return text;
+    }
     if (!hasForm(text, form)) return refuse(name, refusalReason(form));
     return text;
   }
@@ -203,8 +168,8 @@ class SettingsReader {
     return &fieldIt->second;
   }
 
-  std::string refuse(const std::string& name, const char* reason) {
-    engine::logf(engine::LogPriority::Warn, kTag, "settings: %s %s", name.c_str(), reason);
+  std::string refuse(const std::string& name, const std::string& reason) {
+    engine::logf(engine::LogPriority::Warn, kTag, "settings: %s %s", name.c_str(), reason.c_str());
     mAllAccepted = false;
     return std::string();
   }
@@ -286,17 +251,7 @@ bool gSettingsRead = false;
 }  // namespace
 
 bool isAcceptedServiceRoot(const std::string& root) {
-  if (!isPlainUrlText(root)) return false;
-  bool secure = hasPrefixIgnoringCase(root, "https://");
-  if (!secure && !hasPrefixIgnoringCase(root, "http://")) return false;
-  size_t start = secure ? 8 : 7;
-  size_t end = root.find_first_of("/?#", start);
-  std::string authority = root.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  // NOTE: user information ("http://127.0.0.1@example.com") would fool the loopback test.
-  if (authority.find('@') != std::string::npos) return false;
-  std::string host;
-  if (!hostOfAuthority(authority, &host)) return false;
-  return secure || isLoopbackHost(host);
+  return serviceRootProblem(root).empty();
 }
 
 bool loadSettings(const std::string& path) {
@@ -309,9 +264,7 @@ bool loadSettings(const std::string& path) {
     return false;
   }
   picojson::value document;
-  // NOTE: the parser's own message quotes the text near the error, which may be a secret: not logged.
-  std::string error = picojson::parse(document, text);
-  if (!error.empty() || !document.is<picojson::object>()) {
+  if (!engine::parseJsonValue(text, document, "settings file " + path, engine::JsonTop::Object)) {
     engine::logf(engine::LogPriority::Error, kTag,
                  "settings file %s is not a JSON object; configured values stay empty", path.c_str());
     return false;

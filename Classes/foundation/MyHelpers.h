@@ -13,6 +13,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Object.h"
 #include "engine/base/Value.h"
+#include "engine/net/HttpFields.h"
 
 namespace engine {
 class Node;
@@ -283,7 +284,7 @@ class MyHelpers {
   // ---- Web requests (MyHelpersRequests.cpp) ----
 
   /// Form fields in the order they are sent.
-  using RequestFields = std::vector<std::pair<std::string, std::string>>;
+  using RequestFields = engine::HttpFields;
   using TreeReply = std::function<void(int status, const engine::JsonNode* root)>;
   using ValueReply = std::function<void(int status, const picojson::value& value)>;
   using TextReply = std::function<void(int status, const std::string& body)>;

@@ -4,16 +4,11 @@
 #include "MD5.h"
 #include "MyHelpers.h"
 #include "engine/net/Base64.h"
+#include "engine/net/FormBody.h"
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789abcdef";
-
-bool isUnreserved(unsigned char byte) {
-  if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9'))
-    return true;
-  return byte == '-' || byte == '.' || byte == '_' || byte == '~';
-}
 
 // Hex positions of the digest that make the transfer code: seven characters spread over the whole
 // digest (28 bits). NOTE: fixed for good: backups made by one build are restored by later ones.
@@ -28,19 +23,7 @@ unsigned hexValue(char digit) {
 }  // namespace
 
 std::string MyHelpers::urlEncode(const std::string& text) {
-  std::string encoded;
-  encoded.reserve(text.size() * 3);
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (isUnreserved(byte)) {
-      encoded += c;
-      continue;
-    }
-    encoded += '%';
-    encoded += kHexDigits[byte >> 4];
-    encoded += kHexDigits[byte & 0x0F];
-  }
-  return encoded;
+  return engine::urlEncode(text, engine::HexCase::Lower);
 }
 
 std::string MyHelpers::base64Encode(const std::string& text) {

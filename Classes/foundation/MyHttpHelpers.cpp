@@ -4,7 +4,6 @@
 #include <atomic>
 #include <memory>
 
-#include "MyHelpers.h"
 #include "engine/core/GameThread.h"
 #include "engine/json/JsonTree.h"
 #include "engine/json/JsonValue.h"
@@ -12,6 +11,7 @@
 #include "engine/net/HttpReply.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpService.h"
+#include "engine/net/UrlPolicy.h"
 
 namespace {
 
@@ -20,42 +20,10 @@ constexpr double kReadTimeoutSeconds = 20.0;
 
 std::atomic<long> sLiveClients{0};
 
-// key=value pairs joined by "&": keys as given, values percent-encoded.
-std::string createPostBody(const MyHttpHelpers::Params& params) {
-  std::string body;
-  for (const auto& [key, value] : params) {
-    if (!body.empty()) body += '&';
-    body += key;
-    body += '=';
-    body += MyHelpers::urlEncode(value);
-  }
-  return body;
-}
-
-// One line "Name: value" with a name free of blanks; nothing else is handed to the engine.
-bool wellFormedHeader(const std::string& line) {
-  if (line.find_first_of(std::string("\r\n\0", 3)) != std::string::npos) return false;
-  size_t colon = line.find(':');
-  return colon != std::string::npos && colon > 0 && line.find_first_of(" \t") > colon;
-}
-
-// NOTE: a malformed line is reported by its position only: without a proper name, any part of it
-// may be a credential.
-MyHttpHelpers::Headers checkedHeaders(const MyHttpHelpers::Headers& headers) {
-  MyHttpHelpers::Headers kept;
-  for (size_t i = 0; i < headers.size(); ++i) {
-    if (wellFormedHeader(headers[i])) {
-      kept.push_back(headers[i]);
-      continue;
-    }
-    engine::logf(engine::LogPriority::Warn, "MyHttpHelpers", "header line %zu is malformed; dropped", i + 1);
-  }
-  return kept;
-}
-
 MyHttpHelpers::MyHttpClient* createClient(const MyHttpHelpers::Headers& headers) {
   auto* client = engine::createAutoreleased<MyHttpHelpers::MyHttpClient>();
-  if (client != nullptr) client->mHeaders = checkedHeaders(headers);
+  // NOTE: the engine's request drops a malformed line, logging its name only.
+  if (client != nullptr) client->mHeaders = headers;
   return client;
 }
 
@@ -112,7 +80,8 @@ void MyHttpHelpers::MyHttpClient::send(const std::string& url, const Params& par
   engine::HttpRequest* request = engine::HttpRequest::create();
   request->setUrl(url);
   request->setMethod(engine::HttpMethod::Post);
-  request->setBody(createPostBody(params));
+  // Keys as given, values percent-encoded with lower-case hex digits, as the service has always seen.
+  request->setBody(engine::formBody(params, engine::HexCase::Lower, engine::FormNames::AsGiven));
   request->setHeaders(mHeaders);
   // NOTE: per request rather than on the shared client, so other users' time-outs stay theirs.
   request->setConnectTimeout(kConnectTimeoutSeconds);
@@ -135,20 +104,22 @@ void MyHttpHelpers::MyHttpClient::send(const std::string& url, const Params& par
   engine::HttpService::instance().send(request);
 }
 
-void MyHttpHelpers::MyHttpClient::responseCallback(engine::HttpRequest&, const engine::HttpReply& reply) {
+void MyHttpHelpers::MyHttpClient::responseCallback(engine::HttpRequest& request,
+                                                   const engine::HttpReply& reply) {
   const std::string& body = reply.body;
   if (mTextCallback) {
     mTextCallback(reply.status, body);
     return;
   }
+  const std::string what = "the reply of " + engine::urlForLog(request.url());
   if (mTreeCallback) {
-    std::unique_ptr<engine::JsonNode> root = engine::JsonTree::parse(body);
+    std::unique_ptr<engine::JsonNode> root = engine::JsonTree::parse(body, what);
     mTreeCallback(reply.status, root.get());
     return;
   }
   if (mValueCallback) {
     picojson::value value;
-    engine::parseJsonValue(body, value);
+    engine::parseJsonValue(body, value, what);
     mValueCallback(reply.status, value);
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/Object.h"
+#include "engine/net/HttpFields.h"
 
 namespace engine {
 class HttpRequest;
@@ -21,7 +22,7 @@ class MyHttpHelpers {
   /// Header lines as the engine's client sends them ("Name: value").
   using Headers = std::vector<std::string>;
   /// Body fields in order; keys are sent as given, values percent-encoded.
-  using Params = std::vector<std::pair<std::string, std::string>>;
+  using Params = engine::HttpFields;
   using TextCallback = std::function<void(int status, const std::string& body)>;
   using TreeCallback = std::function<void(int status, const engine::JsonNode* root)>;
   using ValueCallback = std::function<void(int status, const picojson::value& value)>;

@@ -1,6 +1,7 @@
 // The platform calls of web views, their standing slots, and design-to-native rectangles.
 #include "MyOSService.h"
 
+#include <optional>
 #include <utility>
 
 #include "MyOSServiceMethods.h"
@@ -74,35 +75,14 @@ bool MyOSService::hasWebViewCallbackFunc() {
 
 engine::Rect MyOSService::convertScenePointSize2NativeRect(engine::Vec2 position, engine::Size size) {
   engine::Runtime& runtime = engine::Runtime::instance();
-  const engine::Size design = runtime.windowSize();
-  const engine::Size frame = runtime.view() ? runtime.view()->frameSize() : engine::Size();
-  // NOTE: in double precision, so a value that is whole on paper (64.0) is not truncated to 63.
-  const double W = design.width;
-  const double H = design.height;
-  const double FW = frame.width;
-  const double FH = frame.height;
-  double x = position.x;
-  double y = H - size.height - position.y;
-  double w = size.width;
-  double h = size.height;
-  if (W <= 0 || H <= 0 || FW <= 0 || FH <= 0) {
+  const engine::View* view = runtime.view();
+  std::optional<engine::Rect> placed = view ? view->designRectToFrame(position, size) : std::nullopt;
+  if (!placed) {
     engine::log(engine::LogPriority::Warn, myosservice::kTag, "no view size yet; native rectangle left unscaled");
-    return engine::Rect(float(x), float(y + statusBarHeight()), float(w), float(h));
+    const double top = double(runtime.windowSize().height) - size.height - position.y;
+    return engine::Rect(position.x, float(top + statusBarHeight()), size.width, size.height);
   }
-  if (H / W < FH / FW) {
-    const double s = FW / W;  // the frame is relatively taller: bands above and below
-    x *= s;
-    y = y * s + (FH - s * H) / 2;
-    w *= s;
-    h *= s;
-  } else {
-    const double s = FH / H;
-    x *= s;
-    y *= s;
-    w *= s;
-    h *= s;
-    if (W / H < FW / FH) x += (FW - s * W) / 2;  // relatively wider: bands left and right
-  }
-  y += statusBarHeight();
-  return engine::Rect(float(x), float(y), float(w), float(h));
+  // Native views are placed in the window, which begins above the status bar.
+  placed->origin.y += static_cast<float>(statusBarHeight());
+  return *placed;
 }

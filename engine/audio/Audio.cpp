@@ -9,6 +9,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/audio/AudioSink.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/core/Clock.h"
 #include "engine/log/Log.h"
@@ -35,6 +36,7 @@ struct AudioState {
   float musicVolume = 1;
   unsigned nextId = 1;
   std::deque<std::string> calls;
+  AudioSink* sink = nullptr;
 };
 
 AudioState& state() {
@@ -109,7 +111,9 @@ void makeRoom(AudioState& s) {
   if (victim == s.effects.end()) victim = s.effects.begin();
   logf(LogPriority::Debug, kTag, "effect %u (%s) makes room for a new one", victim->state.id,
        victim->state.path.c_str());
+  const unsigned id = victim->state.id;
   s.effects.erase(victim);
+  if (s.sink) s.sink->effectStopped(id);
 }
 
 // Volumes outside [0, 1] are clamped; a value that is not a number leaves full volume.
@@ -119,16 +123,32 @@ float clampVolume(float volume) {
   return volume < 0 ? 0 : 1;
 }
 
-void pauseOne(Playing& p, double now) {
+void pauseOne(AudioState& s, Playing& p, double now) {
   if (p.state.paused) return;
   p.playedBefore = playedSeconds(p, now);
   p.state.paused = true;
+  if (s.sink) s.sink->effectPaused(p.state.id, true);
 }
 
-void resumeOne(Playing& p, double now) {
+void resumeOne(AudioState& s, Playing& p, double now) {
   if (!p.state.paused) return;
   p.state.paused = false;
   p.resumedAt = now;
+  if (s.sink) s.sink->effectPaused(p.state.id, false);
+}
+
+// Takes the effects that match out of the list, telling the sink about each.
+template <typename Match>
+void removeEffects(AudioState& s, Match match) {
+  for (auto it = s.effects.begin(); it != s.effects.end();) {
+    if (!match(*it)) {
+      ++it;
+      continue;
+    }
+    const unsigned id = it->state.id;
+    it = s.effects.erase(it);
+    if (s.sink) s.sink->effectStopped(id);
+  }
 }
 
 }  // namespace
@@ -151,6 +171,7 @@ unsigned Audio::playEffect(const std::string& path, bool loop, float pitch, floa
   note(s, format("playEffect %s loop=%d pitch=%g pan=%g gain=%g -> %u", path.c_str(), int(loop),
                  double(pitch), double(pan), double(gain), p.state.id));
   s.effects.push_back(p);
+  if (s.sink) s.sink->effectStarted(p.state);
   return p.state.id;
 }
 
@@ -159,21 +180,21 @@ void Audio::stopEffect(unsigned id) {
   std::lock_guard lock(s.mutex);
   note(s, format("stopEffect %u", id));
   if (!find(s, id)) return;
-  std::erase_if(s.effects, [id](const Playing& p) { return p.state.id == id; });
+  removeEffects(s, [id](const Playing& p) { return p.state.id == id; });
 }
 
 void Audio::pauseEffect(unsigned id) {
   AudioState& s = state();
   std::lock_guard lock(s.mutex);
   note(s, format("pauseEffect %u", id));
-  if (Playing* p = find(s, id)) pauseOne(*p, Clock::monotonic());
+  if (Playing* p = find(s, id)) pauseOne(s, *p, Clock::monotonic());
 }
 
 void Audio::resumeEffect(unsigned id) {
   AudioState& s = state();
   std::lock_guard lock(s.mutex);
   note(s, format("resumeEffect %u", id));
-  if (Playing* p = find(s, id)) resumeOne(*p, Clock::monotonic());
+  if (Playing* p = find(s, id)) resumeOne(s, *p, Clock::monotonic());
 }
 
 void Audio::pauseAllEffects() {
@@ -182,7 +203,7 @@ void Audio::pauseAllEffects() {
   note(s, "pauseAllEffects");
   dropFinished(s);
   const double now = Clock::monotonic();
-  for (Playing& p : s.effects) pauseOne(p, now);
+  for (Playing& p : s.effects) pauseOne(s, p, now);
 }
 
 void Audio::resumeAllEffects() {
@@ -191,14 +212,14 @@ void Audio::resumeAllEffects() {
   note(s, "resumeAllEffects");
   dropFinished(s);
   const double now = Clock::monotonic();
-  for (Playing& p : s.effects) resumeOne(p, now);
+  for (Playing& p : s.effects) resumeOne(s, p, now);
 }
 
 void Audio::stopAllEffects() {
   AudioState& s = state();
   std::lock_guard lock(s.mutex);
   note(s, "stopAllEffects");
-  s.effects.clear();
+  removeEffects(s, [](const Playing&) { return true; });
 }
 
 void Audio::setEffectsVolume(float volume) {
@@ -206,6 +227,7 @@ void Audio::setEffectsVolume(float volume) {
   std::lock_guard lock(s.mutex);
   note(s, format("setEffectsVolume %g", double(volume)));
   s.effectsVolume = clampVolume(volume);
+  if (s.sink) s.sink->effectsVolumeChanged(s.effectsVolume);
 }
 
 float Audio::effectsVolume() {
@@ -233,7 +255,7 @@ void Audio::unloadEffect(const std::string& path) {
   const std::string& key = full.empty() ? path : full;
   s.preloaded.erase(key);
   s.lengths.erase(key);
-  std::erase_if(s.effects, [&](const Playing& p) { return p.state.fullPath == key || p.state.path == path; });
+  removeEffects(s, [&](const Playing& p) { return p.state.fullPath == key || p.state.path == path; });
 }
 
 void Audio::playMusic(const std::string& path, bool loop) {
@@ -245,12 +267,14 @@ void Audio::playMusic(const std::string& path, bool loop) {
   s.music.loop = loop;
   s.music.playing = true;
   s.music.paused = false;
+  if (s.sink) s.sink->musicStarted(s.music);
 }
 
 void Audio::stopMusic(bool releaseData) {
   AudioState& s = state();
   std::lock_guard lock(s.mutex);
   note(s, format("stopMusic release=%d", int(releaseData)));
+  if (s.sink && s.music.playing) s.sink->musicStopped();
   s.music.playing = false;
   s.music.paused = false;
   if (releaseData) s.music = MusicState();
@@ -260,14 +284,18 @@ void Audio::pauseMusic() {
   AudioState& s = state();
   std::lock_guard lock(s.mutex);
   note(s, "pauseMusic");
-  if (s.music.playing) s.music.paused = true;
+  if (!s.music.playing || s.music.paused) return;
+  s.music.paused = true;
+  if (s.sink) s.sink->musicPaused(true);
 }
 
 void Audio::resumeMusic() {
   AudioState& s = state();
   std::lock_guard lock(s.mutex);
   note(s, "resumeMusic");
-  if (s.music.playing) s.music.paused = false;
+  if (!s.music.playing || !s.music.paused) return;
+  s.music.paused = false;
+  if (s.sink) s.sink->musicPaused(false);
 }
 
 bool Audio::isMusicPlaying() {
@@ -281,6 +309,7 @@ void Audio::setMusicVolume(float volume) {
   std::lock_guard lock(s.mutex);
   note(s, format("setMusicVolume %g", double(volume)));
   s.musicVolume = clampVolume(volume);
+  if (s.sink) s.sink->musicVolumeChanged(s.musicVolume);
 }
 
 float Audio::musicVolume() {
@@ -330,10 +359,23 @@ std::vector<std::string> Audio::calls() {
   return std::vector<std::string>(s.calls.begin(), s.calls.end());
 }
 
+void Audio::setSink(AudioSink* sink) {
+  AudioState& s = state();
+  std::lock_guard lock(s.mutex);
+  s.sink = sink;
+  if (!sink) return;
+  sink->effectsVolumeChanged(s.effectsVolume);
+  sink->musicVolumeChanged(s.musicVolume);
+  if (!s.music.playing) return;
+  sink->musicStarted(s.music);
+  if (s.music.paused) sink->musicPaused(true);
+}
+
 void Audio::reset() {
   AudioState& s = state();
   std::lock_guard lock(s.mutex);
-  s.effects.clear();
+  removeEffects(s, [](const Playing&) { return true; });
+  if (s.sink && s.music.playing) s.sink->musicStopped();
   s.lengths.clear();
   s.preloaded.clear();
   s.music = MusicState();

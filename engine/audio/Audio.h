@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class AudioSink;
+
 /// One effect that is playing or paused.
 struct EffectState {
   unsigned id = 0;
@@ -90,7 +92,14 @@ class Audio {
   static std::vector<std::string> calls();
   static constexpr size_t kMaxCalls = 1000;
 
-  /// Back to the start: nothing listed or preloaded, volumes 1, ids from 1, no call lines.
+  // --- Output -----------------------------------------------------------------------------
+  /// Installs the sink told about every later change (null: none). It is told the volumes at once, and
+  /// the music when a track plays; effects already listed are not replayed. It must stay alive until
+  /// replaced or removed.
+  static void setSink(AudioSink* sink);
+
+  /// Back to the start: nothing listed or preloaded, volumes 1, ids from 1, no call lines. The sink
+  /// stays installed and hears the listed effects and the music stop.
   static void reset();
 };
 

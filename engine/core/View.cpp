@@ -80,6 +80,28 @@ Vec2 View::designToFrame(Vec2 designPoint) const {
   return Vec2(vp.getMinX() + designPoint.x * s, vp.getMaxY() - designPoint.y * s);
 }
 
+std::optional<Rect> View::designRectToFrame(Vec2 origin, Size size) const {
+  const Size design = mHasDesign ? mDesignSize : mFrameSize;
+  const double W = design.width;
+  const double H = design.height;
+  const double FW = mFrameSize.width;
+  const double FH = mFrameSize.height;
+  if (W <= 0 || H <= 0 || FW <= 0 || FH <= 0) return std::nullopt;
+  // Show-all scale num / den: the frame is relatively taller (bands above and below) or not.
+  const bool taller = H * FW < FH * W;
+  const double num = taller ? FW : FH;
+  const double den = taller ? W : H;
+  // NOTE: products first and one division last: every step before it is exact for pixel and point
+  // values, so an exact whole result is never rounded below itself. The bands, (F - D * scale) / 2,
+  // are folded into the same fraction.
+  const double top = H - size.height - origin.y;  // the rectangle's top edge, from the design's top
+  const double x = (2 * origin.x * num + (FW * den - W * num)) / (2 * den);
+  const double y = (2 * top * num + (FH * den - H * num)) / (2 * den);
+  const double w = size.width * num / den;
+  const double h = size.height * num / den;
+  return Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h));
+}
+
 Vec2 View::getVisibleOrigin() const {
   return Vec2();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -50,6 +51,12 @@ class View : public Object {
   Vec2 frameToDesign(Vec2 framePixel) const;
   /// Design points → frame pixels (origin top left, y down).
   Vec2 designToFrame(Vec2 designPoint) const;
+  /// A design rectangle (its bottom-left corner and size, in points) → the same rectangle in frame
+  /// pixels (its top-left corner and size), for native views laid over the game. Computed as exact
+  /// fractions in double, so a value that is whole on paper comes out whole and survives an int cast
+  /// (a 30-point height at 1024 / 480 is 64 pixels, never 63.99…). Null while the frame or the design
+  /// has an empty side.
+  std::optional<Rect> designRectToFrame(Vec2 origin, Size size) const;
 
   /// The part of the design space that shows: the design itself under show-all, the frame before.
   Vec2 getVisibleOrigin() const;

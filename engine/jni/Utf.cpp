@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "engine/base/Utf8Codec.h"
+
 namespace engine::utf {
 namespace {
 
@@ -15,43 +17,10 @@ bool isContinuation(unsigned char byte) {
 // Reads one scalar value at text[i]; advances i past it, or past the maximal ill-formed prefix
 // (at least one byte) answering nullopt.
 std::optional<char32_t> decodeOne(std::string_view text, size_t& i) {
-  const unsigned char lead = static_cast<unsigned char>(text[i]);
-  if (lead < 0x80) {
-    ++i;
-    return lead;
-  }
-  int length = 0;
-  char32_t value = 0;
-  unsigned char low = 0x80;  // allowed range of the second byte
-  unsigned char high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    value = lead & 0x0F;
-    if (lead == 0xE0) low = 0xA0;   // no overlong forms
-    if (lead == 0xED) high = 0x9F;  // no encoded surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    value = lead & 0x07;
-    if (lead == 0xF0) low = 0x90;   // no overlong forms
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    ++i;
-    return std::nullopt;
-  }
-  ++i;
-  for (int k = 1; k < length; ++k) {
-    if (i >= text.size()) return std::nullopt;
-    const unsigned char byte = static_cast<unsigned char>(text[i]);
-    const unsigned char lo = k == 1 ? low : 0x80;
-    const unsigned char hi = k == 1 ? high : 0xBF;
-    if (byte < lo || byte > hi) return std::nullopt;
-    value = (value << 6) | (byte & 0x3F);
-    ++i;
-  }
-  return value;
+  const utf8::Decoded decoded = utf8::decodeOne(text, i);
+  i += decoded.length;
+  if (decoded.status != utf8::DecodeStatus::Ok) return std::nullopt;
+  return decoded.codePoint;
 }
 
 void appendUtf16(std::u16string& out, char32_t cp) {
@@ -62,24 +31,6 @@ void appendUtf16(std::u16string& out, char32_t cp) {
   cp -= 0x10000;
   out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
   out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
 }
 
 bool isHighSurrogate(char16_t unit) {
@@ -118,16 +69,16 @@ std::string utf16ToUtf8(std::u16string_view utf16, size_t* invalid) {
     const char16_t unit = utf16[i];
     if (isHighSurrogate(unit) && i + 1 < utf16.size() && isLowSurrogate(utf16[i + 1])) {
       const char32_t cp = 0x10000 + ((static_cast<char32_t>(unit - 0xD800) << 10) | (utf16[i + 1] - 0xDC00));
-      appendUtf8(out, cp);
+      utf8::appendCodePoint(out, cp);
       ++i;
       continue;
     }
     if (isHighSurrogate(unit) || isLowSurrogate(unit)) {
       ++bad;
-      appendUtf8(out, kReplacement);
+      utf8::appendCodePoint(out, kReplacement);
       continue;
     }
-    appendUtf8(out, unit);
+    utf8::appendCodePoint(out, unit);
   }
   if (invalid) *invalid = bad;
   return out;
@@ -142,7 +93,7 @@ std::string utf16ToModifiedUtf8(std::u16string_view utf16) {
       out.push_back(static_cast<char>(0x80));
       continue;
     }
-    appendUtf8(out, unit);  // a surrogate unit takes its own 3-byte form
+    utf8::appendCodePoint(out, unit);  // a surrogate unit takes its own 3-byte form
   }
   return out;
 }

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/json/JsonText.h"
-#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -113,18 +112,18 @@ class JsonTreeBuilder {
   bool* mNumberOutOfRange;
 };
 
-std::unique_ptr<JsonNode> JsonTree::parse(const std::string& text) {
+std::unique_ptr<JsonNode> JsonTree::parse(const std::string& text, const std::string& what) {
   auto root = std::make_unique<JsonNode>();
   bool numberOutOfRange = false;
   JsonTreeBuilder builder(root.get(), jsontext::kMaxDepth, &numberOutOfRange);
-  std::string error;
-  bool parsed = jsontext::parseWhole(builder, text, error);
+  std::string reason;
+  bool parsed = jsontext::parseWhole(builder, text, reason);
   if (parsed && numberOutOfRange) {
     parsed = false;
-    error = "number out of range";
+    reason = "number out of range";
   }
   if (!parsed) {
-    log(LogPriority::Warn, "json", "malformed JSON: " + error);
+    jsontext::logFailure(what, reason);
     return nullptr;
   }
   return root;

@@ -60,8 +60,9 @@ class JsonNode {
 /// Parser for the node tree; the root owns the whole tree, so disposing the root frees it all.
 class JsonTree {
  public:
-  /// The root of the document, or null (with a log line) when the text is not exactly one JSON value.
-  static std::unique_ptr<JsonNode> parse(const std::string& text);
+  /// The root of the document, or null when the text is not exactly one JSON value; the failures and
+  /// the log line naming `what` are those of parseJsonValue (JsonValue.h), the other form of the reader.
+  static std::unique_ptr<JsonNode> parse(const std::string& text, const std::string& what);
 };
 
 /// Null-safe forms of the member lookups, for chains that may meet a missing node.

@@ -1,12 +1,11 @@
 // Reads the JSON of a layout file and checks every class, property and value kind.
 #include "engine/layout/LayoutParser.h"
 
-#include <picojson.h>
-
 #include <charconv>
 #include <climits>
 #include <cmath>
 
+#include "engine/json/JsonValue.h"
 #include "engine/layout/LayoutClasses.h"
 
 namespace engine {
@@ -160,8 +159,9 @@ class Reader {
 
   bool readFile(const std::string& text, LayoutDesc& out) {
     picojson::value document;
-    std::string jsonError = picojson::parse(document, text);
-    if (!jsonError.empty()) return fail("", "not valid JSON: " + jsonError);
+    std::string jsonError;
+    if (!parseJsonValue(text, document, "layout file " + mFileName, JsonTop::Any, &jsonError))
+      return fail("", "not valid JSON: " + jsonError);
     if (!document.is<picojson::object>()) return fail("", "the file must be a JSON object");
     const picojson::object& top = document.get<picojson::object>();
     for (const auto& [key, value] : top) {

@@ -3,8 +3,8 @@
 
 namespace engine {
 
-std::string urlEncode(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
+std::string urlEncode(const std::string& text, HexCase hexCase) {
+  const char* hex = hexCase == HexCase::Upper ? "0123456789ABCDEF" : "0123456789abcdef";
   std::string out;
   out.reserve(text.size() * 3);
   for (char c : text) {
@@ -16,19 +16,19 @@ std::string urlEncode(const std::string& text) {
       continue;
     }
     out += '%';
-    out += kHex[u >> 4];
-    out += kHex[u & 0x0F];
+    out += hex[u >> 4];
+    out += hex[u & 0x0F];
   }
   return out;
 }
 
-std::string formBody(const FormFields& fields) {
+std::string formBody(const HttpFields& fields, HexCase hexCase, FormNames names) {
   std::string body;
   for (size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) body += '&';
-    body += urlEncode(fields[i].first);
+    body += names == FormNames::Encoded ? urlEncode(fields[i].name, hexCase) : fields[i].name;
     body += '=';
-    body += urlEncode(fields[i].second);
+    body += urlEncode(fields[i].value, hexCase);
   }
   return body;
 }

@@ -2,18 +2,24 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "engine/net/HttpFields.h"
 
 namespace engine {
 
-/// Form fields in the order they are sent.
-using FormFields = std::vector<std::pair<std::string, std::string>>;
+/// The case of the hex digits of "%XX"; both decode alike, but peers may compare the bytes.
+enum class HexCase { Upper, Lower };
 
-/// Percent-encodes every byte except letters, digits and "-", ".", "_", "~" (as "%XX", upper-case hex).
-std::string urlEncode(const std::string& text);
+/// Whether form names are percent-encoded like the values, or sent as given (names that the code
+/// itself writes, already safe).
+enum class FormNames { Encoded, AsGiven };
 
-/// "name=value" pairs joined by "&" in order, names and values url-encoded; empty for no fields.
-std::string formBody(const FormFields& fields);
+/// Percent-encodes every byte except letters, digits and "-", ".", "_", "~" (as "%XX").
+std::string urlEncode(const std::string& text, HexCase hexCase = HexCase::Upper);
+
+/// "name=value" pairs joined by "&" in order, values url-encoded (names too unless AsGiven); empty
+/// for no fields.
+std::string formBody(const HttpFields& fields, HexCase hexCase = HexCase::Upper,
+                     FormNames names = FormNames::Encoded);
 
 }  // namespace engine

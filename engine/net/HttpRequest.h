@@ -34,10 +34,10 @@ class HttpRequest : public Object {
   void setBody(std::string bytes) { mBody = std::move(bytes); }
   const std::string& body() const { return mBody; }
   /// Sets the body to the url-encoded fields, in order ("a=1&b=x%26y").
-  void setFormFields(const FormFields& fields) { mBody = formBody(fields); }
+  void setFormFields(const HttpFields& fields) { mBody = formBody(fields); }
 
-  /// Header lines sent verbatim ("Name: value"); a line with a line break or without a name is
-  /// dropped with a log line (which never shows the value).
+  /// Header lines sent verbatim ("Name: value"); a line that is not well formed is dropped with a log
+  /// line that shows its name only, and nothing of a line without a proper name.
   void setHeaders(const std::vector<std::string>& lines);
   void addHeader(const std::string& line);
   const std::vector<std::string>& headers() const { return mHeaders; }

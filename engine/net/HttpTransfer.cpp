@@ -1,8 +1,6 @@
 // libcurl set-up and callbacks of one transfer, and the all-or-nothing commit of downloads.
 #include "engine/net/HttpTransfer.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -12,6 +10,7 @@
 #include <cstring>
 
 #include "engine/net/UrlPolicy.h"
+#include "engine/storage/AtomicFile.h"
 
 namespace engine {
 namespace {
@@ -184,8 +183,8 @@ HttpReply HttpTransfer::failTimedOut() {
 }
 
 bool HttpTransfer::openTempFile(std::string& error) {
-  std::string pattern = mJob.downloadPath + ".part-XXXXXX";
-  int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  std::string pattern;
+  int fd = storage::createTemporaryBeside(mJob.downloadPath, pattern);
   if (fd < 0) {
     error = std::string("cannot create a temporary file beside the download target: ") + std::strerror(errno);
     return false;

@@ -31,6 +31,14 @@ std::string part(const UrlHandle& handle, CURLUPart which) {
   return value;
 }
 
+// Whether the URL has the part at all (an empty user name counts: "http://@host/").
+bool hasPart(const UrlHandle& handle, CURLUPart which) {
+  char* text = nullptr;
+  const bool present = curl_url_get(handle.get(), which, &text, 0) == CURLUE_OK;
+  curl_free(text);
+  return present;
+}
+
 }  // namespace
 
 bool isLoopbackHost(const std::string& rawHost) {
@@ -51,8 +59,12 @@ UrlVerdict checkUrl(const std::string& url) {
   std::string scheme = part(handle, CURLUPART_SCHEME);
   std::string host = part(handle, CURLUPART_HOST);
   if (host.empty()) return UrlVerdict::Malformed;
-  if (strcasecmp(scheme.c_str(), "https") == 0) return UrlVerdict::Allowed;
-  if (strcasecmp(scheme.c_str(), "http") != 0) return UrlVerdict::Unsupported;
+  const bool secure = strcasecmp(scheme.c_str(), "https") == 0;
+  if (!secure && strcasecmp(scheme.c_str(), "http") != 0) return UrlVerdict::Unsupported;
+  // NOTE: credentials belong in a header of the one request that needs them, never in a URL that is
+  // composed, logged and passed around.
+  if (hasPart(handle, CURLUPART_USER) || hasPart(handle, CURLUPART_PASSWORD)) return UrlVerdict::UserInfo;
+  if (secure) return UrlVerdict::Allowed;
   return isLoopbackHost(host) ? UrlVerdict::Allowed : UrlVerdict::PlainNotLoopback;
 }
 
@@ -73,6 +85,8 @@ const char* describeVerdict(UrlVerdict verdict) {
       return "plain http is only allowed to loopback hosts";
     case UrlVerdict::Unsupported:
       return "only http and https are supported";
+    case UrlVerdict::UserInfo:
+      return "a URL must not carry a user name or password";
     case UrlVerdict::Malformed:
       return "malformed URL";
   }

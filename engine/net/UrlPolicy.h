@@ -9,10 +9,13 @@ enum class UrlVerdict {
   Allowed,           // https anywhere, or plain http to a loopback host
   PlainNotLoopback,  // plain http to a host that is not loopback: never sent
   Unsupported,       // another scheme (file, ftp…)
-  Malformed,         // not a URL
+  UserInfo,          // a user name or password inside the URL ("http://u:p@host/")
+  Malformed,         // not a URL (a port over 65535, no host…)
 };
 
-/// Judges a URL: https with verification for every host; plain http only for 127.0.0.0/8, ::1, localhost.
+/// Judges a URL as libcurl would send it: https with verification for every host; plain http only for
+/// 127.0.0.0/8, ::1, localhost; never with a user name or password inside. The one transport policy:
+/// the HTTP client asks it before every request, and the settings check asks it for every root.
 UrlVerdict checkUrl(const std::string& url);
 
 /// True for "localhost", an IPv4 address in 127.0.0.0/8 or the IPv6 loopback (brackets allowed).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/base/Utf8Codec.h"
 #include "engine/log/Log.h"
 #include "engine/render/Font.h"
 
@@ -10,30 +11,6 @@ namespace engine {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-// Length of the UTF-8 sequence a lead byte starts, or 0 when it cannot start one.
-int sequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Decodes the sequence at text[i] of the given length; kReplacement when it is malformed.
-char32_t decodeAt(const std::string& text, size_t i, int length) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (length == 1) return lead;
-  char32_t cp = lead & (0x7F >> length);
-  for (int k = 1; k < length; ++k) {
-    const auto next = static_cast<unsigned char>(text[i + size_t(k)]);
-    if ((next & 0xC0) != 0x80) return kReplacement;
-    cp = (cp << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  return cp;
-}
 
 std::vector<std::u32string> splitLines(const std::u32string& text) {
   std::vector<std::u32string> lines(1);
@@ -61,15 +38,14 @@ std::u32string FontMetrics::decodeUtf8(const std::string& text) {
   out.reserve(text.size());
   size_t i = 0;
   while (i < text.size()) {
-    const int length = sequenceLength(static_cast<unsigned char>(text[i]));
-    if (length == 0 || i + size_t(length) > text.size()) {
-      out.push_back(kReplacement);
-      ++i;
+    const utf8::Decoded decoded = utf8::decodeOne(text, i);
+    if (decoded.status == utf8::DecodeStatus::Ok) {
+      out.push_back(decoded.codePoint);
+      i += decoded.length;
       continue;
     }
-    const char32_t cp = decodeAt(text, i, length);
-    out.push_back(cp);
-    i += cp == kReplacement ? 1 : size_t(length);
+    out.push_back(kReplacement);  // one for each byte of a broken sequence
+    ++i;
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // Whole-file reads and atomic replacement through a temporary file in the target's folder.
 #include "engine/storage/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +11,12 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/log/Log.h"
+
 namespace engine::storage {
 namespace {
+
+constexpr const char* kTag = "storage";
 
 std::string describeErrno(const char* step, int error) {
   return std::string(step) + ": " + std::strerror(error);
@@ -37,7 +42,60 @@ bool writeAll(int fd, const std::string& bytes) {
   return true;
 }
 
+constexpr char kTemporaryMark[] = ".tmp-";
+constexpr size_t kTemporaryMarkLength = sizeof(kTemporaryMark) - 1;
+constexpr size_t kRandomLength = 6;  // mkstemp's "XXXXXX"
+
+bool isAsciiAlnum(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
 }  // namespace
+
+int createTemporaryBeside(const std::string& path, std::string& temporaryPath) {
+  std::string pattern = path + kTemporaryMark + std::string(kRandomLength, 'X');
+  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd >= 0) temporaryPath = std::move(pattern);
+  return fd;
+}
+
+bool isTemporaryFileName(const std::string& name) {
+  const size_t suffix = kTemporaryMarkLength + kRandomLength;
+  if (name.size() <= suffix) return false;  // the target's own name may not be empty
+  const size_t mark = name.size() - suffix;
+  if (name.compare(mark, kTemporaryMarkLength, kTemporaryMark) != 0) return false;
+  for (size_t i = mark + kTemporaryMarkLength; i < name.size(); ++i) {
+    if (!isAsciiAlnum(name[i])) return false;
+  }
+  return true;
+}
+
+int removeStaleTemporaryFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) {
+    logf(LogPriority::Warn, kTag, "cannot look for stale temporary files in %s: %s", folder.c_str(),
+         std::strerror(errno));
+    return 0;
+  }
+  const int dirFd = ::dirfd(dir);
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!isTemporaryFileName(name)) continue;
+    struct stat info {};
+    if (::fstatat(dirFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+      stale.push_back(name);
+  }
+  // Removed after the listing, so the directory is not changed while it is read.
+  int removed = 0;
+  for (const std::string& name : stale) {
+    if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+  }
+  ::closedir(dir);
+  if (removed > 0)
+    logf(LogPriority::Info, kTag, "removed %d stale temporary file(s) from %s", removed, folder.c_str());
+  return removed;
+}
 
 std::optional<std::string> readFileBytes(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -69,9 +127,8 @@ std::optional<std::string> readFileBytes(const std::string& path) {
 
 bool replaceFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
                            FileAccess access) {
-  // The temporary file sits beside the target so that the rename never crosses file systems.
-  std::string temp = path + ".tmp-XXXXXX";
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  std::string temp;
+  const int fd = createTemporaryBeside(path, temp);
   if (fd < 0) return fail(error, "create temporary file", errno);
   const auto abandon = [&](const char* step) {
     const int saved = errno;

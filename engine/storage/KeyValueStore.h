@@ -21,9 +21,10 @@ class KeyValueStore {
   static KeyValueStore& instance();
 
   /// Uses filePath from now on and replaces the entries in memory (unflushed ones are dropped) with the
-  /// file's. A missing file gives an empty store. A damaged file is logged and renamed aside to
-  /// "<filePath>.corrupt" at once, before anything is written; the store keeps only the entries it could
-  /// read (none when the file does not parse). False when the file was damaged.
+  /// file's. A missing file gives an empty store. A damaged file is logged and renamed aside at once,
+  /// before anything is written, to the first free name of "<filePath>.corrupt", ".corrupt.1" …
+  /// ".corrupt.4" (when all are taken it replaces ".corrupt.4"); the store keeps only the entries it
+  /// could read (none when the file does not parse). False when the file was damaged.
   bool open(const std::string& filePath);
   /// The file given to open(); empty before.
   std::string filePath() const;

@@ -2,6 +2,8 @@
 //
 // Layout: a dict {"version": 1, "entries": {key: {"type": "int", "value": <integer>}, ...}}. The type
 // keeps float and double (and bool and int) apart; a float is written as the exact double it widens to.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -45,9 +47,29 @@ bool valueFits(EntryType type, const Var& value) {
   return false;
 }
 
+// Set-aside copies of damaged files: "<path>.corrupt", then "<path>.corrupt.1" up to ".corrupt.4".
+// Each damaged file takes the first free name, so every earlier copy keeps its own bytes. When all
+// five are taken, the newest replaces the last one: the first damaged files (the earliest evidence of
+// what went wrong) stay, and the last name always holds the latest.
+constexpr int kAsideCopies = 5;
+
+std::string asideName(const std::string& path, int slot) {
+  return slot == 0 ? path + ".corrupt" : path + ".corrupt." + std::to_string(slot);
+}
+
+// The name the next damaged file is kept under; anything at all under a name (a folder too) takes it.
+std::string nextAsideName(const std::string& path) {
+  for (int slot = 0; slot < kAsideCopies - 1; ++slot) {
+    struct stat info {};
+    const std::string name = asideName(path, slot);
+    if (::lstat(name.c_str(), &info) != 0 && errno == ENOENT) return name;
+  }
+  return asideName(path, kAsideCopies - 1);
+}
+
 // Moves a damaged file out of the way, keeping its bytes; false when they could not be kept apart.
 bool moveAside(const std::string& path, const std::optional<std::string>& bytes) {
-  const std::string aside = path + ".corrupt";
+  const std::string aside = nextAsideName(path);
   if (::rename(path.c_str(), aside.c_str()) == 0) {
     log(LogPriority::Error, kTag, "moved the damaged file to " + aside);
     return true;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/base/Utf8Codec.h"
 #include "engine/storage/Plist.h"
 
 namespace engine {
@@ -36,24 +37,6 @@ bool equalsIgnoringCase(const std::string& a, const char* b) {
     if (x != b[i]) return false;
   }
   return i == a.size() && b[i] == 0;
-}
-
-void appendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 int base64Digit(char c) {
@@ -239,7 +222,7 @@ bool Reader::readEntity(std::string& out) {
   const bool valid = first != last && result.ec == std::errc() && result.ptr == last && code <= 0x10FFFF &&
                      !(code >= 0xD800 && code <= 0xDFFF);
   if (!valid) return fail("bad character reference &" + name + ";");
-  appendUtf8(out, code);
+  utf8::appendCodePoint(out, code);
   return true;
 }
 

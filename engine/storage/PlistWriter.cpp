@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/Utf8Codec.h"
 #include "engine/storage/Plist.h"
 
 namespace engine {
@@ -31,23 +32,11 @@ void appendEscaped(std::string& out, const std::string& text) {
 bool needsData(const std::string& text) {
   size_t i = 0;
   while (i < text.size()) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') return true;
-      ++i;
-      continue;
-    }
-    const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC2 ? 2 : 0;
-    if (length == 0 || byte > 0xF4 || i + length > text.size()) return true;
-    uint32_t code = byte & (0xFF >> (length + 1));
-    for (size_t k = 1; k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) return true;
-      code = (code << 6) | (next & 0x3F);
-    }
-    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return true;
-    i += length;
+    const utf8::Decoded decoded = utf8::decodeOne(text, i);
+    if (decoded.status != utf8::DecodeStatus::Ok) return true;
+    const char32_t code = decoded.codePoint;
+    if (code < 0x20 && code != '\t' && code != '\n' && code != '\r') return true;
+    i += decoded.length;
   }
   return false;
 }

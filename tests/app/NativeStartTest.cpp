@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Classes/app/NativeStart.h"
 #include "Classes/foundation/Constant.h"
 #include "engine/resources/Files.h"
-#include "Classes/app/NativeStart.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -20,7 +21,9 @@ class NativeStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     mSavedRoot = engine::Files::instance().assetRoot();
+    mSavedWritable = engine::Files::instance().writablePath();
     engine::Files::instance().setAssetRoot(assets.path());
+    engine::Files::instance().setWritablePath(writable.path());
     Constant::resetSettings();
     // Records what the application object would see when it is created.
     setApplicationFactory([this] {
@@ -32,13 +35,16 @@ class NativeStartTest : public ::testing::Test {
     resetApplicationFactory();
     Constant::resetSettings();
     engine::Files::instance().setAssetRoot(mSavedRoot);
+    engine::Files::instance().setWritablePath(mSavedWritable);
   }
 
   engine::testsupport::TempFolder assets{"native-start"};
+  engine::testsupport::TempFolder writable{"native-start-writable"};
   engine::testsupport::LogCapture logs;
   int created = 0;
   std::string rootAtCreation;
   std::string mSavedRoot;
+  std::string mSavedWritable;
 };
 
 TEST_F(NativeStartTest, ReadsThePackagedSettingsBeforeTheApplicationExists) {
@@ -74,6 +80,30 @@ TEST_F(NativeStartTest, AFileThatIsNotJsonLeavesEveryValueEmpty) {
   EXPECT_EQ(created, 1);
   EXPECT_EQ(rootAtCreation, "");
   EXPECT_TRUE(logs.contains("not a JSON object"));
+}
+
+TEST_F(NativeStartTest, ANumberBeyondTheDoubleRangeIsRefusedAndTheAppStillStarts) {
+  assets.write(Constant::PACKAGED_SETTINGS_FILE,
+               "{\"service\": {\"root\": \"https://games.example.com\"}, \"limit\": 1e999}");
+  EXPECT_NO_THROW(nativeStartHook(nullptr));
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(rootAtCreation, "");
+  EXPECT_TRUE(logs.contains("number out of range"));
+  EXPECT_TRUE(logs.contains("not a JSON object"));
+}
+
+TEST_F(NativeStartTest, StaleTemporaryFilesOfTheWritableFolderAreRemovedBeforeTheApplicationExists) {
+  assets.write(Constant::PACKAGED_SETTINGS_FILE, settingsWithRoot("https://games.example.com"));
+  writable.write("UserDefault.xml", "prefs");
+  writable.write("UserDefault.xml.tmp-a1B2c3", "half");
+  writable.write("save.plist.tmp-ZZ9zz9", "half");
+  writable.write("notes.tmp-short", "theirs");
+  std::vector<std::string> atCreation;
+  setApplicationFactory([&] { atCreation = writable.entries(); });
+  nativeStartHook(nullptr);
+  EXPECT_EQ(atCreation, (std::vector<std::string>{"UserDefault.xml", "notes.tmp-short"}));
+  EXPECT_EQ(engine::testsupport::readBytes(writable.file("UserDefault.xml")), "prefs");
+  EXPECT_TRUE(logs.contains("removed 2 stale temporary file(s)"));
 }
 
 }  // namespace

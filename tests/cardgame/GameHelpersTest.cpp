@@ -14,7 +14,7 @@
 namespace {
 
 GameHelpers::RegistRankingMyRank parse(const std::string& json) {
-  std::unique_ptr<engine::JsonNode> tree = engine::JsonTree::parse(json);
+  std::unique_ptr<engine::JsonNode> tree = engine::JsonTree::parse(json, "test text");
   return GameHelpers::parseRegistRankingMyRank(tree.get());
 }
 

@@ -7,8 +7,9 @@
 #include <sstream>
 
 #include "Classes/foundation/Constant.h"
-#include "FoundationTestSupport.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "FoundationTestSupport.h"
+#include "engine/net/UrlPolicy.h"
 #include "engine/resources/Files.h"
 
 namespace {
@@ -159,45 +160,83 @@ TEST_F(ConstantSettingsTest, PlainCampaignAndAdvertRootsFollowTheSameRule) {
   EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "http://127.0.0.1:8089");
 }
 
-TEST(ConstantServiceRoot, TransportRule) {
-  struct Case {
-    const char* root;
-    bool accepted;
-  };
-  const Case cases[] = {
-      {"http://127.0.0.1:8089", true},
-      {"http://127.0.0.1", true},
-      {"http://127.45.6.7:80", true},
-      {"http://localhost:8089", true},
-      {"HTTP://LocalHost", true},
-      {"http://[::1]:8089", true},
-      {"http://[::1]", true},
-      {"https://games.example.com", true},
-      {"HTTPS://games.example.com:8443", true},
-      {"https://203.0.113.5/base", true},
-      {"http://games.example.com", false},
-      {"http://10.0.0.1:8089", false},
-      {"http://128.0.0.1", false},
-      {"http://127.0.0.256", false},
-      {"http://127.0.0", false},
-      {"http://127.0.0.1.example.com", false},
-      {"http://localhost.example.com", false},
-      {"http://127.0.0.1@games.example.com", false},
-      {"https://user:pw@games.example.com", false},
-      {"http://[::2]", false},
-      {"http://[::1", false},
-      {"http://127.0.0.1:80x", false},
-      {"http://127.0.0.1:", false},
-      {"ftp://127.0.0.1", false},
-      {"127.0.0.1:8089", false},
-      {"http://", false},
-      {"https://", false},
-      {"", false},
-      {"https://games example.com", false},
-      {"https://games.example.com/%s", false},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(Constant::isAcceptedServiceRoot(c.root), c.accepted) << c.root;
+// Roots as the HTTP client judges them (engine::checkUrl) and as the start-up check does: the same,
+// except for the roots whose text cannot be composed into the format strings.
+struct RootCase {
+  const char* root;
+  engine::UrlVerdict client;
+  bool atStart;
+};
+
+const RootCase kRoots[] = {
+    {"http://127.0.0.1:8089", engine::UrlVerdict::Allowed, true},
+    {"http://127.0.0.1", engine::UrlVerdict::Allowed, true},
+    {"http://127.45.6.7:80", engine::UrlVerdict::Allowed, true},
+    {"http://127.0.0.1:65535", engine::UrlVerdict::Allowed, true},
+    {"http://127.0.0.1:", engine::UrlVerdict::Allowed, true},  // the default port, as libcurl sends it
+    {"http://127.0.0", engine::UrlVerdict::Allowed, true},     // libcurl sends it to 127.0.0.0
+    {"http://localhost:8089", engine::UrlVerdict::Allowed, true},
+    {"HTTP://LocalHost", engine::UrlVerdict::Allowed, true},
+    {"http://[::1]:8089", engine::UrlVerdict::Allowed, true},
+    {"http://[::1]", engine::UrlVerdict::Allowed, true},
+    {"https://games.example.com", engine::UrlVerdict::Allowed, true},
+    {"HTTPS://games.example.com:8443", engine::UrlVerdict::Allowed, true},
+    {"https://203.0.113.5/base", engine::UrlVerdict::Allowed, true},
+    {"http://127.0.08.1", engine::UrlVerdict::PlainNotLoopback, false},  // no IPv4 address: a host name
+    {"http://127.0.0.256", engine::UrlVerdict::PlainNotLoopback, false},
+    {"http://games.example.com", engine::UrlVerdict::PlainNotLoopback, false},
+    {"http://10.0.0.1:8089", engine::UrlVerdict::PlainNotLoopback, false},
+    {"http://128.0.0.1", engine::UrlVerdict::PlainNotLoopback, false},
+    {"http://127.0.0.1.example.com", engine::UrlVerdict::PlainNotLoopback, false},
+    {"http://localhost.example.com", engine::UrlVerdict::PlainNotLoopback, false},
+    {"http://[::2]", engine::UrlVerdict::PlainNotLoopback, false},
+    {"http://127.0.0.1:70000", engine::UrlVerdict::Malformed, false},
+    {"http://127.0.0.1:99999", engine::UrlVerdict::Malformed, false},
+    {"http://127.0.0.1:80x", engine::UrlVerdict::Malformed, false},
+    {"http://[::1", engine::UrlVerdict::Malformed, false},
+    {"127.0.0.1:8089", engine::UrlVerdict::Malformed, false},
+    {"http://", engine::UrlVerdict::Malformed, false},
+    {"https://", engine::UrlVerdict::Malformed, false},
+    {"", engine::UrlVerdict::Malformed, false},
+    {"http://u:p@127.0.0.1/", engine::UrlVerdict::UserInfo, false},
+    {"http://u@127.0.0.1", engine::UrlVerdict::UserInfo, false},
+    {"http://@127.0.0.1", engine::UrlVerdict::UserInfo, false},
+    {"http://127.0.0.1@games.example.com", engine::UrlVerdict::UserInfo, false},
+    {"https://user:pw@games.example.com", engine::UrlVerdict::UserInfo, false},
+    {"ftp://127.0.0.1", engine::UrlVerdict::Unsupported, false},
+    {"https://games example.com", engine::UrlVerdict::Malformed, false},
+    // Sendable, but a '%' would turn the composed texts into other formats.
+    {"https://games.example.com/%s", engine::UrlVerdict::Allowed, false},
+};
+
+TEST(ConstantServiceRoot, TheStartCheckAcceptsARootExactlyWhenTheClientWouldSendToIt) {
+  for (const RootCase& c : kRoots) {
+    SCOPED_TRACE(c.root);
+    EXPECT_EQ(engine::checkUrl(c.root), c.client);
+    EXPECT_EQ(Constant::isAcceptedServiceRoot(c.root), c.atStart);
+    const bool plainText = std::string(c.root).find_first_of("% ") == std::string::npos;
+    if (plainText) {
+      EXPECT_EQ(c.atStart, c.client == engine::UrlVerdict::Allowed);
+    }
+  }
+}
+
+TEST_F(ConstantSettingsTest, ARefusedRootIsLoggedWithTheClientsReason) {
+  for (const RootCase& c : kRoots) {
+    if (c.atStart || std::string(c.root).empty()) continue;
+    SCOPED_TRACE(c.root);
+    resetDocument();
+    set("service", "root", c.root);
+    logs.clear();
+    EXPECT_FALSE(load());
+    EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "");
+    ASSERT_EQ(logs.lines().size(), 1u);
+    const std::string text = logs.lines()[0].text;
+    EXPECT_NE(text.find("settings: service.root is refused"), std::string::npos) << text;
+    const bool plainText = std::string(c.root).find_first_of("% ") == std::string::npos;
+    const std::string reason = plainText ? engine::describeVerdict(c.client) : "without blanks or '%'";
+    EXPECT_NE(text.find(reason), std::string::npos) << text;
+    EXPECT_NE(text.find("requests to it will not be sent"), std::string::npos) << text;
   }
 }
 
@@ -233,9 +272,28 @@ TEST_F(ConstantSettingsTest, MalformedFileLeavesEveryValueEmptyAndQuotesNothing)
   for (const char* text : texts) {
     logs.clear();
     EXPECT_FALSE(Constant::loadSettings(folder.write("bad.json", text))) << text;
-    EXPECT_EQ(logs.lines().size(), 1u) << text;
+    // The JSON reader's line (why) and the settings' line (what follows).
+    EXPECT_EQ(logs.lines().size(), 2u) << text;
     EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "");
     EXPECT_EQ(Constant::CAMPAIGN::BASIC_AUTH_PASSWORD, "");
+    EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "");
+    expectNoSecretLogged();
+  }
+}
+
+TEST_F(ConstantSettingsTest, ANumberBeyondTheDoubleRangeRefusesTheFileInsteadOfAborting) {
+  ASSERT_TRUE(Constant::loadSettings(kExamplePath));
+  for (const char* number : {"1e999", "-1e999"}) {
+    logs.clear();
+    std::string text = mDocument.serialize(true);
+    text.insert(text.rfind('}'), std::string(", \"limit\": ") + number);
+    const std::string path = folder.write("huge.json", text);
+    bool loaded = true;
+    EXPECT_NO_THROW(loaded = Constant::loadSettings(path)) << number;
+    EXPECT_FALSE(loaded) << number;
+    EXPECT_TRUE(logs.contains("malformed JSON in settings file " + path + ": number out of range")) << number;
+    EXPECT_TRUE(logs.has(engine::LogPriority::Error, "configured values stay empty")) << number;
+    EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "");
     EXPECT_EQ(Constant::WAPI::BASE_URL_HTTP, "");
     expectNoSecretLogged();
   }

@@ -17,7 +17,7 @@ using foundation_test::LogCapture;
 
 picojson::object parseObject(const std::string& text) {
   picojson::value value;
-  EXPECT_TRUE(engine::parseJsonValue(text, value)) << text;
+  EXPECT_TRUE(engine::parseJsonValue(text, value, "test text")) << text;
   if (!value.is<picojson::object>()) return picojson::object();
   return value.get<picojson::object>();
 }
@@ -194,7 +194,7 @@ TEST(PicojsonGetObjectTest, FollowsObjectMembersOnly) {
 }
 
 std::unique_ptr<engine::JsonNode> tree(const std::string& text) {
-  auto root = engine::JsonTree::parse(text);
+  auto root = engine::JsonTree::parse(text, "test text");
   EXPECT_NE(root, nullptr) << text;
   return root;
 }

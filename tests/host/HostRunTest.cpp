@@ -39,10 +39,11 @@ struct HostRun {
   int status;
   std::string output;
 };
-HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::string& options) {
+HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::string& options,
+                    const std::string& settings = std::string(SOLITAIRE_SOURCE_DIR) +
+                                                  "/config/settings.example.json") {
   const std::string args = options + " --assets " + quoted(SOLITAIRE_ASSETS_DIR) + " --settings " +
-                           quoted(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json") +
-                           " --writable " + quoted(temp.file("writable"));
+                           quoted(settings) + " --writable " + quoted(temp.file("writable"));
   const int status = runHostProgram(args, temp.file("out.txt"));
   return {status, engine::testsupport::readBytes(temp.file("out.txt"))};
 }
@@ -125,6 +126,84 @@ TEST(HostRunTest, BackKeyPressesArePlayedAtTheirTimes) {
   // The splash hears no key: the press during it does not hold up the hand-over.
   EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
   EXPECT_FALSE(hasErrorLine(output)) << output;
+}
+
+TEST(HostRunTest, AScriptFilePlaysTouchesAndScreenshotsAtTheirTimes) {
+  engine::testsupport::TempFolder temp("host-script");
+  const std::string shot = temp.file("during-splash.png");
+  temp.write("input.txt",
+             "# taps and a drag during the splash\n"
+             "tap 160,284@0.1\n"
+             "drag 10,20:300,400@0.2+0.1\n"
+             "screenshot-at " +
+                 shot + "@0.15\n");
+  const auto [status, output] =
+      runHostWith(temp, "--fast --seconds 5 --frame 320x568 --script " + quoted(temp.file("input.txt")));
+  ASSERT_EQ(status, 0) << output;
+  const char* lines[] = {
+      "event 0.100 s: touch 1 began at design (160.0, 284.0), dispatched in frame ",
+      "event 0.125 s: touch 1 ended at design (160.0, 284.0), dispatched in frame ",
+      "event 0.150 s: screenshot ",
+      "event 0.200 s: touch 2 began at design (10.0, 20.0), dispatched in frame ",
+      "event 0.300 s: touch 2 ended at design (300.0, 400.0), dispatched in frame ",
+  };
+  size_t last = 0;
+  for (const char* line : lines) {
+    const size_t at = output.find(line);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << output;
+    EXPECT_GE(at, last) << line << " comes in order\n" << output;
+    last = at == std::string::npos ? last : at;
+  }
+  EXPECT_NE(output.find("screenshot " + shot + " written"), std::string::npos) << output;
+  // Every touch reaches the game on the frame after it was made.
+  EXPECT_NE(output.find("touches: 8 dispatched;"), std::string::npos) << output;
+  EXPECT_NE(output.find(", 1 frame(s)"), std::string::npos) << output;
+  engine::Ref<engine::Image> image = engine::Image::decodeFile(shot);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->width(), 320);
+  EXPECT_EQ((std::vector<int>{image->rgba()[0], image->rgba()[1], image->rgba()[2]}),
+            (std::vector<int>{46, 125, 50}))
+      << "the splash";
+  EXPECT_FALSE(hasErrorLine(output)) << output;
+}
+
+TEST(HostRunTest, TheFirstStartIsColdAndTheNextOneWarm) {
+  engine::testsupport::TempFolder temp("host-start");
+  const auto first = runHostWith(temp, "--fast --seconds 5");
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("start: cold (no preferences yet), first screen drawn "), std::string::npos)
+      << first.output;
+  const auto second = runHostWith(temp, "--fast --seconds 5");
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_NE(second.output.find("start: warm (preferences kept from an earlier run), first screen drawn "),
+            std::string::npos)
+      << second.output;
+}
+
+TEST(HostRunTest, AWindowWithoutADisplayIsRefusedPlainly) {
+  engine::testsupport::TempFolder temp("host-nowindow");
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const auto [status, output] = runHostWith(temp, "--window --seconds 1");
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(status, 1) << output;
+  EXPECT_NE(output.find("solitaire-host: no window (SDL video does not start: "), std::string::npos)
+      << output;
+}
+
+TEST(HostRunTest, ASettingsFileWithANumberBeyondTheDoubleRangeIsRefusedAndTheAppRuns) {
+  engine::testsupport::TempFolder temp("host-huge");
+  std::string settings =
+      engine::testsupport::readBytes(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json");
+  settings.insert(settings.rfind('}'), ", \"limit\": 1e999");
+  const auto [status, output] =
+      runHostWith(temp, "--fast --seconds 1", temp.write("huge-settings.json", settings));
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("number out of range"), std::string::npos) << output;
+  EXPECT_NE(output.find("configured values stay empty"), std::string::npos) << output;
+  EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
 }
 
 }  // namespace

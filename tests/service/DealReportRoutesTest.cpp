@@ -7,6 +7,7 @@
 
 #include "fixtures/LocalService.h"
 #include "service/ServiceDb.h"
+#include "support/LogCapture.h"
 #include "tests/service/RawClient.h"
 
 namespace {
@@ -107,6 +108,22 @@ TEST(DealReportRoutesKey, TheKeyIsReadFromTheSettingsFile) {
             "LoopWapiKey00001");
   fixtures::TempDir dir;
   EXPECT_EQ(service::LocalService::readAccessKey(dir.file("absent.json")), "");
+}
+
+TEST(DealReportRoutesKey, ASettingsFileWithANumberBeyondTheDoubleRangeGivesNoKey) {
+  fixtures::TempDir dir;
+  for (const char* text : {R"({"keys": {"wapiAccessKey": "LoopWapiKey00001"}, "limit": 1e999})",
+                           R"({"keys": {"wapiAccessKey": "LoopWapiKey00001", "n": -1e999}})",
+                           R"({"keys": {"wapiAccessKey": "LoopWapiKey00001")", R"(["LoopWapiKey00001"])"}) {
+    SCOPED_TRACE(text);
+    engine::testsupport::LogCapture logs;
+    const std::string path = dir.write("settings.json", text);
+    std::string key = "unset";
+    EXPECT_NO_THROW(key = service::LocalService::readAccessKey(path));
+    EXPECT_EQ(key, "");
+    EXPECT_TRUE(logs.contains("malformed JSON in settings file " + path)) << logs.text();
+    EXPECT_FALSE(logs.contains("LoopWapiKey00001")) << logs.text();
+  }
 }
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST_F(ServiceTest, EchoShowsFieldsHeadersAndQueryInArrivalOrder) {
                             "X-Zulu: last-name-first\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                             "X-Alpha: 1\r\nx-zulu: again\r\n"));
   ASSERT_EQ(answer.status, 200) << answer.head;
-  auto root = engine::JsonTree::parse(answer.body);
+  auto root = engine::JsonTree::parse(answer.body, "the service reply");
   ASSERT_TRUE(root);
   auto pairs = [&](const char* member) {
     std::vector<std::string> texts;
@@ -149,7 +149,7 @@ TEST_F(ServiceTest, FileBodiesAreDeterministicAndTruncationSendsLess) {
 TEST_F(ServiceTest, ADelayedReplyComesAfterItsDelay) {
   Answer answer = send(get("/test/delay?seconds=0.05"));
   EXPECT_EQ(answer.status, 200);
-  auto root = engine::JsonTree::parse(answer.body);
+  auto root = engine::JsonTree::parse(answer.body, "the service reply");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->getDouble("delayed", 0), 0.05);
   EXPECT_EQ(root->getInt("ret", -1), 0);

@@ -1,6 +1,8 @@
 // The view's show-all placement, point conversion and the window size the director reports.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "CoreTestSupport.h"
 #include "engine/core/View.h"
 #include "engine/resources/ContentScale.h"
@@ -93,6 +95,82 @@ TEST_F(ViewTest, DesignRectangleToNativePixels) {
   Vec2 corner = same->designToFrame(Vec2(0, 50));
   EXPECT_FLOAT_EQ(corner.x, 0);
   EXPECT_FLOAT_EQ(corner.y, 1036);
+}
+
+struct RectRow {
+  const char* name;
+  Size frame, design;
+  engine::Rect design_rect;  // bottom-left corner and size, in points
+  engine::Rect expected;     // top-left corner and size, in frame pixels
+};
+
+TEST_F(ViewTest, DesignRectanglesBecomeFrameRectangles) {
+  const RectRow rows[] = {
+      {"same ratio, scale 2", {640, 1136}, {320, 568}, {0, 0, 320, 50}, {0, 1036, 640, 100}},
+      {"wider frame: bands left and right",
+       {768, 1024},
+       {320, 480},
+       {0, 0, 320, 50},
+       {128.0f / 3, 2752.0f / 3, 2048.0f / 3, 320.0f / 3}},
+      {"taller frame: bands above and below", {640, 1200}, {320, 480}, {0, 0, 320, 50}, {0, 980, 640, 100}},
+      {"a whole 64 at 1024 / 480", {768, 1024}, {320, 480}, {15, 450, 15, 30}, {224.0f / 3, 0, 32, 64}},
+      {"a whole 500 at 800 / 568",
+       {480, 800},
+       {320, 568},
+       {0, 0, 320, 355},
+       {1040.0f / 71, 300, 32000.0f / 71, 500}},
+      {"no design: only flipped", {480, 800}, {0, 0}, {10, 20, 30, 40}, {10, 740, 30, 40}},
+  };
+  for (const RectRow& r : rows) {
+    SCOPED_TRACE(r.name);
+    View* view = r.design.width > 0 ? makeView(r.frame, r.design) : View::create("t", r.frame);
+    const std::optional<engine::Rect> placed =
+        view->designRectToFrame(r.design_rect.origin, r.design_rect.size);
+    ASSERT_TRUE(placed.has_value());
+    EXPECT_FLOAT_EQ(placed->origin.x, r.expected.origin.x);
+    EXPECT_FLOAT_EQ(placed->origin.y, r.expected.origin.y);
+    EXPECT_FLOAT_EQ(placed->size.width, r.expected.size.width);
+    EXPECT_FLOAT_EQ(placed->size.height, r.expected.size.height);
+  }
+  EXPECT_FALSE(View::create("t", {0, 0})->designRectToFrame({0, 0}, {1, 1}).has_value());
+  EXPECT_FALSE(makeView({0, 800}, {320, 480})->designRectToFrame({0, 0}, {1, 1}).has_value());
+}
+
+// Whenever the exact fraction is a whole number of pixels, the conversion gives exactly it, so an int
+// cast never falls one short.
+TEST_F(ViewTest, WholeValuesOnPaperComeOutWhole) {
+  int checked = 0;
+  for (long FW = 240; FW <= 1600; FW += 16) {
+    for (long FH = 320; FH <= 2560; FH += 16) {
+      for (const Size design : {Size(320, 480), Size(320, 568)}) {
+        const long W = long(design.width), H = long(design.height);
+        View* view = makeView(Size(float(FW), float(FH)), design);
+        const bool taller = H * FW < FH * W;
+        const long num = taller ? FW : FH, den = taller ? W : H;
+        for (long v : {15L, 30L, 50L, 64L, 100L, 355L, 480L, 568L}) {
+          const std::optional<engine::Rect> r =
+              view->designRectToFrame(Vec2(float(v), 0), Size(float(v), float(v)));
+          ASSERT_TRUE(r.has_value());
+          if ((v * num) % den == 0) {
+            ASSERT_EQ(r->size.height, float(v * num / den)) << FW << "x" << FH << " " << v;
+            ASSERT_EQ(static_cast<int>(r->size.width), v * num / den) << FW << "x" << FH << " " << v;
+            ++checked;
+          }
+          const long xNum = 2 * v * num + (FW * den - W * num);
+          if (xNum % (2 * den) == 0) {
+            ASSERT_EQ(r->origin.x, float(xNum / (2 * den))) << FW << "x" << FH << " " << v;
+            ++checked;
+          }
+          const long yNum = 2 * (H - v) * num + (FH * den - H * num);  // the top edge, from the top
+          if (yNum % (2 * den) == 0) {
+            ASSERT_EQ(r->origin.y, float(yNum / (2 * den))) << FW << "x" << FH << " " << v;
+            ++checked;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 TEST_F(ViewTest, ConversionsAreInverse) {

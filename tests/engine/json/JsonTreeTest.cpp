@@ -26,7 +26,8 @@ std::vector<std::string> memberNames(const JsonNode& node) {
 }
 
 TEST(JsonTreeTest, ObjectMembersKeepTheOrderAndDuplicatesOfTheText) {
-  auto root = JsonTree::parse(R"({"zeta": 1, "alpha": {"inner": [true, false, null]}, "zeta": "two"})");
+  auto root =
+      JsonTree::parse(R"({"zeta": 1, "alpha": {"inner": [true, false, null]}, "zeta": "two"})", "test text");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->type(), JsonType::Object);
   EXPECT_EQ(root->name(), "");
@@ -66,7 +67,7 @@ TEST(JsonTreeTest, ScalarDocuments) {
                 "a\"b\\c/d\n\xC3\xA9\xF0\x9F\x98\x80"},
        }) {
     SCOPED_TRACE(c.text);
-    auto root = JsonTree::parse(c.text);
+    auto root = JsonTree::parse(c.text, "test text");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->type(), c.type);
     EXPECT_EQ(root->intValue(), c.intValue);
@@ -78,18 +79,18 @@ TEST(JsonTreeTest, ScalarDocuments) {
 }
 
 TEST(JsonTreeTest, AnEmptyArrayIsATreeWithoutChildren) {
-  auto root = JsonTree::parse("[]");
+  auto root = JsonTree::parse("[]", "test text");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->type(), JsonType::Array);
   EXPECT_EQ(root->size(), 0);
   EXPECT_EQ(root->firstChild(), nullptr);
-  auto empty = JsonTree::parse("{}");
+  auto empty = JsonTree::parse("{}", "test text");
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->type(), JsonType::Object);
 }
 
 TEST(JsonTreeTest, NumbersReadAsIntTruncateAndClamp) {
-  auto root = JsonTree::parse(R"([3.9, -3.9, 1e12, -1e12, 2147483647, 0.1])");
+  auto root = JsonTree::parse(R"([3.9, -3.9, 1e12, -1e12, 2147483647, 0.1])", "test text");
   ASSERT_TRUE(root);
   std::vector<int> ints;
   for (const JsonNode* item = root->firstChild(); item; item = item->nextSibling())
@@ -102,8 +103,8 @@ TEST(JsonTreeTest, NumbersReadAsIntTruncateAndClamp) {
 }
 
 TEST(JsonTreeTest, TypedLookupsAnswerTheDefaultForMissingOrOtherTypes) {
-  auto root =
-      JsonTree::parse(R"({"ret": 0, "time": 12.5, "name": "ann", "count": "7", "flag": true, "none": null})");
+  auto root = JsonTree::parse(
+      R"({"ret": 0, "time": 12.5, "name": "ann", "count": "7", "flag": true, "none": null})", "test text");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->getInt("ret", -1), 0);
   EXPECT_EQ(root->getInt("time", -1), 12);
@@ -132,7 +133,7 @@ TEST(JsonTreeTest, MalformedTextGivesNullAndALogLineWithoutTheContent) {
            "{'password':'hunter2'}", "[1 2]", "{\"a\" 1}", "\"tab\there\"", deep}) {
     SCOPED_TRACE(text);
     LogCapture logs;
-    EXPECT_EQ(JsonTree::parse(text), nullptr);
+    EXPECT_EQ(JsonTree::parse(text, "test text"), nullptr);
     std::string logged = logs.text();
     EXPECT_NE(logged.find("json: malformed JSON"), std::string::npos) << logged;
     EXPECT_EQ(logged.find("hunter2"), std::string::npos) << logged;
@@ -141,18 +142,18 @@ TEST(JsonTreeTest, MalformedTextGivesNullAndALogLineWithoutTheContent) {
 
 TEST(JsonTreeTest, NestingUpToTheLimitIsAccepted) {
   std::string deep = std::string(100, '[') + std::string(100, ']');
-  EXPECT_NE(JsonTree::parse(deep), nullptr);
+  EXPECT_NE(JsonTree::parse(deep, "test text"), nullptr);
   std::string objects;
   for (int i = 0; i < 100; ++i) objects += "{\"a\":";
   objects += "1" + std::string(100, '}');
-  EXPECT_NE(JsonTree::parse(objects), nullptr);
+  EXPECT_NE(JsonTree::parse(objects, "test text"), nullptr);
 }
 
 TEST(JsonTreeTest, LongArraysAreWalkedAndFreedWithoutTrouble) {
   std::string text = "[";
   for (int i = 0; i < 100000; ++i) text += (i ? "," : "") + std::to_string(i);
   text += "]";
-  auto root = JsonTree::parse(text);
+  auto root = JsonTree::parse(text, "test text");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->size(), 100000);
   long long sum = 0;

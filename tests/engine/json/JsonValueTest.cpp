@@ -8,7 +8,8 @@ namespace {
 TEST(JsonValueTest, ParsesOneWholeValue) {
   picojson::value value;
   std::string error = "stale";
-  ASSERT_TRUE(engine::parseJsonValue(R"({"user": {"User": {"id": 7}}, "list": []})", value, &error));
+  ASSERT_TRUE(engine::parseJsonValue(R"({"user": {"User": {"id": 7}}, "list": []})", value, "test text",
+                                     engine::JsonTop::Any, &error));
   EXPECT_TRUE(error.empty());
   EXPECT_TRUE(picojson::get_last_error().empty());
   ASSERT_TRUE(value.is<picojson::object>());
@@ -16,7 +17,7 @@ TEST(JsonValueTest, ParsesOneWholeValue) {
   EXPECT_EQ(value.get("user").get("User").get("id").get<double>(), 7);
 
   picojson::value empty;
-  ASSERT_TRUE(engine::parseJsonValue("[]", empty));
+  ASSERT_TRUE(engine::parseJsonValue("[]", empty, "test text"));
   EXPECT_TRUE(empty.is<picojson::array>());
 }
 
@@ -25,7 +26,7 @@ TEST(JsonValueTest, FailuresLeaveANullValueAndTheErrorText) {
     SCOPED_TRACE(text);
     picojson::value value(3.0);
     std::string error;
-    EXPECT_FALSE(engine::parseJsonValue(text, value, &error));
+    EXPECT_FALSE(engine::parseJsonValue(text, value, "test text", engine::JsonTop::Any, &error));
     EXPECT_TRUE(value.is<picojson::null>());
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(picojson::get_last_error(), error);
@@ -35,7 +36,8 @@ TEST(JsonValueTest, FailuresLeaveANullValueAndTheErrorText) {
 TEST(JsonValueTest, TheErrorTextNamesThePlaceNotTheContent) {
   picojson::value value;
   std::string error;
-  EXPECT_FALSE(engine::parseJsonValue("{\n\"key\": secret-value}", value, &error));
+  EXPECT_FALSE(
+      engine::parseJsonValue("{\n\"key\": secret-value}", value, "test text", engine::JsonTop::Any, &error));
   EXPECT_NE(error.find("line 2"), std::string::npos) << error;
   EXPECT_EQ(error.find("secret"), std::string::npos) << error;
 }

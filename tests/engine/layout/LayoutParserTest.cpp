@@ -96,6 +96,12 @@ std::vector<BadFile> badFiles() {
   return {
       {"not JSON", R"({"version": 1,)", {"Bad.ccbi", "not valid JSON"}},
       {"not an object", "[1, 2]", {"Bad.ccbi", "JSON object"}},
+      {"number beyond the double range",
+       inRoot(R"({"class": "Node", "position": [1e999, 0]})"),
+       {"Bad.ccbi", "not valid JSON", "number out of range"}},
+      {"negative number beyond the double range",
+       R"({"version": -1e999})",
+       {"Bad.ccbi", "number out of range"}},
       {"no version", R"({"root": {"class": "Node"}})", {"\"version\""}},
       {"version not a number", R"({"version": "1", "root": {"class": "Node"}})", {"\"version\"", "integer"}},
       {"future version", R"({"version": 2, "root": {"class": "Node"}})", {"unsupported version 2"}},

@@ -87,6 +87,7 @@ TEST_F(LayoutReaderTest, FailuresAnswerNullWithALogLine) {
       {"Missing.ccbi", {"not found", "Missing.ccbi"}},
       {"Empty.ccbi", {"Empty.ccbi"}},
       {"Broken.ccbi", {"Broken.ccbi", "root.children[0]", "unknown property \"colour\"", "Sprite"}},
+      {"Huge.ccbi", {"Huge.ccbi", "not valid JSON", "number out of range"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

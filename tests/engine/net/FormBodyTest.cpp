@@ -26,4 +26,20 @@ TEST(FormBodyTest, KeepsOnlyUnreservedCharacters) {
   }
 }
 
+TEST(FormBodyTest, HexDigitsComeInTheCaseAsked) {
+  EXPECT_EQ(engine::urlEncode("\xE3\x81\x82 /\xFF"), "%E3%81%82%20%2F%FF");
+  EXPECT_EQ(engine::urlEncode("\xE3\x81\x82 /\xFF", engine::HexCase::Lower), "%e3%81%82%20%2f%ff");
+  EXPECT_EQ(engine::urlEncode("AZaz09-._~", engine::HexCase::Lower), "AZaz09-._~");
+}
+
+TEST(FormBodyTest, NamesMayBeSentAsGiven) {
+  const engine::HttpFields fields = {{"data[id]", "a b"}, {"n", "\xC3\xA9"}};
+  EXPECT_EQ(engine::formBody(fields), "data%5Bid%5D=a%20b&n=%C3%A9");
+  EXPECT_EQ(engine::formBody(fields, engine::HexCase::Lower), "data%5bid%5d=a%20b&n=%c3%a9");
+  EXPECT_EQ(engine::formBody(fields, engine::HexCase::Lower, engine::FormNames::AsGiven),
+            "data[id]=a%20b&n=%c3%a9");
+  EXPECT_EQ(engine::formBody(fields, engine::HexCase::Upper, engine::FormNames::AsGiven),
+            "data[id]=a%20b&n=%C3%A9");
+}
+
 }  // namespace

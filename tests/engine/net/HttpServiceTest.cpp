@@ -79,7 +79,7 @@ TEST_F(NetTest, FormFieldsAndHeaderLinesArriveInTheOrderGiven) {
   ASSERT_TRUE(sendAndWait(request, received));
 
   ASSERT_EQ(received.reply.status, 200) << received.reply.error;
-  auto root = JsonTree::parse(received.reply.body);
+  auto root = JsonTree::parse(received.reply.body, "the echoed reply");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->getString("method", ""), "POST");
   EXPECT_EQ(echoedPairs(*root, "fields"),
@@ -112,7 +112,7 @@ TEST_F(NetTest, TheReplyWaitsInTheHandOverQueueUntilAFrameRuns) {
   engine::Runtime::instance().step(kFrame);
   ASSERT_EQ(received.calls, 1);
   EXPECT_EQ(received.reply.status, 200);
-  auto root = JsonTree::parse(received.reply.body);
+  auto root = JsonTree::parse(received.reply.body, "the echoed reply");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->getInt("ret", -1), 0);
   EXPECT_EQ(root->getString("status", ""), "ok");
@@ -172,7 +172,7 @@ TEST_F(NetTest, ABodyIsBytesAndHeadersAreReadable) {
   request->setBody(std::string("a\0b\xFF", 4));
   request->addHeader("Content-Type: application/octet-stream");
   ASSERT_TRUE(sendAndWait(request, received));
-  auto root = JsonTree::parse(received.reply.body);
+  auto root = JsonTree::parse(received.reply.body, "the echoed reply");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->getString("body", ""), std::string("a\0b\xFF", 4));
   EXPECT_EQ(received.reply.header("x-echo-fields"), "0");
@@ -190,7 +190,7 @@ TEST_F(NetTest, GetSendsNoBody) {
   HttpRequest* request = makeRequest(url("/test/echo?a=1"), received);
   request->setMethod(HttpMethod::Get);
   ASSERT_TRUE(sendAndWait(request, received));
-  auto root = JsonTree::parse(received.reply.body);
+  auto root = JsonTree::parse(received.reply.body, "the echoed reply");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->getString("method", ""), "GET");
   EXPECT_EQ(root->getString("body", "?"), "");
@@ -278,7 +278,7 @@ TEST_F(NetTest, AMalformedHeaderLineIsDroppedWithoutLoggingItsValue) {
   request->setHeaders({"X-Token: abc\r\nX-Injected: 1", "NoColon", "X-Good: yes"});
   EXPECT_EQ(request->headers(), std::vector<std::string>{"X-Good: yes"});
   ASSERT_TRUE(sendAndWait(request, received));
-  auto root = JsonTree::parse(received.reply.body);
+  auto root = JsonTree::parse(received.reply.body, "the echoed reply");
   ASSERT_TRUE(root);
   Pairs headers = echoedPairs(*root, "headers");
   EXPECT_TRUE(only(headers, {"X-Injected", "X-Token"}).empty());

@@ -88,6 +88,9 @@ TEST_F(FontMetricsTest, DecodesUtf8AndReplacesWhatIsMalformed) {
       {"\x80x", U"\uFFFDx"},                              // a stray continuation byte
       {"\xE3(x", U"\uFFFD(x"},                            // a sequence broken by ASCII
       {"\xF5\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
+      {"a\xEF\xBF\xBD"
+       "b",
+       U"a\uFFFDb"},  // a real U+FFFD is one character
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FontMetrics::decodeUtf8(c.bytes), c.expected) << ::testing::PrintToString(c.bytes);

@@ -232,6 +232,7 @@ TEST_F(KeyValueStoreTest, ADamagedFileIsMovedAsideAndTheStoreStartsWithDefaults)
   };
   for (const Case& c : cases) {
     store.clear();
+    ::unlink((path + ".corrupt").c_str());  // each case starts with no copy set aside
     LogCapture local;
     writeBytes(path, c.bytes);
     EXPECT_FALSE(store.open(path)) << c.name;
@@ -273,17 +274,50 @@ TEST_F(KeyValueStoreTest, ADamagedEntryIsDroppedButTheOthersAreKept) {
   EXPECT_FALSE(exists(path));
 }
 
-TEST_F(KeyValueStoreTest, AnOlderCorruptCopyIsReplacedByTheNewOne) {
-  writeBytes(path + ".corrupt", "older");
-  writeBytes(path, "newer");
+TEST_F(KeyValueStoreTest, EachDamagedFileKeepsItsOwnSetAsideCopy) {
+  for (const char* bytes : {"first damage", "second damage", "third damage"}) {
+    writeBytes(path, bytes);
+    EXPECT_FALSE(store.open(path)) << bytes;
+    EXPECT_FALSE(exists(path)) << bytes;
+  }
+  EXPECT_EQ(readBytes(path + ".corrupt"), "first damage");
+  EXPECT_EQ(readBytes(path + ".corrupt.1"), "second damage");
+  EXPECT_EQ(readBytes(path + ".corrupt.2"), "third damage");
+  EXPECT_EQ(folder.entries(),
+            (std::vector<std::string>{"UserDefault.plist.corrupt", "UserDefault.plist.corrupt.1",
+                                      "UserDefault.plist.corrupt.2"}));
+  EXPECT_TRUE(logs.has(LogPriority::Error, "moved the damaged file to " + path + ".corrupt.2"));
+}
+
+TEST_F(KeyValueStoreTest, AtFiveSetAsideCopiesTheNewestReplacesTheLastOne) {
+  for (int i = 1; i <= 7; ++i) {
+    writeBytes(path, "damage " + std::to_string(i));
+    EXPECT_FALSE(store.open(path)) << i;
+  }
+  EXPECT_EQ(readBytes(path + ".corrupt"), "damage 1");
+  EXPECT_EQ(readBytes(path + ".corrupt.1"), "damage 2");
+  EXPECT_EQ(readBytes(path + ".corrupt.2"), "damage 3");
+  EXPECT_EQ(readBytes(path + ".corrupt.3"), "damage 4");
+  EXPECT_EQ(readBytes(path + ".corrupt.4"), "damage 7");
+  EXPECT_EQ(folder.entries().size(), 5u);
+}
+
+TEST_F(KeyValueStoreTest, AFreedNameIsTakenAgainFirst) {
+  writeBytes(path + ".corrupt.1", "kept");
+  writeBytes(path, "damaged");
   EXPECT_FALSE(store.open(path));
-  EXPECT_EQ(readBytes(path + ".corrupt"), "newer");
+  EXPECT_EQ(readBytes(path + ".corrupt"), "damaged");
+  EXPECT_EQ(readBytes(path + ".corrupt.1"), "kept");
 }
 
 TEST_F(KeyValueStoreTest, AnUnmovableDamagedFileIsNeverOverwritten) {
   writeBytes(path, "damaged");
-  ASSERT_EQ(::mkdir((path + ".corrupt").c_str(), 0700), 0);  // a folder in the way of the rename and the copy
-  writeBytes(path + ".corrupt/inside", "x");
+  for (int slot = 0; slot < 4; ++slot) {
+    writeBytes(path + (slot == 0 ? ".corrupt" : ".corrupt." + std::to_string(slot)), "older");
+  }
+  // A folder in the way of the rename and the copy, in the last name the damaged file could take.
+  ASSERT_EQ(::mkdir((path + ".corrupt.4").c_str(), 0700), 0);
+  writeBytes(path + ".corrupt.4/inside", "x");
   EXPECT_FALSE(store.open(path));
   EXPECT_TRUE(logs.has(LogPriority::Error, "cannot keep the damaged file apart"));
   store.setInt("k", 1);

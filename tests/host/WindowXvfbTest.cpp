@@ -1,0 +1,245 @@
+// The host's window on a real X server (Xvfb): it opens scaled to fit the screen, shows the splash, a
+// mouse click becomes a touch at the design point the letterbox maps it to, Escape is the back key,
+// a capture of the window shows the splash scaled to it, and closing the window takes the app
+// through its background steps to its end. Sound goes to SDL's disk driver meanwhile.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "XWindowClose.h"
+#include "engine/base/Object.h"
+#include "engine/resources/Image.h"
+#include "support/TempFolder.h"
+
+namespace host {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Polls `done` every 50 ms for at most `seconds`.
+bool waitFor(double seconds, const std::function<bool()>& done) {
+  const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (Clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// A child process with its output in a file; killed at the end of the scope if it still runs.
+class Child {
+ public:
+  Child(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& output,
+        int keepFd = -1) {
+    mPid = fork();
+    if (mPid != 0) return;
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, 1);
+    dup2(out, 2);
+    for (int fd = 3; fd < 256; ++fd) {
+      if (fd != keepFd) close(fd);
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  ~Child() {
+    if (mPid <= 0 || mStatus) return;
+    kill(mPid, SIGTERM);
+    waitpid(mPid, nullptr, 0);
+  }
+  bool started() const { return mPid > 0; }
+  /// The exit status once it has ended within `seconds`; -1 otherwise (or when it did not exit).
+  int wait(double seconds) {
+    waitFor(seconds, [&] { return ended(); });
+    return mStatus && WIFEXITED(*mStatus) ? WEXITSTATUS(*mStatus) : -1;
+  }
+  bool ended() {
+    if (mStatus) return true;
+    int status = 0;
+    if (waitpid(mPid, &status, WNOHANG) != mPid) return false;
+    mStatus = status;
+    return true;
+  }
+
+ private:
+  pid_t mPid = -1;
+  std::optional<int> mStatus;
+};
+
+// Runs a command with DISPLAY set; its standard output, and whether it exited 0.
+bool runOn(const std::string& display, const std::string& command, std::string* out = nullptr) {
+  const std::string line = "DISPLAY=" + display + " " + command + " 2>/dev/null";
+  FILE* pipe = popen(line.c_str(), "r");
+  if (!pipe) return false;
+  std::string text;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  if (out) *out = text;
+  return pclose(pipe) == 0;
+}
+
+// An X server of its own on a free display number, which Xvfb picks and writes down.
+class Xvfb {
+ public:
+  explicit Xvfb(const engine::testsupport::TempFolder& temp) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    mServer = std::make_unique<Child>(
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp", "-noreset"},
+        std::vector<std::string>{}, temp.file("xvfb.log"), fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < limit && number.find('\n') == std::string::npos && !mServer->ended()) {
+      if (poll(&p, 1, 100) <= 0) continue;
+      char c;
+      if (read(fds[0], &c, 1) != 1) break;
+      number += c;
+    }
+    close(fds[0]);
+    if (number.find('\n') != std::string::npos) mDisplay = ":" + number.substr(0, number.find('\n'));
+    mLog = engine::testsupport::readBytes(temp.file("xvfb.log"));
+  }
+  /// ":N" once the server runs; empty when it could not start.
+  const std::string& display() const { return mDisplay; }
+  const std::string& log() const { return mLog; }
+
+ private:
+  std::unique_ptr<Child> mServer;
+  std::string mDisplay;
+  std::string mLog;
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb pixel(const engine::Image& image, int x, int y) {
+  const size_t at = size_t(y * image.width() + x) * 4;
+  return {image.rgba()[at], image.rgba()[at + 1], image.rgba()[at + 2]};
+}
+
+bool isTableGreen(Rgb p) {
+  return std::abs(p.r - 46) < 8 && std::abs(p.g - 125) < 8 && std::abs(p.b - 50) < 8;
+}
+
+TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackground) {
+  engine::testsupport::TempFolder temp("host-window");
+  Xvfb server(temp);
+  if (server.display().empty()) GTEST_SKIP() << "Xvfb cannot start here: " << server.log();
+  const std::string& display = server.display();
+  for (const char* tool : {"xdotool", "import"}) {
+    ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null").c_str()), 0)
+        << tool << " is missing (scripts/setup installs it)";
+  }
+
+  const std::string sound = temp.file("sound.raw");
+  Child hostProgram({SOLITAIRE_HOST_BINARY, "--window", "--seconds", "60", "--assets", SOLITAIRE_ASSETS_DIR,
+                     "--settings", std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json",
+                     "--writable", temp.file("writable")},
+                    {"DISPLAY=" + display, "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + sound},
+                    temp.file("host.txt"));
+  ASSERT_TRUE(hostProgram.started());
+  auto hostOutput = [&] { return engine::testsupport::readBytes(temp.file("host.txt")); };
+
+  // The window, by its title.
+  std::string found;
+  ASSERT_TRUE(waitFor(20, [&] { return runOn(display, "xdotool search --name '^Solitaire'", &found); }))
+      << hostOutput();
+  const unsigned long window = std::stoul(found);
+  std::string geometry;
+  ASSERT_TRUE(runOn(display, "xdotool getwindowgeometry " + std::to_string(window), &geometry));
+  int width = 0, height = 0;
+  const size_t at = geometry.find("Geometry: ");
+  ASSERT_NE(at, std::string::npos) << geometry;
+  ASSERT_EQ(std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height), 2) << geometry;
+  // Scaled down to nine tenths of the 768-pixel screen, in the frame's proportions.
+  EXPECT_EQ(height, 691);
+  EXPECT_EQ(width, 389);
+
+  // A capture of the window, once the splash shows in it.
+  const std::string shot = temp.file("window.png");
+  engine::Ref<engine::Image> image;
+  ASSERT_TRUE(waitFor(20,
+                      [&] {
+                        if (!runOn(display, "import -window " + std::to_string(window) + " png:" + shot))
+                          return false;
+                        image = engine::Image::decodeFile(shot);
+                        return image && isTableGreen(pixel(*image, image->width() / 2, image->height() / 4));
+                      }))
+      << "the splash never showed\n"
+      << hostOutput();
+  std::error_code ignored;
+  std::filesystem::copy_file(shot, "window-splash.png", std::filesystem::copy_options::overwrite_existing,
+                             ignored);
+  EXPECT_EQ(image->width(), width);
+  EXPECT_EQ(image->height(), height);
+  EXPECT_TRUE(isTableGreen(pixel(*image, 5, 5)));
+  EXPECT_TRUE(isTableGreen(pixel(*image, width - 5, height - 5)));
+  // The name in white across the middle rows, centred: the whole frame scaled to the window.
+  int white = 0, left = width, right = 0;
+  for (int y = height * 45 / 100; y < height * 55 / 100; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Rgb p = pixel(*image, x, y);
+      if (p.r > 200 && p.g > 200 && p.b > 200) {
+        ++white;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  EXPECT_GT(white, 60) << "the name is drawn";
+  EXPECT_NEAR((left + right) / 2.0, width / 2.0, 6) << "and centred";
+  EXPECT_LT(right - left, width / 2) << "at the window's scale, not the frame's";
+
+  // A click at a quarter of the window: frame pixels through the window's scale, then design points
+  // (the 320 x 568 design fills the 640 x 1136 frame at scale 2, y up).
+  const int clickX = width / 4, clickY = height / 4;
+  ASSERT_TRUE(runOn(display, "xdotool mousemove --window " + std::to_string(window) + " " +
+                                 std::to_string(clickX) + " " + std::to_string(clickY) + " click 1"));
+  ASSERT_TRUE(runOn(display, "xdotool key --window " + std::to_string(window) + " Escape"));
+  const double scale = std::min(width / 640.0, height / 1136.0);
+  const double top = (height - 1136 * scale) / 2;
+  const double designX = clickX / scale / 2, designY = (1136 - (clickY - top) / scale) / 2;
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "mouse at window (%d, %d) -> touch 100 began at design (%.1f, %.1f)", clickX, clickY, designX,
+                designY);
+
+  ASSERT_TRUE(closeXWindow(display, window));
+  ASSERT_EQ(hostProgram.wait(20), 0) << hostOutput();
+  const std::string output = hostOutput();
+  EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
+  EXPECT_NE(output.find("touch 100 ended at design"), std::string::npos) << output;
+  EXPECT_NE(output.find(": key -> back"), std::string::npos) << output;
+  EXPECT_NE(output.find("window closed: background, then the app ends"), std::string::npos) << output;
+  EXPECT_NE(output.find("sound: through SDL's disk driver"), std::string::npos) << output;
+  EXPECT_NE(output.find("start: cold"), std::string::npos) << output;
+  EXPECT_NE(output.find("1 frame(s)"), std::string::npos) << output;
+  EXPECT_TRUE(std::filesystem::exists(temp.file("writable/UserDefault.xml"))) << "saved on the way out";
+  EXPECT_GT(std::filesystem::file_size(sound, ignored), 0u) << "the sound device ran";
+}
+
+}  // namespace
+}  // namespace host
