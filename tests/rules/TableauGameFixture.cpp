@@ -7,6 +7,7 @@
 #include "Classes/cardgame/Games.h"
 #include "Classes/player/GameUser.h"
 #include "engine/core/Runtime.h"
+#include "rules/TableauTableBuilder.h"
 
 namespace tableau_test {
 
@@ -38,6 +39,74 @@ TableauBase* TableauGameTest::start(int kind, const std::string& deal, const eng
   return game;
 }
 
+TCard* TableauGameTest::card(const std::string& text) const {
+  const TableauCard want = tableau_test::card(text);
+  for (TCard* c : game->allCards) {
+    if (c->number == want.number && c->type == want.suit) return c;
+  }
+  ADD_FAILURE() << "no card " << text;
+  return nullptr;
+}
+
+void TableauGameTest::lay(const Layout& layout) {
+  // Out of play: on no pile and out of sight.
+  for (TCard* c : game->allCards) {
+    c->listType = 99;
+    c->setVisible(false);
+  }
+  auto place = [this](const TableauCard& value, int listType, int index, CardList& onto) {
+    TCard* c = card(std::string(1, "A23456789TJQK"[value.number - 1]) + "shcd"[value.suit]);
+    if (c == nullptr) return;
+    c->listType = listType;
+    c->listIndex = index;
+    c->open = value.open;
+    c->touchable = value.open || listType == CardGame::LISTTYPE_LEFTOVER;
+    c->noAutoMove = false;
+    c->value1 = 0;
+    c->setVisible(true);
+    c->updateTexture();
+    onto.push_back(c);
+  };
+  auto trim = [](CardList& pile) { pile.resize(std::size_t(TableauBase::firstRealIndex(pile))); };
+  for (std::size_t i = 0; i < game->shuffleLists.size(); ++i) {
+    trim(game->shuffleLists[i]);
+    if (i >= layout.columns.size()) continue;
+    for (const TableauCard& c : tableau_test::pile(layout.columns[i]))
+      place(c, 0, int(i), game->shuffleLists[i]);
+  }
+  for (std::size_t i = 0; i < game->alignmentLists.size(); ++i) {
+    trim(game->alignmentLists[i]);
+    if (i >= layout.foundations.size() || layout.foundations[i].empty()) continue;
+    const TableauCard top = tableau_test::card(layout.foundations[i]);
+    for (int n = 1; n <= top.number; ++n) {
+      place({n, top.suit, true}, 1, int(i), game->alignmentLists[i]);
+      game->toAlignmentSetting(game->alignmentLists[i].back());
+    }
+  }
+  if (Freecell* f = freecell()) {
+    for (std::size_t i = 0; i < f->freecellCards.size(); ++i) {
+      trim(f->freecellCards[i]);
+      if (i >= layout.cells.size()) continue;
+      for (const TableauCard& c : tableau_test::pile(layout.cells[i]))
+        place(c, 4, int(i), f->freecellCards[i]);
+    }
+  }
+  trim(game->leftoverCards);
+  for (TableauCard c : tableau_test::pile(layout.stock))
+    place({c.number, c.suit, false}, 2, 0, game->leftoverCards);
+  game->leftoverOpenCards.clear();
+  for (const TableauCard& c : tableau_test::pile(layout.waste)) place(c, 3, 0, game->leftoverOpenCards);
+  game->restLeftover = layout.redeals;
+  if (!game->leftoverCards.empty() && layout.redeals == 0) game->leftoverCards.front()->toNone();
+  game->initPointCards();
+  for (TCard* c : game->allCards) {
+    if (c->listType != 99) continue;
+    c->setVisible(false);
+    c->setPosition(-1000, -1000);
+  }
+  CardGame::mUndoManager.startUndoSession();
+}
+
 engine::Vec2 TableauGameTest::touchPoint(TCard* card) const {
   const engine::Vec2 at = card->getPosition();
   if (card->getListType() != CardGame::LISTTYPE_SHUFFLE) return at;
@@ -63,37 +132,54 @@ void TableauGameTest::tap(TCard* card) {
   settle();
 }
 
-bool TableauGameTest::drop(TCard* card, TCard* target) {
+TableauGameTest::DropResult TableauGameTest::dropAt(TCard* card, TCard* target, bool settleAfter) {
+  DropResult r;
   const engine::Vec2 from = touchPoint(card);
-  CardList dragged = game->findDragCardArray(from.x, from.y);
+  r.dragged = game->findDragCardArray(from.x, from.y);
+  if (r.dragged.empty() || r.dragged.front() != card || !game->onDragStart(card)) return r;
+  std::vector<engine::Vec2> starts;
+  const engine::Vec2 to = target->getPosition();
+  const engine::Vec2 shift = to - card->getPosition();
+  const CardList held = r.dragged;
+  for (TCard* c : held) {
+    starts.push_back(c->getPosition());
+    c->setPosition(c->getPosition() + shift);
+  }
+  r.found = game->findDropCard(card, to.x, to.y);
+  if (r.found != nullptr) {
+    game->preMoveCard();
+    CardList dropped = held;
+    r.taken = game->onDrop(dropped, r.found);
+    if (r.taken) game->afterOnDrop();
+  }
+  if (!r.taken) {
+    for (std::size_t i = 0; i < starts.size(); ++i) held[i]->setPosition(starts[i]);
+    game->afterCancelDrag();
+  }
+  if (settleAfter) settle();
+  return r;
+}
+
+bool TableauGameTest::drop(TCard* card, TCard* target) {
   CardList expected{card};
   if (card->getListType() == CardGame::LISTTYPE_SHUFFLE) {
     const CardList& column = game->shuffleLists.at(std::size_t(card->getListIndex()));
     expected.assign(std::find(column.begin(), column.end(), card), column.end());
   }
-  EXPECT_EQ(dragged, expected) << "the touch on card " << card->key << " picks up another run";
-  if (dragged != expected || !game->onDragStart(card)) return false;
-  std::vector<engine::Vec2> starts;
-  const engine::Vec2 to = target->getPosition();
-  const engine::Vec2 shift = to - card->getPosition();
-  for (TCard* c : dragged) {
-    starts.push_back(c->getPosition());
-    c->setPosition(c->getPosition() + shift);
+  const DropResult r = dropAt(card, target);
+  EXPECT_EQ(r.dragged, expected) << "the touch on card " << card->key << " picks up another run";
+  EXPECT_EQ(r.found, target) << "the drop of card " << card->key << " finds another target";
+  return r.taken && r.found == target;
+}
+
+std::string TableauGameTest::orderedDeal(int decks) {
+  std::string deal = "N";
+  for (int d = 0; d < decks; ++d) {
+    for (int suit = 0; suit < 4; ++suit) {
+      for (const char rank : std::string("123456789ABCD")) deal += std::string(1, char('0' + suit)) + rank;
+    }
   }
-  TCard* found = game->findDropCard(card, to.x, to.y);
-  EXPECT_EQ(found, target) << "the drop of card " << card->key << " finds another target";
-  bool taken = false;
-  if (found == target) {
-    game->preMoveCard();
-    taken = game->onDrop(dragged, found);
-    if (taken) game->afterOnDrop();
-  }
-  if (!taken) {
-    for (std::size_t i = 0; i < starts.size(); ++i) expected[i]->setPosition(starts[i]);
-    game->afterCancelDrag();
-  }
-  settle();
-  return taken;
+  return deal;
 }
 
 void TableauGameTest::waitUntilIdle(float maxSeconds) {
@@ -119,9 +205,15 @@ CardList& TableauGameTest::pile(int listType, int index) const {
       return game->leftoverCards;
     case CardGame::LISTTYPE_LEFTOVEROPEN:
       return game->leftoverOpenCards;
+    case CardGame::LISTTYPE_FREECELL:
+      if (freecell() != nullptr) return freecell()->freecellCards.at(std::size_t(index));
+      break;
     default:
-      return freecell()->freecellCards.at(std::size_t(index));
+      break;
   }
+  // Cards off the table lie on no pile.
+  static CardList none;
+  return none;
 }
 
 bool TableauGameTest::madeByGame(const AutoPlayManager::PlayItem& m) const {

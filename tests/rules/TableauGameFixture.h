@@ -54,6 +54,18 @@ struct TableState {
   friend bool operator==(const TableState&, const TableState&) = default;
 };
 
+/// A small table to lay on a dealt game, written as text (see TableauTableBuilder.h): the cards it
+/// does not name are taken off the table.
+struct Layout {
+  std::vector<std::string> columns = {};  ///< bottom card first; '-' marks a face-down card
+  std::vector<std::string> foundations =
+      {};                               ///< each foundation's top card, built up from its ace ("" empty)
+  std::vector<std::string> cells = {};  ///< Freecell's free cells ("" empty)
+  std::string stock = {};               ///< bottom first: the last card is drawn next
+  std::string waste = {};               ///< bottom first
+  int redeals = -1;
+};
+
 /// Who makes the automatic moves of a move list (the tool's lists hold them).
 enum class AutoMoves {
   AsWritten,      ///< the game's own automatic moves are off: the driver plays every move
@@ -70,9 +82,26 @@ class TableauGameTest : public livetable::LiveTableTest {
   Klondike* klondike() const { return dynamic_cast<Klondike*>(game); }
   Freecell* freecell() const { return dynamic_cast<Freecell*>(game); }
 
+  /// Lays the table on the game dealt last: every pile keeps only its base card, then takes the
+  /// cards named, as face up or down as named; the other cards leave the table; the history is empty.
+  void lay(const Layout& layout);
+  /// The card of deck 0 with that text ("7h"), wherever it lies.
+  TCard* card(const std::string& text) const;
+
   /// A point where the card shows: its centre when nothing lies on it, else the middle of the
   /// strip the next card of its column leaves uncovered.
   engine::Vec2 touchPoint(TCard* card) const;
+  /// What a drag of the card onto the target met: the run the touch picked up, the card the drop
+  /// search found there, and whether the game took the drop.
+  struct DropResult {
+    CardList dragged;
+    TCard* found = nullptr;
+    bool taken = false;
+  };
+  /// With settleAfter the move's animations run to their end before it answers.
+  DropResult dropAt(TCard* card, TCard* target, bool settleAfter = true);
+  /// The deck of the kind in suit order, as a deal string.
+  static std::string orderedDeal(int decks);
   /// A tap on the card as the controller makes it: the game's hit test there must find the card.
   void tap(TCard* card);
   /// A drag of the card (with the cards above it) onto the target and its drop, as the controller
