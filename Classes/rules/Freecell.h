@@ -32,6 +32,8 @@ class Freecell : public FreecellBase {
   bool clearCheck() override;
   bool isSupportHint() override;
   bool isGameOver() override;
+  /// Freecell has no stock or waste: a saved history naming them does not fit.
+  bool isKnownPile(int listType, int listIndex) override;
 
   // ---- TableauBase operations ----
   /// Any card: foundation cards are untouchable yet take drops.

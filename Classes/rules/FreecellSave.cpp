@@ -65,3 +65,8 @@ bool Freecell::readSavedTable(const engine::VarMap& map, SavedTableau& out) {
   }
   return true;
 }
+
+bool Freecell::isKnownPile(int listType, int listIndex) {
+  if (listType == LISTTYPE_LEFTOVER || listType == LISTTYPE_LEFTOVEROPEN) return false;
+  return FreecellBase::isKnownPile(listType, listIndex);
+}
