@@ -7,10 +7,13 @@
 #include <string>
 
 #include "Classes/cardgame/TCard.h"
+#include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 #include "cardgame/TestTableGame.h"
+#include "support/DealtPyramid.h"
+#include "support/PlayTable.h"
 
 namespace {
 
@@ -86,27 +89,17 @@ std::string orderedDeal() {
   return deal;
 }
 
-// Pyramid dealing a fixed deal, laid out with no play screen.
-class BenchPyramid : public Pyramid {
- public:
-  BenchPyramid(int kind, std::string deal) : Pyramid(kind), mDeal(std::move(deal)) {}
-  void shuffleCards() override {
-    CardList deck = allCards;
-    CardList ordered = createWinningDealsCardList(mDeal, deck);
-    if (!ordered.empty()) allCards = ordered;
-  }
-
- private:
-  std::string mDeal;
-};
-
+// A fixed deal on its controller, laid out with no play screen.
 struct DealtTable {
-  std::unique_ptr<BenchPyramid> game;
+  play_test::PlayTable table{1.7e9};
+  Pyramid* game = nullptr;
   std::vector<engine::Ref<TCard>> kept;
   DealtTable(int kind, std::string deal) {
     cardtest::registerCardFrames();
-    game = std::make_unique<BenchPyramid>(kind, std::move(deal));
-    game->setup(320, 400);
+    game = new play_test::DealtPyramid(kind, std::move(deal));
+    table.makeController(kind, -1, -1, game);
+    table.logic->setup();
+    table.logic->start();
     game->startGame();
     kept.assign(game->allCards.begin(), game->allCards.end());
   }

@@ -1,16 +1,17 @@
 // AppLifecycle: launch set-up and the background and foreground sequences.
 #include "AppLifecycle.h"
 
+#include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/foundation/AnalyzeService.h"
-#include "Classes/screens/AppliTopScene.h"
 #include "Classes/foundation/Constant.h"
-#include "Classes/player/GameUser.h"
 #include "Classes/foundation/MyBaseScene.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/screens/AppliTopScene.h"
+#include "Classes/screens/PlayScene.h"
 #include "SplashScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
@@ -31,6 +32,11 @@ MyBaseScene* topScreenLayer() {
 
 bool isAppleTarget(engine::Platform platform) {
   return platform == engine::Platform::IPhone || platform == engine::Platform::IPad;
+}
+
+// The ranking keys a deal by its server id, which only the deal database knows.
+int serverDealId(int kind, int dealId) {
+  return DatabaseManager::getInstance()->getServerDealId(kind, dealId);
 }
 
 }  // namespace
@@ -71,6 +77,7 @@ bool AppLifecycle::launch() {
   director.view()->setDesignResolutionSize(choice.designSize.width, choice.designSize.height,
                                            engine::ResolutionPolicy::ShowAll);
   MyUserDefault::getInstance()->synchronize();
+  Constant::RANKING::setServerDealIdLookup(serverDealId);
 
   engine::Scene* first =
       platform == engine::Platform::Android ? SplashScene::createScene() : AppliTopScene::createScene();

@@ -27,7 +27,8 @@ class AppLifecycle : public engine::PlatformApplication {
 
   /// Red, green, blue, alpha 8 bits, depth 24, stencil 8.
   void setGLContextAttributes() override;
-  /// Sets up the view and the asset lookup for the frame size, shows the first screen; always true.
+  /// Sets up the view and the asset lookup for the frame size, connects the ranking to the deal
+  /// database, shows the first screen; always true.
   bool launch() override;
   /// Stops the frame loop; the first call after a return also saves and notifies (once).
   void enterBackground() override;

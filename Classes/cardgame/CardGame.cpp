@@ -6,8 +6,8 @@
 
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +21,14 @@ int CardGame::rightMargin = 0;
 int CardGame::topMargin = 0;
 int CardGame::bottomMargin = 0;
 int CardGame::bottomSpaceHeight = 0;
+
+void CardGame::resetStaticState() {
+  sPrevWinningDealGameId = -1;
+  sPrevWinningDealIndex = -1;
+  mStopAutoMove = false;
+  leftMargin = rightMargin = topMargin = bottomMargin = 0;
+  bottomSpaceHeight = 0;
+}
 
 CardGame::CardGame(int type) : gameType(type), mLife(std::make_shared<CardGame*>(this)) {
   mStopAutoMove = false;
@@ -53,7 +61,9 @@ void CardGame::resetCard() {
 
 // ---- Base behaviour of the simple operations ----
 
-bool CardGame::onDragStart(TCard*) { return false; }
+bool CardGame::onDragStart(TCard*) {
+  return false;
+}
 
 CardList CardGame::toHighlight(TCard* card, bool on, bool /*wholePile*/) {
   if (card == nullptr) return {};
@@ -61,29 +71,63 @@ CardList CardGame::toHighlight(TCard* card, bool on, bool /*wholePile*/) {
   return {card};
 }
 
-bool CardGame::isEnableTapAuto() { return true; }
-bool CardGame::onSingleTapNoWait(TCard*) { return false; }
-bool CardGame::onSingleTap(TCard*) { return false; }
+bool CardGame::isEnableTapAuto() {
+  return true;
+}
+bool CardGame::onSingleTapNoWait(TCard*) {
+  return false;
+}
+bool CardGame::onSingleTap(TCard*) {
+  return false;
+}
 void CardGame::onDoubleTap(TCard*) {}
-bool CardGame::onDrop(CardList&, TCard*) { return false; }
-void CardGame::afterOnDrop() { nextUndoUnit(); }
+bool CardGame::onDrop(CardList&, TCard*) {
+  return false;
+}
+void CardGame::afterOnDrop() {
+  nextUndoUnit();
+}
 void CardGame::deselectCards(CardList&) {}
-void CardGame::setStopAutoMove(bool stop) { mStopAutoMove = stop; }
-bool CardGame::onSingleTapInCard(CardList&) { return false; }
-CardList CardGame::findZoomCardArray(float, float) { return {}; }
+void CardGame::setStopAutoMove(bool stop) {
+  mStopAutoMove = stop;
+}
+bool CardGame::onSingleTapInCard(CardList&) {
+  return false;
+}
+CardList CardGame::findZoomCardArray(float, float) {
+  return {};
+}
 void CardGame::onLongPress(TCard*) {}
-void CardGame::preMoveCard() { setStopAutoMove(false); }
+void CardGame::preMoveCard() {
+  setStopAutoMove(false);
+}
 void CardGame::updateScoreFrameType(int, int) {}
 void CardGame::preDealCard() {}
 void CardGame::displayGameTitle() {}
-int CardGame::getNumDeck() { return 1; }
-int CardGame::getNumOpenLeftover() { return 1; }
-bool CardGame::clearCheck() { return false; }
-bool CardGame::isSupportHint() { return false; }
-void CardGame::setLeftoverOpenValue(TCard* card, int value) { card->setValue1(value); }
-bool CardGame::isGameOver() { return false; }
-bool CardGame::isPointContinued() { return false; }
-bool CardGame::isAutoMoveItem(const PlayItem&) { return false; }
+int CardGame::getNumDeck() {
+  return 1;
+}
+int CardGame::getNumOpenLeftover() {
+  return 1;
+}
+bool CardGame::clearCheck() {
+  return false;
+}
+bool CardGame::isSupportHint() {
+  return false;
+}
+void CardGame::setLeftoverOpenValue(TCard* card, int value) {
+  card->setValue1(value);
+}
+bool CardGame::isGameOver() {
+  return false;
+}
+bool CardGame::isPointContinued() {
+  return false;
+}
+bool CardGame::isAutoMoveItem(const PlayItem&) {
+  return false;
+}
 
 int CardGame::adjustStockLocate(int locate) {
   if (locate == 2) return 0;
@@ -91,18 +135,24 @@ int CardGame::adjustStockLocate(int locate) {
   return locate;
 }
 
-bool CardGame::inPlay() const { return logic != nullptr && logic->mPlaying; }
+bool CardGame::inPlay() const {
+  return logic != nullptr && logic->mPlaying;
+}
 
 // ---- The play screen ----
 
-PlayScene* CardGame::playScene() const { return logic != nullptr ? logic->mPlayScene : nullptr; }
+PlayScene* CardGame::playScene() const {
+  return logic != nullptr ? logic->mPlayScene : nullptr;
+}
 
 engine::Node* CardGame::playArea() const {
   PlayScene* scene = playScene();
   return scene != nullptr ? scene->playArea : nullptr;
 }
 
-double CardGame::now() { return engine::Clock::monotonic(); }
+double CardGame::now() {
+  return engine::Clock::monotonic();
+}
 
 void CardGame::runMove(const std::vector<engine::Node*>& nodes, const PointList& points, float seconds,
                        std::function<void()> done) {
@@ -116,10 +166,17 @@ void CardGame::runMove(const std::vector<engine::Node*>& nodes, const PointList&
   std::weak_ptr<CardGame*> life = mLife;
   scene->runActionMoveAnimeWithImtesPointsDuration(
       nodes, points, seconds,
-      [life, done] {
-        if (!life.expired() && done) done();
+      [life, round = mMoveRound, done] {
+        const std::shared_ptr<CardGame*> game = life.lock();
+        if (game && (*game)->mMoveRound == round && done) done();
       },
       0);
+}
+
+void CardGame::dropPendingMoveSteps() {
+  ++mMoveRound;
+  for (TCard* card : allCards) card->resetAtMove();
+  for (TCard* card : specialCards) card->resetAtMove();
 }
 
 void CardGame::runAfter(float seconds, std::function<void()> callback) {

@@ -75,6 +75,9 @@ class CardGame {
   static int topMargin;
   static int bottomMargin;
   static int bottomSpaceHeight;
+  /// Puts the static data above back to its start values (the undo stack aside, which every deal
+  /// starts afresh).
+  static void resetStaticState();
 
   explicit CardGame(int gameType);
   virtual ~CardGame();
@@ -201,7 +204,16 @@ class CardGame {
 
   // ---- Deal choice and the deal string ----
   /// Why a deal string was refused.
-  enum class DealStringError { None, Empty, NoLeadingN, WrongLength, BadSuit, BadRank, RepeatedCard, UnknownCard };
+  enum class DealStringError {
+    None,
+    Empty,
+    NoLeadingN,
+    WrongLength,
+    BadSuit,
+    BadRank,
+    RepeatedCard,
+    UnknownCard
+  };
   /// The cards of a deal string, in its order, as (number, suit) pairs.
   struct DealCard {
     int number = 0;
@@ -312,6 +324,8 @@ class CardGame {
   bool matchSavedCards(const engine::VarList& lists, size_t pileCount, std::vector<SavedPile>& piles);
   /// Gives each matched card its record's state and appends it to the pile.
   static void placeSavedCards(const SavedPile& saved, CardList& pile);
+  /// The same for several piles: the i-th matched pile goes onto the i-th pile.
+  static void placeSavedPiles(const std::vector<SavedPile>& saved, const std::vector<CardList*>& piles);
   /// Reads the undo history under "undo" into `scratch` and checks it against this game: every card
   /// record names a card, every pile-change record a pile kind of createTypesLists() and a pile number
   /// below that kind's count. A game saved with undo off has no "undo": an empty history. False when
@@ -418,6 +432,12 @@ class CardGame {
   /// with the cards placed, when the game has no play screen); nothing runs once the game is gone.
   void runMove(const std::vector<engine::Node*>& nodes, const PointList& points, float seconds,
                std::function<void()> done);
+  /// One redeal fewer (no undo record); the stock's base card shows when none is left.
+  void spendRedeal();
+  /// Stops every card where it is and drops the end steps of the moves still under way: an undo or a
+  /// restore lays the table out anew, and a late end step would move a card it no longer owns (or
+  /// draw again from the stock).
+  void dropPendingMoveSteps();
 
  private:
   // The opening animation's remembered state.
@@ -435,6 +455,8 @@ class CardGame {
   void takeChosenDeal(int k, bool dailyDeal);
   bool takeDealCards(const std::string& deal);
   void randomDeal();
+  void shuffleAtRandom();
+  bool takeSavedDeal();
   void setCaption(const std::string& caption);
   void drawLeftover(int n);
   void redealLeftover();
@@ -446,5 +468,7 @@ class CardGame {
   void refuseReplay();
 
   StartupState mStartup;
+  /// Moves started before the last dropPendingMoveSteps() run no end step.
+  unsigned mMoveRound = 0;
   std::shared_ptr<CardGame*> mLife;
 };

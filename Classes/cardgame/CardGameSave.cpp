@@ -14,20 +14,26 @@ using engine::Var;
 
 // A saved counter that is present must be an int; a saved flag a bool (or an int, as older saves
 // wrote some); "saveTime" any number.
-bool isIntOrAbsent(const Var& value) { return value.isNull() || value.type() == Var::Type::Int; }
+bool isIntOrAbsent(const Var& value) {
+  return value.isNull() || value.type() == Var::Type::Int;
+}
 bool isFlagOrAbsent(const Var& value) {
   return value.isNull() || value.type() == Var::Type::Bool || value.type() == Var::Type::Int;
 }
 
-const char* const kIntKeys[] = {"time",           "cardMoveCount", "score", "useUndoCount", "dealIndexInPlay",
-                                "dealIdInPlay"};
+const char* const kIntKeys[] = {"time",         "cardMoveCount",   "score",
+                                "useUndoCount", "dealIndexInPlay", "dealIdInPlay"};
 const char* const kFlagKeys[] = {"firstMoved", "randomModeAtNoData", "stopTimer", "dealClearedInPlay"};
 
 // The highest deal position a deal list can have.
 constexpr int kLastDealIndex = 999;
 
-int readInt(const engine::VarMap& map, const char* key) { return MyHelpers::getValue(map, key).asInt(); }
-bool readBool(const engine::VarMap& map, const char* key) { return MyHelpers::getValue(map, key).asBool(); }
+int readInt(const engine::VarMap& map, const char* key) {
+  return MyHelpers::getValue(map, key).asInt();
+}
+bool readBool(const engine::VarMap& map, const char* key) {
+  return MyHelpers::getValue(map, key).asBool();
+}
 }  // namespace
 
 void CardGame::saveGame(engine::VarMap& map) {
@@ -91,6 +97,7 @@ bool CardGame::readSavedCommon(const engine::VarMap& map, SavedCommon& out) {
 }
 
 void CardGame::applySavedCommon(const SavedCommon& saved) {
+  dropPendingMoveSteps();
   cardMoveCount = saved.cardMoveCount;
   firstMoved = saved.firstMoved;
   randomModeAtNoData = saved.randomModeAtNoData;
@@ -120,7 +127,8 @@ void CardGame::refuseRestore(const std::string& why) {
 }
 
 TCard* CardGame::findCard(CardList& cards, int key) {
-  const auto found = std::find_if(cards.begin(), cards.end(), [key](const TCard* c) { return c->key == key; });
+  const auto found =
+      std::find_if(cards.begin(), cards.end(), [key](const TCard* c) { return c->key == key; });
   if (found == cards.end()) return nullptr;
   TCard* card = *found;
   cards.erase(found);
@@ -144,7 +152,8 @@ bool CardGame::matchSavedCards(const engine::VarList& records, CardList& working
   return ok;
 }
 
-bool CardGame::matchSavedCards(const engine::VarList& lists, size_t pileCount, std::vector<SavedPile>& piles) {
+bool CardGame::matchSavedCards(const engine::VarList& lists, size_t pileCount,
+                               std::vector<SavedPile>& piles) {
   CardList working = allCards;
   piles.assign(pileCount, {});
   bool ok = lists.size() <= pileCount;
@@ -166,18 +175,26 @@ void CardGame::placeSavedCards(const SavedPile& saved, CardList& pile) {
   }
 }
 
+void CardGame::placeSavedPiles(const std::vector<SavedPile>& saved, const std::vector<CardList*>& piles) {
+  for (size_t i = 0; i < saved.size() && i < piles.size(); ++i) placeSavedCards(saved[i], *piles[i]);
+}
+
+// The variants restore on the same two steps, matching every pile before placing any.
 bool CardGame::restoreTCardVector(const engine::VarList& records, CardList& pile) {
-  CardList working = allCards;
-  SavedPile saved;
-  const bool ok = matchSavedCards(records, working, saved);
-  placeSavedCards(saved, pile);
+  // NOTE: the matched piles point into the lists they were read from, which must outlive them.
+  const engine::VarList lists{engine::Var(records)};
+  std::vector<SavedPile> saved;
+  const bool ok = matchSavedCards(lists, 1, saved);
+  placeSavedPiles(saved, {&pile});
   return ok;
 }
 
 bool CardGame::restoreTCardVector(const engine::VarList& lists, std::vector<CardList>& piles) {
   std::vector<SavedPile> saved;
   const bool ok = matchSavedCards(lists, piles.size(), saved);
-  for (size_t i = 0; i < piles.size(); ++i) placeSavedCards(saved[i], piles[i]);
+  std::vector<CardList*> targets;
+  for (CardList& pile : piles) targets.push_back(&pile);
+  placeSavedPiles(saved, targets);
   return ok;
 }
 

@@ -4,18 +4,22 @@
 #include <cmath>
 
 #include "CardGame.h"
-#include "DatabaseManager.h"
-#include "DemoPlayData.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/PlayScene.h"
+#include "DatabaseManager.h"
+#include "DemoPlayData.h"
 #include "engine/base/Random.h"
 
 namespace {
-std::string dealCaption(int index) { return MyHelpers::formatString("#%04d", index + 1); }
+std::string dealCaption(int index) {
+  return MyHelpers::formatString("#%04d", index + 1);
+}
 
-int rankOf(char c) { return c >= 'A' ? c - 55 : c - '0'; }
+int rankOf(char c) {
+  return c >= 'A' ? c - 55 : c - '0';
+}
 }  // namespace
 
 // ---- The deal string ----
@@ -118,6 +122,13 @@ bool CardGame::takeDealCards(const std::string& deal) {
 // The random deal: two fixed interleaves, then five passes that each take every card out at a
 // position drawn from the engine's shared mt19937 (uniform over [0, 2147483647]); reseeding that
 // generator (engine::seedRandom) replays the same deal.
+void CardGame::shuffleAtRandom() {
+  CardList cards = shuffleList00(allCards);
+  cards = shuffleList00(cards);
+  for (int i = 0; i < 5; ++i) cards = shuffleList(cards);
+  allCards = cards;
+}
+
 void CardGame::randomDeal() {
   if (logic != nullptr) logic->mDealIndex = -1;
   dealIndexInPlay = -1;
@@ -125,15 +136,38 @@ void CardGame::randomDeal() {
   PlayScene::dealIndex = -1;
   PlayScene::dealId = -1;
   setCaption("rand");
-  CardList cards = shuffleList00(allCards);
-  cards = shuffleList00(cards);
-  for (int i = 0; i < 5; ++i) cards = shuffleList(cards);
-  allCards = cards;
+  shuffleAtRandom();
+}
+
+// NOTE: a resumed game is dealt only to be laid out again by the restore, so it must choose no
+// deal: another deal would be marked played and reported, and its numbers would replace the saved
+// game's on the play screen, so that a clear would be recorded under the wrong deal.
+bool CardGame::takeSavedDeal() {
+  const PlayScene* scene = playScene();
+  if (scene == nullptr || !scene->hasSavedGameToRestore()) return false;
+  const engine::VarMap& saved = scene->mSavedGame;
+  auto savedInt = [&saved](const char* key) {
+    const engine::Var& value = MyHelpers::getValue(saved, key);
+    return value.type() == engine::Var::Type::Int ? value.asInt() : -1;
+  };
+  const int index = savedInt("dealIndexInPlay");
+  const int id = savedInt("dealIdInPlay");
+  if (id >= 0 && takeDealCards(DatabaseManager::getInstance()->selectWinningDealsFromId(gameType, id))) {
+    setCaption(index >= 0 ? dealCaption(index) : "");
+  } else {
+    setCaption("rand");
+    shuffleAtRandom();
+  }
+  dealIndexInPlay = index;
+  dealIdInPlay = id;
+  dealClearedInPlay = MyHelpers::getValue(saved, "dealClearedInPlay").asBool();
+  return true;
 }
 
 void CardGame::shuffleCards() {
   randomModeAtNoData = false;
   if (takeReplayDeal()) return;
+  if (takeSavedDeal()) return;
   // The daily deal's index is remembered only once its deal has been taken.
   bool dailyDeal = false;
   if (PlayScene::dailyChallenge) {
@@ -201,8 +235,8 @@ bool CardGame::takeReplayDeal() {
 void CardGame::takeChosenDeal(int k, bool dailyDeal) {
   int id = -1;
   bool played = false;
-  const std::string deal =
-      DatabaseManager::getInstance()->selectWinningDeals(gameType, k, false, &id, &played, &dealClearedInPlay);
+  const std::string deal = DatabaseManager::getInstance()->selectWinningDeals(gameType, k, false, &id,
+                                                                              &played, &dealClearedInPlay);
   if (!takeDealCards(deal)) {
     dealClearedInPlay = false;
     randomDeal();
@@ -226,7 +260,8 @@ void CardGame::pickStoredDeal(int count, bool unclearedOnly) {
   DatabaseManager* db = DatabaseManager::getInstance();
   int id = -1;
   bool played = false;
-  const std::string deal = db->selectWinningDeals(gameType, i, unclearedOnly, &id, &played, &dealClearedInPlay);
+  const std::string deal =
+      db->selectWinningDeals(gameType, i, unclearedOnly, &id, &played, &dealClearedInPlay);
   if (!takeDealCards(deal)) {
     dealClearedInPlay = false;
     randomDeal();
@@ -250,7 +285,8 @@ int CardGame::calcDailyChallengeDealIndex(int kind, int year, int month, int day
   const int count = DatabaseManager::getInstance()->countWinningDeals(kind, false, false);
   // Without stored deals there is no daily deal: the caller plays a random one.
   if (count < 1) return -1;
-  const int v = static_cast<int>(std::fmaf(static_cast<float>(30 * month + day), 31.2f, static_cast<float>(year)));
+  const int v =
+      static_cast<int>(std::fmaf(static_cast<float>(30 * month + day), 31.2f, static_cast<float>(year)));
   return v % count;
 }
 

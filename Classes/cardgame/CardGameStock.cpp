@@ -8,7 +8,8 @@
 
 namespace {
 bool anyMoving(const CardList& cards) {
-  return std::any_of(cards.begin(), cards.end(), [](const TCard* c) { return c->getNumberOfRunningActions() > 0; });
+  return std::any_of(cards.begin(), cards.end(),
+                     [](const TCard* c) { return c->getNumberOfRunningActions() > 0; });
 }
 }  // namespace
 
@@ -17,9 +18,15 @@ bool CardGame::canTapLeftoverCard() const {
   return restLeftover != 0 && leftoverCards.size() + leftoverOpenCards.size() > 1;
 }
 
-bool CardGame::isAnimatingLeftover() const { return !autoPlayMode && anyMoving(leftoverCards); }
-bool CardGame::isAnimatingLeftoverOpen() const { return !autoPlayMode && anyMoving(leftoverOpenCards); }
-bool CardGame::isBelowLeftoverOpen() { return leftoverOpenCards.empty(); }
+bool CardGame::isAnimatingLeftover() const {
+  return !autoPlayMode && anyMoving(leftoverCards);
+}
+bool CardGame::isAnimatingLeftoverOpen() const {
+  return !autoPlayMode && anyMoving(leftoverOpenCards);
+}
+bool CardGame::isBelowLeftoverOpen() {
+  return leftoverOpenCards.empty();
+}
 
 void CardGame::setEventLettoverOpen() {
   if (!leftoverOpenCards.empty()) leftoverOpenCards.back()->touchable = true;
@@ -108,9 +115,14 @@ void CardGame::redealLeftover() {
     return;
   }
   addUndoItemCount(restLeftover, MOVE_TYPE_COUNT);
-  --restLeftover;
-  if (restLeftover == 0 && !leftoverCards.empty()) leftoverCards.front()->toNone();
+  spendRedeal();
   moveToLeftover(leftoverOpenCards, true, 0);
+}
+
+void CardGame::spendRedeal() {
+  --restLeftover;
+  // The stock's base card shows that no redeal is left.
+  if (restLeftover == 0 && !leftoverCards.empty()) leftoverCards.front()->toNone();
 }
 
 void CardGame::moveToLeftover(CardList& cards, bool animate, float dx) {

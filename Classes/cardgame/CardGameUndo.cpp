@@ -35,7 +35,9 @@ CardUndoItemNormal* cardRecord(TCard* card, int kind) {
 }
 }  // namespace
 
-bool CardGame::isEnableUndo() { return SolitaireOptions::getInstance()->enableUndo; }
+bool CardGame::isEnableUndo() {
+  return SolitaireOptions::getInstance()->enableUndo;
+}
 
 void CardGame::addUndoItem(TCard* card, int kind) {
   if (!isEnableUndo()) return;
@@ -56,7 +58,9 @@ void CardGame::addUndoItemCount(int value, int kind) {
 }
 
 void CardGame::addUndoItemScoreAdd(int points) {
-  if (!isEnableUndo()) return;
+  // A change of nothing is no change: a record of it would make a move, and an undo, out of nothing
+  // (the variants start their score display with addScore(0) once the history has begun).
+  if (!isEnableUndo() || points == 0) return;
   CardUndoItemScore* item = CardUndoItemScore::create();
   item->moveType = static_cast<uint8_t>(MOVE_TYPE_SCORE_ADD);
   item->score = points;
@@ -147,6 +151,7 @@ void CardGame::applyUndoItem(CardUndoItem* item, TCard* card) {
 
 void CardGame::goUndoRedo(MyUndoManager::MyUndoUnit* unit) {
   engine::Ref<MyUndoManager::MyUndoUnit> keep(unit);
+  dropPendingMoveSteps();
   for (CardUndoItem* item : unit->items) {
     TCard* card = findUndoCard(item);
     const bool cardless = item->moveType >= MOVE_TYPE_COUNT && item->moveType <= MOVE_TYPE_SCORE_ADD;

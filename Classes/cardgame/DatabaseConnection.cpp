@@ -8,6 +8,10 @@
 namespace {
 
 constexpr const char* kTag = "DatabaseManager";
+// The tables and columns the game reads; preparing these fails for any other file.
+constexpr const char* kDealColumns =
+    "SELECT idx,cards,game_id,played,cleared,type,cards_id,highscore,moves FROM winning_data LIMIT 0";
+constexpr const char* kDayColumns = "SELECT cleared_date,cleared_count FROM cleared_counts LIMIT 0";
 // The backup export may read while the game thread writes; wait briefly rather than fail.
 constexpr int kBusyTimeoutMs = 1000;
 
@@ -85,10 +89,14 @@ int DatabaseConnection::changes() const {
   return mDb == nullptr ? 0 : sqlite3_changes(mDb);
 }
 
-bool DatabaseConnection::hasDealSchema() {
-  // Preparing fails for a file that is not a database or lacks a table or column the game reads.
-  return run("SELECT idx,cards,game_id,played,cleared,type,cards_id,highscore,moves FROM winning_data LIMIT "
-             "0",
-             {}) &&
-         run("SELECT cleared_date,cleared_count FROM cleared_counts LIMIT 0", {});
+bool DatabaseConnection::isDealDatabase(const std::string& path) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  for (const char* sql : {kDealColumns, kDayColumns}) {
+    sqlite3_stmt* statement = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return ok;
 }

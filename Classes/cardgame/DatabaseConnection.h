@@ -42,8 +42,10 @@ class DatabaseConnection {
   bool run(const char* sql, std::initializer_list<Param> params, const RowReader& reader = {});
   /// Rows changed by the last statement.
   int changes() const;
-  /// Whether the file holds the deal tables with every column the game reads.
-  bool hasDealSchema();
+  /// Whether the file opens as SQLite and holds the deal tables with every column the game reads;
+  /// logs nothing. SQLite itself refuses a
+  /// file shorter than its header says, so a cut-off copy fails too.
+  static bool isDealDatabase(const std::string& path);
 
  private:
   sqlite3* mDb = nullptr;

@@ -28,6 +28,36 @@ bool hasCopy(const std::string& path) {
          !error;
 }
 
+// Renames the file to "<path>.corrupt" (replacing an older one); false when it cannot be moved.
+bool setAside(const std::string& path) {
+  const std::string aside = path + ".corrupt";
+  std::error_code error;
+  std::filesystem::rename(path, aside, error);
+  if (error) {
+    engine::logf(engine::LogPriority::Error, kTag, "cannot set the unusable deal database copy aside (%s)",
+                 error.message().c_str());
+    return false;
+  }
+  engine::logf(engine::LogPriority::Warn, kTag, "the deal database copy was not usable; set aside as %s",
+               aside.c_str());
+  return true;
+}
+
+// Writes the packaged file beside the target and renames it over it, so no half-written copy is left.
+bool copyPackaged(int kind, const std::string& path) {
+  const std::string bytes = engine::Files::instance().readAll(DatabaseManager::packagedName(kind));
+  if (bytes.empty()) {
+    engine::logf(engine::LogPriority::Error, kTag, "packaged deal database missing or empty");
+    return false;
+  }
+  if (!engine::Files::instance().writeAll(path, bytes)) {
+    engine::logf(engine::LogPriority::Error, kTag, "cannot write the deal database copy");
+    return false;
+  }
+  MyOSService::backupDataChanged();
+  return true;
+}
+
 }  // namespace
 
 DatabaseManager* DatabaseManager::getInstance() {
@@ -67,25 +97,20 @@ std::string DatabaseManager::packagedName(int kind) {
 
 bool DatabaseManager::copyDB(int kind) {
   const std::string path = writablePath(kind);
-  if (!hasCopy(path)) {
-    const std::string bytes = engine::Files::instance().readAll(packagedName(kind));
-    if (bytes.empty()) {
-      engine::logf(engine::LogPriority::Error, kTag, "packaged deal database missing or empty");
-      return false;
-    }
-    // Written beside the target and renamed over it, so no half-written copy is ever left.
-    if (!engine::Files::instance().writeAll(path, bytes)) {
-      engine::logf(engine::LogPriority::Error, kTag, "cannot write the deal database copy");
-      return false;
-    }
-    MyOSService::backupDataChanged();
+  if (hasCopy(path)) {
+    if (DatabaseConnection::isDealDatabase(path)) return true;
+    // A damaged or foreign file must not switch the stored deals off for good: it is kept aside,
+    // as the player's data, and the packaged database takes its place.
+    if (!setAside(path)) return false;
   }
-  DatabaseConnection connection(path);
-  if (!connection.isOpen() || !connection.hasDealSchema()) {
-    engine::logf(engine::LogPriority::Error, kTag, "the deal database copy is not usable");
-    return false;
-  }
-  return true;
+  if (!copyPackaged(kind, path)) return false;
+  if (DatabaseConnection::isDealDatabase(path)) return true;
+  // The packaged file itself is no deal database; nothing of the player's is in this copy.
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  engine::logf(engine::LogPriority::Error, kTag,
+               "the packaged deal database is not usable; deals are generated");
+  return false;
 }
 
 bool DatabaseManager::resetDB() {

@@ -34,7 +34,9 @@ class DatabaseManager {
   /// copyDB(0); the result becomes the enabled flag.
   bool setup();
   /// Copies the packaged file to the writable folder when no copy exists (atomically); true when
-  /// the copy then opens as a deal database.
+  /// the copy then opens as a deal database. A copy that does not is first renamed
+  /// "<copy>.corrupt" and copied again, once; when that copy fails too it is removed and the answer
+  /// is false (the game then generates its deals).
   bool copyDB(int kind);
   /// Clears the flag, removes the copy and sets up again.
   bool resetDB();

@@ -27,23 +27,32 @@ long gLiveCards = 0;
 
 const char* specialPicture(int type) {
   switch (type) {
-    case -6: return "crd_space_redeal_ng";
-    case -5: return "crd_space_redeal_ok";
-    case -4: return "s3crd_space_tableau";
+    case -6:
+      return "crd_space_redeal_ng";
+    case -5:
+      return "crd_space_redeal_ok";
+    case -4:
+      return "s3crd_space_tableau";
     case -3:
-    case -2: return "s1crd_space_free";
-    default: return "card_transparent";
+    case -2:
+      return "s1crd_space_free";
+    default:
+      return "card_transparent";
   }
 }
 
-bool isSpecialType(int type) { return type >= -6 && type <= -1; }
+bool isSpecialType(int type) {
+  return type >= -6 && type <= -1;
+}
 
-std::string backName(int back, int front) {
-  // The campaign back 98 is kept as design 99, inside the campaign's card-face sheet or as a file.
-  const int shown = back == 98 ? 99 : back;
-  if (back == 98 && front == 98) return MyHelpers::formatString("card_back_%d", shown);
-  if (back == 98 || back > 3) return MyHelpers::getWritablePath() + "card_back_" + std::to_string(shown) + ".png";
-  return MyHelpers::formatString("card_back_%d", shown);
+std::string backName(int backDesign, int frontDesign) {
+  const int back = GameOptions::designOrDefault(backDesign);
+  const int front = GameOptions::designOrDefault(frontDesign);
+  // The campaign back is kept as number 99, inside the campaign's card-face sheet or as a file.
+  constexpr int campaign = GameOptions::kCampaignDesign;
+  if (back == campaign && front == campaign) return MyHelpers::formatString("card_back_%d", campaign + 1);
+  if (back > 3) return GameOptions::cardBackFilePath(back);
+  return MyHelpers::formatString("card_back_%d", back);
 }
 
 bool endsWithPng(const std::string& name) {
@@ -52,19 +61,28 @@ bool endsWithPng(const std::string& name) {
 }
 }  // namespace
 
-long TCard::liveCount() { return gLiveCards; }
+long TCard::liveCount() {
+  return gLiveCards;
+}
 
-TCard::TCard() { ++gLiveCards; }
-TCard::~TCard() { --gLiveCards; }
+TCard::TCard() {
+  ++gLiveCards;
+}
+TCard::~TCard() {
+  --gLiveCards;
+}
 
-bool TCard::init() { return engine::Sprite::init(); }
+bool TCard::init() {
+  return engine::Sprite::init();
+}
 
 std::string TCard::getTypeName(bool open, int number, int type) {
   std::string name;
   if (isSpecialType(type)) {
     name = specialPicture(type);
   } else if (open) {
-    name = (type >= 0 && type < 4) ? MyHelpers::formatString("crd_%c_%d", kSuitLetters[type], number) : kJokerFrame;
+    name = (type >= 0 && type < 4) ? MyHelpers::formatString("crd_%c_%d", kSuitLetters[type], number)
+                                   : kJokerFrame;
   } else {
     const GameOptions* options = GameOptions::getInstance();
     name = backName(options->cardBackNo, options->cardNo);
@@ -75,7 +93,8 @@ std::string TCard::getTypeName(bool open, int number, int type) {
 
 void TCard::addCardSpriteFrame() {
   if (sCurrentSpriteFrameFile.empty()) {
-    sCurrentSpriteFrameFile = GameOptions::designSheetName(GameOptions::kCardKey, GameOptions::getInstance()->cardNo);
+    sCurrentSpriteFrameFile =
+        GameOptions::designSheetName(GameOptions::kCardKey, GameOptions::getInstance()->cardNo);
   }
   engine::FrameAtlas::instance().addSheet(sCurrentSpriteFrameFile);
 }
@@ -116,7 +135,9 @@ TCard* TCard::create(int number, int type) {
   return card;
 }
 
-void TCard::updateTexture() { MyHelpers::replaceTexture(getTypeName(open, number, type), this); }
+void TCard::updateTexture() {
+  MyHelpers::replaceTexture(getTypeName(open, number, type), this);
+}
 
 void TCard::toOpen() {
   if (tableNo > 0) return;
@@ -143,7 +164,9 @@ void TCard::setTableNo(int newTableNo, int newValue1) {
   MyHelpers::replaceTexture(SolitaireOptions::getCardSpotFile(newTableNo, newValue1), this);
 }
 
-void TCard::setTableNo(int newTableNo) { setTableNo(newTableNo, value1); }
+void TCard::setTableNo(int newTableNo) {
+  setTableNo(newTableNo, value1);
+}
 
 bool TCard::containsX(float x) const {
   const int d = static_cast<int>(getPositionX() - x);
@@ -166,18 +189,30 @@ void TCard::changePile(int newType, int newIndex, bool front) {
   listIndex = newIndex;
 }
 
-void TCard::setListTypeIndex(int newType, int newIndex) { changePile(newType, newIndex, false); }
-void TCard::setListTypeIndexRev(int newType, int newIndex) { changePile(newType, newIndex, true); }
-void TCard::setListType(int newType) { changePile(newType, listIndex, false); }
-void TCard::setListTypeRev(int newType) { changePile(newType, listIndex, true); }
+void TCard::setListTypeIndex(int newType, int newIndex) {
+  changePile(newType, newIndex, false);
+}
+void TCard::setListTypeIndexRev(int newType, int newIndex) {
+  changePile(newType, newIndex, true);
+}
+void TCard::setListType(int newType) {
+  changePile(newType, listIndex, false);
+}
+void TCard::setListTypeRev(int newType) {
+  changePile(newType, listIndex, true);
+}
 
 void TCard::setValue1(int v) {
   CardGame::addUndoItem(this, CardGame::MOVE_TYPE_VALUE1);
   value1 = v;
 }
 
-void TCard::toNone() { toType(-6, false); }
-void TCard::toTappedCard() { toType(-5, false); }
+void TCard::toNone() {
+  toType(-6, false);
+}
+void TCard::toTappedCard() {
+  toType(-5, false);
+}
 
 void TCard::toType(int newType, bool /*unused*/) {
   type = newType;
@@ -205,7 +240,8 @@ void TCard::resetAtRecycle() {
 
 void TCard::dontMoveAnime() {
   if (!SolitaireOptions::getInstance()->ngAnime || getNumberOfRunningActions() > 0) return;
-  runAction(engine::act::chain({engine::act::turnBy(0.035f, 15), engine::act::turnBy(0.07f, -30), engine::act::turnTo(0.035f, 0)}));
+  runAction(engine::act::chain(
+      {engine::act::turnBy(0.035f, 15), engine::act::turnBy(0.07f, -30), engine::act::turnTo(0.035f, 0)}));
 }
 
 void TCard::showHint(const CardList& cards) {
@@ -214,7 +250,8 @@ void TCard::showHint(const CardList& cards) {
   std::vector<engine::Ref<TCard>> kept(cards.begin(), cards.end());
   for (TCard* card : cards) {
     card->toHighlight(true);
-    card->runAction(engine::act::chain({engine::act::turnBy(0.25f, 15), engine::act::turnBy(0.5f, -30), engine::act::turnTo(0.25f, 0)}));
+    card->runAction(engine::act::chain(
+        {engine::act::turnBy(0.25f, 15), engine::act::turnBy(0.5f, -30), engine::act::turnTo(0.25f, 0)}));
   }
   auto done = [kept] {
     for (const engine::Ref<TCard>& card : kept) card->toHighlight(false);
@@ -244,8 +281,8 @@ engine::VarList TCard::toValueVector(const std::vector<CardList>& piles) {
 }
 
 engine::VarMap TCard::toValue() const {
-  return engine::VarMap{{"no", number},         {"type", type},           {"value1", value1},
-                        {"touchable", touchable}, {"open", open},         {"listIndex", listIndex},
+  return engine::VarMap{{"no", number},           {"type", type}, {"value1", value1},
+                        {"touchable", touchable}, {"open", open}, {"listIndex", listIndex},
                         {"listType", listType},   {"key", key}};
 }
 

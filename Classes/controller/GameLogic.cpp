@@ -3,12 +3,13 @@
 #include "GameLogic.h"
 
 #include "Classes/cardgame/CardGame.h"
+#include "Classes/cardgame/TCard.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/Sound.h"
-#include "Classes/cardgame/TCard.h"
+#include "Classes/screens/PlayScene.h"
+#include "GameKinds.h"
 #include "engine/scene/Node.h"
 
 namespace Solitaire {
@@ -47,8 +48,14 @@ void GameLogic::attachCardGame(CardGame* game) {
 
 void GameLogic::setup() {
   if (mCardGame == nullptr) {
-    MyHelpers::log("no card game for kind %d", mGameType);
-    return;
+    mCardGame = GameKinds::makeCardGame(mGameType);
+    if (mCardGame == nullptr) {
+      MyHelpers::log("no card game for kind %d", mGameType);
+      return;
+    }
+    // A card game made here plays the replay the play screen was opened for.
+    mCardGame->demoMode = PlayScene::demoPlay;
+    mCardGame->autoPlayMode = PlayScene::autoPlay;
   }
   mCardGame->logic = this;
   TCard::inHint = false;
@@ -64,7 +71,9 @@ void GameLogic::setup() {
   mCardGame->setup(static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
-bool GameLogic::isCanceledGame() { return mCardGame == nullptr || mCardGame->allCards.empty(); }
+bool GameLogic::isCanceledGame() {
+  return mCardGame == nullptr || mCardGame->allCards.empty();
+}
 
 void GameLogic::save(engine::VarMap& map) {
   if (mCardGame != nullptr) mCardGame->saveGame(map);
@@ -75,7 +84,9 @@ std::string GameLogic::getHighScoreKey() {
   return MyHelpers::formatString("Solitaire_%d", mGameType);
 }
 
-void GameLogic::onRepeatTimer(float seconds) { updateGame(seconds); }
+void GameLogic::onRepeatTimer(float seconds) {
+  updateGame(seconds);
+}
 
 void GameLogic::updateGame(double /*seconds*/) {
   if (mPlaying && mCardGame != nullptr) mCardGame->updateTime();
@@ -84,7 +95,8 @@ void GameLogic::updateGame(double /*seconds*/) {
 void GameLogic::startRepeatTimer() {
   if (mPlayScene == nullptr || mPlayScene->isScheduled(kRepeatTimerKey)) return;
   PlayScene* scene = mPlayScene;
-  scene->schedule(kRepeatTimerKey, [scene](float dt) { scene->onRepeatTimer(dt); }, 1.0f);
+  scene->schedule(
+      kRepeatTimerKey, [scene](float dt) { scene->onRepeatTimer(dt); }, 1.0f);
 }
 
 void GameLogic::stopRepeatTimer() {

@@ -16,7 +16,8 @@ class GameLogic : public GameLogicBase {
   GameLogic(PlayScene* playScene, int gameType, int stageIndex, int dealIndex);
   ~GameLogic() override;
 
-  /// Wires the card game already attached (attachCardGame) and lays it out in the play area.
+  /// Makes the card game of the kind from the kind table (unless one was attached), wires it to the
+  /// play screen and lays it out in the play area. For a kind without a card game it logs and stops.
   void setup() override;
   bool isCanceledGame() override;
   void save(engine::VarMap& map) override;
@@ -40,7 +41,8 @@ class GameLogic : public GameLogicBase {
   /// Hides or shows the board ("playArea", "infobar", "toolbar") while paused.
   void toScreenPauseMode(bool on) override;
 
-  /// Takes ownership of a card game made for the play screen's kind; setup() wires it.
+  /// Takes ownership of a card game made for the play screen's kind (a test's own variant); setup()
+  /// then wires it instead of making one.
   void attachCardGame(CardGame* game);
   /// Ends the game once (later calls do nothing while not playing).
   void gameOver(bool cleared);

@@ -24,7 +24,7 @@ constexpr int kBuiltInCardFronts = 2;
 constexpr int kBuiltInCardBacks = 4;
 constexpr int kBuiltInBackgrounds = 4;
 // From this design number on, the card-back file carries the number plus one.
-constexpr int kFirstShiftedCardBack = 98;
+constexpr int kFirstShiftedCardBack = GameOptions::kCampaignDesign;
 
 int builtInCount(const std::string& kind) {
   if (kind == GameOptions::kCardKey) return kBuiltInCardFronts;
@@ -33,10 +33,10 @@ int builtInCount(const std::string& kind) {
   return 0;
 }
 
-// A stored design number is outside input (a restore writes the store): a negative one is no design.
+// A stored design number is outside input (a restore writes the store, 1e300 as the largest int).
 int readDesignNumber(const char* key) {
   const int n = MyUserDefault::getInstance()->getIntegerForKey(key, 0);
-  if (n >= 0) return n;
+  if (n == GameOptions::designOrDefault(n)) return n;
   engine::logf(engine::LogPriority::Warn, kTag, "%s holds %d, which is no design; using design 0", key, n);
   return 0;
 }
@@ -50,7 +50,8 @@ bool isUsableImage(const std::string& path) {
 }
 
 void fallBack(int& design, const char* what) {
-  engine::logf(engine::LogPriority::Info, kTag, "%s design %d is missing or unusable; using design 0", what, design);
+  engine::logf(engine::LogPriority::Info, kTag, "%s design %d is missing or unusable; using design 0", what,
+               design);
   design = 0;
 }
 
@@ -101,20 +102,28 @@ void GameOptions::save() {
 }
 
 void GameOptions::checkFileContents() {
-  if (cardNo >= kBuiltInCardFronts && !isUsableSheet(designSheetName(kCardKey, cardNo))) fallBack(cardNo, "card-front");
-  if (cardBackNo >= kBuiltInCardBacks && !isUsableImage(cardBackFilePath(cardBackNo))) fallBack(cardBackNo, "card-back");
+  if (cardNo >= kBuiltInCardFronts && !isUsableSheet(designSheetName(kCardKey, cardNo)))
+    fallBack(cardNo, "card-front");
+  if (cardBackNo >= kBuiltInCardBacks && !isUsableImage(cardBackFilePath(cardBackNo)))
+    fallBack(cardBackNo, "card-back");
   if (backgroundNo >= kBuiltInBackgrounds && !isUsableSheet(designSheetName(kBackgroundKey, backgroundNo)))
     fallBack(backgroundNo, "background");
 }
 
+int GameOptions::designOrDefault(int n) {
+  return n >= 0 && n <= kLastDesign ? n : 0;
+}
+
 std::string GameOptions::designSheetName(const std::string& kind, int n) {
   // NOTE: the player data's design downloads name their sheets by the same rule.
-  const std::string name = kind + std::to_string(n + 1) + ".plist";
-  if (n < builtInCount(kind)) return name;
+  const int design = designOrDefault(n);
+  const std::string name = kind + std::to_string(design + 1) + ".plist";
+  if (design < builtInCount(kind)) return name;
   return MyHelpers::getWritablePath() + name;
 }
 
 std::string GameOptions::cardBackFilePath(int n) {
-  const int fileId = n >= kFirstShiftedCardBack ? n + 1 : n;
+  const int design = designOrDefault(n);
+  const int fileId = design >= kFirstShiftedCardBack ? design + 1 : design;
   return MyHelpers::getWritablePath() + kCardBackKey + std::to_string(fileId) + ".png";
 }

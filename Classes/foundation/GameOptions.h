@@ -40,16 +40,25 @@ class GameOptions : public engine::Object {
   /// Table-background design: 0 to 3 built in, higher ones downloaded sheets.
   int backgroundNo = 0;
 
+  /// The campaign design of every kind; its files carry the number 99.
+  static constexpr int kCampaignDesign = 98;
+  /// The highest design number of every kind: the downloadable designs lie below the campaign one.
+  static constexpr int kLastDesign = kCampaignDesign;
+  /// The design number itself when a design of that number can exist (0 to kLastDesign), else the
+  /// default design 0: stored numbers are outside input.
+  static int designOrDefault(int n);
+
   /// Design kind keys.
   static constexpr const char* kCardKey = "card";
   static constexpr const char* kCardBackKey = "card_back_";
   static constexpr const char* kBackgroundKey = "background";
 
   /// The sheet of design n of a kind: kind + (n + 1) + ".plist", a packaged name for a built-in
-  /// design, else under the writable folder. The file is not checked.
+  /// design, else under the writable folder; n outside the designs names design 0. The file is not
+  /// checked.
   static std::string designSheetName(const std::string& kind, int n);
   /// The image of a downloaded card back: "<writable>card_back_<id>.png", id = n, or n + 1 from 98 on
-  /// (the campaign design 98 is kept in file 99).
+  /// (the campaign design 98 is kept in file 99); n outside the designs names design 0.
   static std::string cardBackFilePath(int n);
 
   ~GameOptions() override = default;

@@ -3,31 +3,36 @@
 
 #include <algorithm>
 
+#include "Classes/controller/GameKinds.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/PyramidRules.h"
 
-Pyramid::Pyramid(int kindNumber) : CardGame(kindNumber) {
+namespace {
+// The rules of the kind from the kind table; another kind plays as the plain Pyramid.
+PyramidRules::Kind rulesOf(int kindNumber) {
+  const Solitaire::GameKind* row = Solitaire::GameKinds::find(kindNumber);
+  return row != nullptr && row->pyramid != nullptr ? *row->pyramid : PyramidRules::kThirteen;
+}
+}  // namespace
+
+Pyramid::Pyramid(int kindNumber) : CardGame(kindNumber), mRules(rulesOf(kindNumber)) {
   rowCount = PyramidRules::kRows;
   cardGap = 5;
-  allOpen = false;
-  targetSum = 13;
   // The game may draw from the stock by itself once the waste runs low.
   autoOpenStock = true;
-  const std::optional<PyramidRules::Kind> kind = PyramidRules::kindOf(gameType);
-  if (isTwoSlotKind()) {
-    allOpen = true;
-  } else {
-    showThreeLeftoverOpen = SolitaireOptions::getInstance()->showThreeLeftoverOpen;
-    allOpen = kind && kind->allOpen;
-  }
-  if (kind) targetSum = kind->targetSum;
+  if (!isTwoSlotKind()) showThreeLeftoverOpen = SolitaireOptions::getInstance()->showThreeLeftoverOpen;
+  allOpen = mRules.allOpen;
+  targetSum = mRules.targetSum;
 }
 
 Pyramid::~Pyramid() = default;
 
 bool Pyramid::isTwoSlotKind() const {
-  const std::optional<PyramidRules::Kind> kind = PyramidRules::kindOf(gameType);
-  return kind && kind->wasteMode == PyramidWasteMode::TwoSlots;
+  return mRules.wasteMode == PyramidWasteMode::TwoSlots;
+}
+
+PyramidWasteMode Pyramid::wasteMode() const {
+  return mRules.wasteMode;
 }
 
 void Pyramid::startGame() {
@@ -120,7 +125,9 @@ CardList Pyramid::findDragCardArray(float x, float y) {
   return {};
 }
 
-bool Pyramid::onDragStart(TCard*) { return true; }
+bool Pyramid::onDragStart(TCard*) {
+  return true;
+}
 
 TCard* Pyramid::findDropCard(TCard* card, float x, float y) {
   if (TCard* target = firstPyramidCardAt(x, y, card)) return target;

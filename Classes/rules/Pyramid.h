@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "Classes/cardgame/CardGame.h"
+#include "Classes/rules/PyramidRules.h"
 #include "Classes/rules/PyramidTable.h"
 
 class Pyramid : public CardGame {
@@ -98,6 +99,7 @@ class Pyramid : public CardGame {
 
  private:
   bool isTwoSlotKind() const;
+  PyramidWasteMode wasteMode() const;
   TCard* cardOf(const PyramidCardRef& ref) const;
   std::optional<PyramidCardRef> refOf(TCard* card) const;
   bool isPlayableWasteCard(TCard* card) const;
@@ -105,6 +107,8 @@ class Pyramid : public CardGame {
   TCard* firstWasteCardAt(float x, float y, TCard* except, bool needOpen) const;
   void refreshTouchable();
   void drawTwoSlots();
+  /// The rules of this kind, from the kind table.
+  PyramidRules::Kind mRules;
   /// A replayed redeal counts like a tapped one.
   void countReplayedRedeal();
   /// A replayed draw leaves the waste as a tap leaves it: top card playable, the card below it
@@ -129,4 +133,9 @@ class Pyramid : public CardGame {
   void placeSavedTable(const SavedTable& table);
   SavedTable liveTable() const;
   bool isPossiblePyramid(const SavedTable& table) const;
+  /// Undoes the whole history on a copy of the table, unit by unit from the last, as undo would;
+  /// false when a record names a card the copy does not hold or a unit leaves an impossible table.
+  bool undoHistoryFits(SavedTable table, const MyUndoManager& history) const;
+  /// One record of an undo unit applied to the copy as undo applies it to the piles.
+  bool undoOnCopy(SavedTable& table, const CardUndoItem& record) const;
 };

@@ -1,8 +1,8 @@
 // Pyramid: pairing a tapped card, removals to the discard pile, covering and uncovering.
 #include <algorithm>
 
-#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 #include "Classes/screens/PlayScene.h"
@@ -71,7 +71,8 @@ void Pyramid::moveToAlignment(TCard* card, TCard* partner) {
   runMove(cl2nl(moving), points, 0.1f, [this, card, fromWaste, discard] {
     reorderZList(alignmentCards);
     if (fromWaste) reorderZList(leftoverOpenCards);
-    if (SolitaireOptions::getInstance()->alignmentCompleteAnime) afterMoveToAlignmentAnime(card, discard, false);
+    if (SolitaireOptions::getInstance()->alignmentCompleteAnime)
+      afterMoveToAlignmentAnime(card, discard, false);
     autoOpen();
     afterMoveCard();
   });
@@ -110,18 +111,20 @@ void Pyramid::refreshTouchable() {
 std::vector<PyramidCard> Pyramid::pyramidTable() const {
   std::vector<PyramidCard> out;
   out.reserve(pyramidCards.size());
-  for (TCard* c : pyramidCards) out.push_back({c->number, c->getValue1(), c->getListIndex(), c->isOpen(), c->touchable, 0});
+  for (TCard* c : pyramidCards)
+    out.push_back({c->number, c->getValue1(), c->getListIndex(), c->isOpen(), c->touchable, 0});
   return out;
 }
 
 PyramidTable Pyramid::snapshot() const {
   PyramidTable t;
   t.targetSum = targetSum;
-  t.wasteMode = isTwoSlotKind() ? PyramidWasteMode::TwoSlots : PyramidWasteMode::TopCard;
+  t.wasteMode = wasteMode();
   t.restLeftover = restLeftover;
   t.pyramid = pyramidTable();
   t.waste.reserve(leftoverOpenCards.size());
-  for (TCard* c : leftoverOpenCards) t.waste.push_back({c->number, 0, 0, c->isOpen(), c->touchable, c->getValue1()});
+  for (TCard* c : leftoverOpenCards)
+    t.waste.push_back({c->number, 0, 0, c->isOpen(), c->touchable, c->getValue1()});
   for (TCard* c : leftoverCards) {
     if (std::find(specialCards.begin(), specialCards.end(), c) != specialCards.end()) continue;
     t.stock.push_back({c->number, 0, 0, c->isOpen(), c->touchable, 0});
@@ -145,6 +148,7 @@ std::optional<PyramidCardRef> Pyramid::refOf(TCard* card) const {
   auto p = std::find(pyramidCards.begin(), pyramidCards.end(), card);
   if (p != pyramidCards.end()) return PyramidCardRef{PyramidPile::Pyramid, int(p - pyramidCards.begin())};
   auto w = std::find(leftoverOpenCards.begin(), leftoverOpenCards.end(), card);
-  if (w != leftoverOpenCards.end()) return PyramidCardRef{PyramidPile::Waste, int(w - leftoverOpenCards.begin())};
+  if (w != leftoverOpenCards.end())
+    return PyramidCardRef{PyramidPile::Waste, int(w - leftoverOpenCards.begin())};
   return std::nullopt;
 }

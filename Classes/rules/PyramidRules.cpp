@@ -6,22 +6,34 @@
 
 namespace {
 
-// Which pyramid positions hold a card, so each covered test is two look-ups.
+// Which pyramid places hold a card, so each covered test is two look-ups.
 class Occupancy {
  public:
   explicit Occupancy(const std::vector<PyramidCard>& pyramid) {
     for (const PyramidCard& c : pyramid) {
-      if (inRange(c.row, c.column)) mCells[c.row * PyramidRules::kRows + c.column] = true;
+      if (!inRange(c.row, c.column)) {
+        mStray = true;
+        continue;
+      }
+      bool& cell = mCells[c.row * PyramidRules::kRows + c.column];
+      mClash = mClash || cell;
+      cell = true;
     }
   }
-  bool has(int row, int column) const { return inRange(row, column) && mCells[row * PyramidRules::kRows + column]; }
+  bool has(int row, int column) const {
+    return inRange(row, column) && mCells[row * PyramidRules::kRows + column];
+  }
   bool covered(int row, int column) const { return has(row + 1, column) || has(row + 1, column + 1); }
+  /// Every card stands at a place of the pyramid, and no two at the same one.
+  bool placesAreDistinct() const { return !mStray && !mClash; }
 
  private:
   static bool inRange(int row, int column) {
-    return row >= 0 && row < PyramidRules::kRows && column >= 0 && column < PyramidRules::kRows;
+    return row >= 0 && row < PyramidRules::kRows && column >= 0 && column <= row;
   }
   std::array<bool, PyramidRules::kRows * PyramidRules::kRows> mCells{};
+  bool mStray = false;
+  bool mClash = false;
 };
 
 const PyramidCard* cardAt(const PyramidTable& table, PyramidCardRef ref) {
@@ -52,25 +64,24 @@ std::vector<PyramidCardRef> searchCandidates(const PyramidTable& table, const Oc
 
 }  // namespace
 
-std::optional<PyramidRules::Kind> PyramidRules::kindOf(int gameType) {
-  // Kind numbers are the stored game kinds; never renumber them.
-  static constexpr Kind kKinds[] = {
-      {5, 13, false, PyramidWasteMode::TopCard},  {6, 13, true, PyramidWasteMode::TopCard},
-      {7, 14, false, PyramidWasteMode::TopCard},  {8, 14, true, PyramidWasteMode::TopCard},
-      {116, 13, true, PyramidWasteMode::TwoSlots},
-  };
-  for (const Kind& k : kKinds) {
-    if (k.gameType == gameType) return k;
-  }
-  return std::nullopt;
-}
-
 bool PyramidRules::makesTarget(int targetSum, int number, int partnerNumber) {
   return number + partnerNumber == targetSum;
 }
 
 bool PyramidRules::isCovered(const std::vector<PyramidCard>& pyramid, int row, int column) {
   return Occupancy(pyramid).covered(row, column);
+}
+
+bool PyramidRules::isReachablePyramid(const std::vector<PyramidCard>& pyramid) {
+  const Occupancy grid(pyramid);
+  if (!grid.placesAreDistinct()) return false;
+  // A card leaves only once both cards below it are gone, so a gap can never hold up a card.
+  for (int r = 0; r + 1 < kRows; ++r) {
+    for (int c = 0; c <= r; ++c) {
+      if (!grid.has(r, c) && grid.covered(r, c)) return false;
+    }
+  }
+  return true;
 }
 
 std::vector<bool> PyramidRules::uncoveredFlags(const std::vector<PyramidCard>& pyramid) {
@@ -147,7 +158,8 @@ std::optional<PyramidCardRef> PyramidRules::findPartner(const PyramidTable& tabl
   for (int k = 0; k < n; ++k) {
     const int w = int(table.waste.size()) - 1 - k;
     if (tapped.pile == PyramidPile::Waste && w == tapped.index) continue;
-    if (makesTarget(table.targetSum, card->number, table.waste[w].number)) return PyramidCardRef{PyramidPile::Waste, w};
+    if (makesTarget(table.targetSum, card->number, table.waste[w].number))
+      return PyramidCardRef{PyramidPile::Waste, w};
   }
   return std::nullopt;
 }
@@ -166,7 +178,8 @@ PyramidRules::SearchResult PyramidRules::searchMoves(const PyramidTable& table, 
   auto numberOf = [&](PyramidCardRef r) { return cardAt(table, r)->number; };
   for (PyramidCardRef a : candidates) {
     for (PyramidCardRef b : candidates) {
-      const bool hits[] = {makesTarget(table.targetSum, numberOf(a)), makesTarget(table.targetSum, numberOf(b)),
+      const bool hits[] = {makesTarget(table.targetSum, numberOf(a)),
+                           makesTarget(table.targetSum, numberOf(b)),
                            !(a == b) && makesTarget(table.targetSum, numberOf(a), numberOf(b))};
       const Hint found[] = {{a, std::nullopt}, {b, std::nullopt}, {a, b}};
       for (int h = 0; h < 3; ++h) {

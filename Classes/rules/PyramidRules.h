@@ -14,15 +14,19 @@ class PyramidRules {
   static constexpr int kPyramidCards = 28;
   static constexpr int kRedeals = 2;
 
-  /// What differs between the Pyramid kinds.
+  /// What differs between the Pyramid kinds; the game's kind table names the one each kind plays.
   struct Kind {
-    int gameType = 0;
     int targetSum = 13;
     bool allOpen = false;  ///< every pyramid card dealt face up
     PyramidWasteMode wasteMode = PyramidWasteMode::TopCard;
+    friend bool operator==(const Kind&, const Kind&) = default;
   };
-  /// The kind's row of the table (5, 6, 7, 8, 116), or nothing for another game kind.
-  static std::optional<Kind> kindOf(int gameType);
+  static constexpr Kind kThirteen{13, false, PyramidWasteMode::TopCard};
+  static constexpr Kind kThirteenOpen{13, true, PyramidWasteMode::TopCard};
+  static constexpr Kind kFourteen{14, false, PyramidWasteMode::TopCard};
+  static constexpr Kind kFourteenOpen{14, true, PyramidWasteMode::TopCard};
+  /// Face up, and the card below the top waste card plays too.
+  static constexpr Kind kVeryOpen{13, true, PyramidWasteMode::TwoSlots};
 
   /// Whether the numbers make the target sum; a partner number of 0 means a card alone.
   static bool makesTarget(int targetSum, int number, int partnerNumber = 0);
@@ -30,6 +34,9 @@ class PyramidRules {
   /// A pyramid position is covered while the pyramid holds a card one row down in the same
   /// column or the next one.
   static bool isCovered(const std::vector<PyramidCard>& pyramid, int row, int column);
+  /// Whether the pyramid cards can stand so after play from a deal: each at a place of the pyramid
+  /// (row 0 to 6, column 0 to row), no two at one place, and no card held up by a gap.
+  static bool isReachablePyramid(const std::vector<PyramidCard>& pyramid);
   /// For each pyramid card in list order: not covered.
   static std::vector<bool> uncoveredFlags(const std::vector<PyramidCard>& pyramid);
 

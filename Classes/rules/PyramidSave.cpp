@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "Classes/cardgame/CardUndoItemNormal.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
@@ -51,6 +52,10 @@ void Pyramid::restoreGame(const engine::VarMap& map) {
   const bool withUndo = SolitaireOptions::getInstance()->enableUndo;
   if (withUndo && !readUndoHistory(map, history)) {
     refuseRestore("Pyramid: the undo history does not fit the game");
+    return;
+  }
+  if (withUndo && !undoHistoryFits(table, history)) {
+    refuseRestore("Pyramid: undoing the saved history would leave an impossible table");
     return;
   }
   applySavedCommon(common);
@@ -127,17 +132,16 @@ void Pyramid::placeSavedTable(const SavedTable& table) {
   pyramidCards.clear();
   alignmentCards.clear();
   restLeftover = table.redeals;
-  placeSavedCards(table.stock, leftoverCards);
-  placeSavedCards(table.waste, leftoverOpenCards);
-  placeSavedCards(table.pyramid, pyramidCards);
-  placeSavedCards(table.discard, alignmentCards);
+  placeSavedPiles({table.stock, table.waste, table.pyramid, table.discard},
+                  {&leftoverCards, &leftoverOpenCards, &pyramidCards, &alignmentCards});
 }
 
 Pyramid::SavedTable Pyramid::liveTable() const {
   auto pile = [](const CardList& cards) {
     SavedPile out;
     for (TCard* c : cards) {
-      out.push_back({c, nullptr, c->getListType(), c->getListIndex(), c->getValue1(), c->isOpen(), c->touchable});
+      out.push_back(
+          {c, nullptr, c->getListType(), c->getListIndex(), c->getValue1(), c->isOpen(), c->touchable});
     }
     return out;
   };
@@ -156,7 +160,9 @@ bool Pyramid::isKnownPile(int listType, int listIndex) {
   return CardGame::isKnownPile(listType, listIndex);
 }
 
-bool Pyramid::isPossibleTable() { return CardGame::isPossibleTable() && isPossiblePyramid(liveTable()); }
+bool Pyramid::isPossibleTable() {
+  return CardGame::isPossibleTable() && isPossiblePyramid(liveTable());
+}
 
 bool Pyramid::isPossiblePyramid(const SavedTable& t) const {
   auto allOfType = [](const SavedPile& cards, int type) {
@@ -168,21 +174,77 @@ bool Pyramid::isPossiblePyramid(const SavedTable& t) const {
   }
   if (t.redeals < 0 || t.redeals > PyramidRules::kRedeals) return false;
   // A waste card's display slot is 0 or 1 (the three-card fan finds its slot from its depth).
-  if (std::any_of(t.waste.begin(), t.waste.end(), [](const SavedCard& c) { return c.value1 < 0 || c.value1 > 2; })) {
+  if (std::any_of(t.waste.begin(), t.waste.end(),
+                  [](const SavedCard& c) { return c.value1 < 0 || c.value1 > 2; })) {
     return false;
   }
-  std::array<bool, PyramidRules::kRows * PyramidRules::kRows> held{};
-  for (const SavedCard& c : t.pyramid) {
-    const int r = c.value1, col = c.listIndex;
-    if (r < 0 || r >= PyramidRules::kRows || col < 0 || col > r || held[r * PyramidRules::kRows + col]) return false;
-    held[r * PyramidRules::kRows + col] = true;
-  }
-  // A card leaves only once both cards below it are gone, so a gap can never hold up a card.
-  for (int r = 0; r + 1 < PyramidRules::kRows; ++r) {
-    for (int col = 0; col <= r; ++col) {
-      if (held[r * PyramidRules::kRows + col]) continue;
-      if (held[(r + 1) * PyramidRules::kRows + col] || held[(r + 1) * PyramidRules::kRows + col + 1]) return false;
+  std::vector<PyramidCard> places;
+  places.reserve(t.pyramid.size());
+  for (const SavedCard& c : t.pyramid) places.push_back({0, c.value1, c.listIndex, c.open, c.touchable, 0});
+  return PyramidRules::isReachablePyramid(places);
+}
+
+// ---- The saved undo history against the saved table ----
+
+bool Pyramid::undoHistoryFits(SavedTable table, const MyUndoManager& history) const {
+  for (auto unit = history.units.rbegin(); unit != history.units.rend(); ++unit) {
+    for (const CardUndoItem* record : (*unit)->items) {
+      if (!undoOnCopy(table, *record)) return false;
     }
+    if (!isPossiblePyramid(table)) return false;
   }
+  return true;
+}
+
+bool Pyramid::undoOnCopy(SavedTable& t, const CardUndoItem& record) const {
+  // Score records change no pile; every other kind is a card or redeal record of three values.
+  if (record.moveType == MOVE_TYPE_SCORE || record.moveType == MOVE_TYPE_SCORE_ADD) return true;
+  const auto& values = static_cast<const CardUndoItemNormal&>(record);
+  if (record.moveType == MOVE_TYPE_COUNT) {
+    t.redeals = values.value1;
+    return true;
+  }
+  SavedPile* from = nullptr;
+  SavedPile::iterator at;
+  for (SavedPile* pile : {&t.stock, &t.waste, &t.pyramid, &t.discard}) {
+    at = std::find_if(pile->begin(), pile->end(),
+                      [&](const SavedCard& c) { return c.card->key == record.key; });
+    if (at == pile->end()) continue;
+    from = pile;
+    break;
+  }
+  if (from == nullptr) return false;
+  switch (record.moveType) {
+    case MOVE_TYPE_OPEN:
+    case MOVE_TYPE_CLOSE:
+      at->open = values.value1 == 1;
+      return true;
+    case MOVE_TYPE_VALUE1:
+      at->value1 = values.value1;
+      return true;
+    case MOVE_TYPE_TYPE:
+      break;
+    default:
+      return true;  // kinds the history never holds for a card
+  }
+  SavedCard card = *at;
+  from->erase(at);
+  card.listType = values.value1;
+  card.listIndex = values.value2;
+  card.touchable = values.value3 == 1;
+  SavedPile* to = card.listType == LISTTYPE_SHUFFLE        ? &t.pyramid
+                  : card.listType == LISTTYPE_ALIGNMENT    ? &t.discard
+                  : card.listType == LISTTYPE_LEFTOVER     ? &t.stock
+                  : card.listType == LISTTYPE_LEFTOVEROPEN ? &t.waste
+                                                           : nullptr;
+  if (to == nullptr) return false;
+  std::size_t place = to->size();
+  if (to == &t.waste) {
+    // The waste takes the card back where moveCurrent puts it: by its display slot.
+    std::vector<PyramidCard> slots;
+    for (const SavedCard& c : t.waste) slots.push_back({0, 0, 0, c.open, c.touchable, c.value1});
+    place = std::size_t(PyramidRules::wasteInsertIndex(slots, card.value1, wasteMode()));
+  }
+  to->insert(to->begin() + long(place), card);
   return true;
 }

@@ -5,11 +5,17 @@
 #include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 
-int Pyramid::getNumOpenLeftover() { return 1; }
+int Pyramid::getNumOpenLeftover() {
+  return 1;
+}
 
-int Pyramid::countTouchableLeftoverOpen() const { return PyramidRules::countTouchableWaste(snapshot()); }
+int Pyramid::countTouchableLeftoverOpen() const {
+  return PyramidRules::countTouchableWaste(snapshot());
+}
 
-bool Pyramid::isBelowLeftoverOpen() { return PyramidRules::isBelowWaste(snapshot()); }
+bool Pyramid::isBelowLeftoverOpen() {
+  return PyramidRules::isBelowWaste(snapshot());
+}
 
 void Pyramid::onTapLeftover() {
   switch (PyramidRules::stockTap(snapshot())) {
@@ -57,13 +63,16 @@ void Pyramid::drawTwoSlots() {
 }
 
 bool Pyramid::isGameOver() {
-  const PyramidRules::SearchResult r =
-      PyramidRules::searchMoves(snapshot(), hintSearch ? PyramidRules::Search::Hints : PyramidRules::Search::DeadEnd);
-  for (const PyramidRules::Hint& h : r.hints) registHint(cardOf(h.card), h.partner ? cardOf(*h.partner) : nullptr);
+  const PyramidRules::SearchResult r = PyramidRules::searchMoves(
+      snapshot(), hintSearch ? PyramidRules::Search::Hints : PyramidRules::Search::DeadEnd);
+  for (const PyramidRules::Hint& h : r.hints)
+    registHint(cardOf(h.card), h.partner ? cardOf(*h.partner) : nullptr);
   return r.noMoveLeft;
 }
 
-bool Pyramid::isSupportHint() { return true; }
+bool Pyramid::isSupportHint() {
+  return true;
+}
 
 bool Pyramid::clearCheck() {
   if (pyramidCards.empty()) {
@@ -130,8 +139,7 @@ void Pyramid::afterAutoMoveTo(const CardList&, const CardList&, const PlayItem& 
 
 void Pyramid::countReplayedRedeal() {
   if (restLeftover <= 0) return;
-  --restLeftover;
-  if (restLeftover == 0 && !leftoverCards.empty()) leftoverCards.front()->toNone();
+  spendRedeal();
   scoreDisplay.updateRedealCount(restLeftover);
 }
 

@@ -3,11 +3,12 @@
 #include "PlayScene.h"
 
 #include "Classes/controller/GameLogicBase.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "engine/actions/Actions.h"
 #include "engine/log/Log.h"
 
-int PlayScene::gameId = 13;
+int PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
 int PlayScene::stageIndex = -1;
 int PlayScene::dealIndex = -1;
 int PlayScene::dealId = -1;
@@ -20,12 +21,28 @@ bool PlayScene::gameSelectPopup = false;
 int PlayScene::firstFlow = 0;
 PlayScene* PlayScene::sCurrentScene = nullptr;
 
+void PlayScene::resetStaticState() {
+  gameId = Constant::GAME_ID_SOLITAIRE;
+  stageIndex = -1;
+  dealIndex = -1;
+  dealId = -1;
+  dailyChallenge = false;
+  autoPlay = false;
+  demoPlay = false;
+  needDealInfo = false;
+  playPopup = false;
+  gameSelectPopup = false;
+  firstFlow = 0;
+}
+
 int PlayScene::openedURL(const std::string& link) {
   engine::log(engine::LogPriority::Info, "PlayScene", "start link received, not handled yet: " + link);
   return 0;
 }
 
-PlayScene* PlayScene::create() { return engine::createAutoreleased<PlayScene>(); }
+PlayScene* PlayScene::create() {
+  return engine::createAutoreleased<PlayScene>();
+}
 
 bool PlayScene::init() {
   if (!MyBaseScene::init()) return false;
@@ -58,7 +75,9 @@ PlayScene::~PlayScene() {
   if (sCurrentScene == this) sCurrentScene = nullptr;
 }
 
-PlayScene* PlayScene::getCurrentScene() { return sCurrentScene; }
+PlayScene* PlayScene::getCurrentScene() {
+  return sCurrentScene;
+}
 
 void PlayScene::runActionDelayed(engine::Action* action, float seconds) {
   auto* interval = dynamic_cast<engine::IntervalAction*>(action);
@@ -74,8 +93,9 @@ void PlayScene::runActionDelayed(std::function<void()> callback, float seconds) 
 }
 
 void PlayScene::runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
-                                                          const std::vector<engine::Vec2>& points, float seconds,
-                                                          std::function<void()> callback, int /*unused*/) {
+                                                          const std::vector<engine::Vec2>& points,
+                                                          float seconds, std::function<void()> callback,
+                                                          int /*unused*/) {
   if (nodes.empty()) {
     if (callback) callback();
     return;

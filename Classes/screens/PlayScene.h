@@ -40,6 +40,9 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
   static bool playPopup;
   static bool gameSelectPopup;
   static int firstFlow;
+  /// Puts the static play state back to its start values, as at the launch of the app (the live
+  /// screen pointer stays: it follows the screen's own life).
+  static void resetStaticState();
 
   /// An empty play screen whose play area has the given size (the layout file fills it otherwise).
   static PlayScene* create();
@@ -59,8 +62,9 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
                                                  const std::vector<engine::Vec2>& points, float seconds,
                                                  std::function<void()> callback, int unused);
   /// The same with one point for every node.
-  void runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes, const engine::Vec2& point,
-                                                 float seconds, std::function<void()> callback, int unused);
+  void runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
+                                                 const engine::Vec2& point, float seconds,
+                                                 std::function<void()> callback, int unused);
   /// The controller's one-second tick.
   void onRepeatTimer(float seconds);
   // ---- App background and foreground (PlaySceneApp.cpp) ----

@@ -1,18 +1,22 @@
 // The application object: the launch choices for each frame size, the background and foreground
 // sequences (each step once however often the app is sent away), and the interstitial pause hooks.
-#include "Classes/app/AppLifecycle.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "AppShellTestSupport.h"
-#include "Classes/screens/AppliTopScene.h"
+#include "Classes/app/AppLifecycle.h"
+#include "Classes/app/SplashScene.h"
+#include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/controller/GameLogicBase.h"
-#include "Classes/player/GameUser.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyBasePopup.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "Classes/screens/SelectDealScene.h"
-#include "Classes/app/SplashScene.h"
+#include "cardgame/DealDatabaseFixture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
@@ -76,7 +80,8 @@ TEST_F(AppLifecycleTest, LaunchChoosesDesignSizeResolutionFolderAndScaleByFrame)
     EXPECT_EQ(director.view()->designResolutionSize(), engine::Size(320, c.designHeight));
     EXPECT_EQ(director.view()->resolutionPolicy(), engine::ResolutionPolicy::ShowAll);
     EXPECT_EQ(engine::Files::instance().getResolutionOrder(), std::vector<std::string>{c.folder});
-    EXPECT_EQ(engine::Files::instance().getSearchPaths(), (std::vector<std::string>{"Published", "Published-and"}));
+    EXPECT_EQ(engine::Files::instance().getSearchPaths(),
+              (std::vector<std::string>{"Published", "Published-and"}));
     EXPECT_FLOAT_EQ(director.contentScale(), c.scale);
     EXPECT_DOUBLE_EQ(director.frameInterval(), 0.025);
     EXPECT_FALSE(director.isDisplayStats());
@@ -85,6 +90,26 @@ TEST_F(AppLifecycleTest, LaunchChoosesDesignSizeResolutionFolderAndScaleByFrame)
     ASSERT_NE(director.runningScene(), nullptr);
     EXPECT_NE(dynamic_cast<SplashScene*>(director.runningScene()->getChildren().back()), nullptr);
   }
+}
+
+// The ranking asks the deal database for a deal's server id; the app connects the two at launch.
+TEST_F(AppLifecycleTest, AfterLaunchTheLeaderBoardKeyIsTheDealsServerId) {
+  Constant::RANKING::setServerDealIdLookup(nullptr);
+  std::filesystem::create_directories(folder.file("writable"));
+  const std::string copy = DatabaseManager::writablePath(0);
+  ASSERT_TRUE(cardgame_test::writeDealDatabase(copy, cardgame_test::listedDeals(5, 1, 3, 4001)));
+  ASSERT_TRUE(DatabaseManager::getInstance()->setup());
+  EXPECT_EQ(Constant::RANKING::getLeaderBoardKey(13, 5, 2, 0), -1);
+
+  EXPECT_TRUE(app.launch());
+  EXPECT_EQ(Constant::RANKING::getLeaderBoardKey(13, 5, 2, 0), 4002);
+  EXPECT_EQ(Constant::RANKING::getLeaderBoardKey(13, 5, 3, 0), 4003);
+  EXPECT_EQ(Constant::RANKING::getLeaderBoardKey(13, 5, 9, 0), -1);  // no such deal
+  EXPECT_EQ(Constant::RANKING::getLeaderBoardKey(12, 5, 2, 0), -1);  // not the solitaire game
+
+  std::filesystem::remove(copy);
+  DatabaseManager::getInstance()->setup();
+  Constant::RANKING::setServerDealIdLookup(nullptr);
 }
 
 TEST_F(AppLifecycleTest, LaunchMakesTheViewWhenThereIsNone) {
@@ -103,13 +128,15 @@ TEST_F(AppLifecycleTest, AnotherTargetStartsWithTheTopScreen) {
   EXPECT_NE(dynamic_cast<AppliTopScene*>(scene->getChildren().back()), nullptr);
   // An iPhone always takes the large pictures.
   EXPECT_EQ(engine::Files::instance().getResolutionOrder(), std::vector<std::string>{"resources-hd"});
-  EXPECT_EQ(engine::Files::instance().getSearchPaths(), (std::vector<std::string>{"Published", "Published-iOS"}));
+  EXPECT_EQ(engine::Files::instance().getSearchPaths(),
+            (std::vector<std::string>{"Published", "Published-iOS"}));
   engine::Device::setPlatform(engine::Platform::Android);
 }
 
 TEST_F(AppLifecycleTest, SurfaceBitsAreTheFixedOnes) {
   app.setGLContextAttributes();
-  EXPECT_EQ(engine::PlatformApplication::contextAttributes(), (engine::GLContextAttributes{8, 8, 8, 8, 24, 8}));
+  EXPECT_EQ(engine::PlatformApplication::contextAttributes(),
+            (engine::GLContextAttributes{8, 8, 8, 8, 24, 8}));
 }
 
 TEST_F(AppLifecycleTest, TwoBackgroundStepsThenAForegroundRunEachStepOnce) {
@@ -168,9 +195,10 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndThe
   app.enterForeground();
   EXPECT_DOUBLE_EQ(GameUser::getInstance()->lastRestoreCheckTime, 0) << "the player data heard the return";
   const auto& lines = log.lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const auto& line) { return line.text.find("daily check with a server-time") == 0; }),
-            1);
+  EXPECT_EQ(
+      std::count_if(lines.begin(), lines.end(),
+                    [](const auto& line) { return line.text.find("daily check with a server-time") == 0; }),
+      1);
   EXPECT_EQ(screenNames(), std::vector<std::string>{"Game"});
   // The player data's sign-in give-up was planned once: one answer after its 10 s.
   for (int i = 0; i < 100; ++i) engine::Runtime::instance().step(0.125f);

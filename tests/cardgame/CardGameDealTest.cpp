@@ -1,17 +1,19 @@
 // Deal strings, the fixed interleave, and the deal choice against a real deal database: stored deal by
 // position, the daily challenge, a random stored deal, the random fallback, the demonstration.
 #include "CardGameTestFixture.h"
-#include "DatabaseTestFixture.h"
 #include "Classes/cardgame/DemoPlayData.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "DatabaseTestFixture.h"
 
 namespace cardtest {
 namespace {
 
 using Err = CardGame::DealStringError;
 
-std::string fullDeck() { return cardgame_test::sampleDeal(0); }
+std::string fullDeck() {
+  return cardgame_test::sampleDeal(0);
+}
 
 struct ParseRow {
   const char* name;
@@ -34,14 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, DealStringTest,
     ::testing::Values(ParseRow{"Complete", fullDeck(), Err::None}, ParseRow{"Empty", "", Err::Empty},
                       ParseRow{"NoLeadingN", "X" + fullDeck().substr(1), Err::NoLeadingN},
-                      ParseRow{"OnlyN", "N", Err::WrongLength}, ParseRow{"TwoCards", "N1D35", Err::WrongLength},
+                      ParseRow{"OnlyN", "N", Err::WrongLength},
+                      ParseRow{"TwoCards", "N1D35", Err::WrongLength},
                       ParseRow{"OneCharShort", fullDeck().substr(0, 104), Err::WrongLength},
                       ParseRow{"OneCardLong", fullDeck() + "11", Err::WrongLength},
                       ParseRow{"BadSuit", withPair(fullDeck(), 5, "71"), Err::BadSuit},
                       ParseRow{"JokerWithoutJokers", withPair(fullDeck(), 5, "41"), Err::BadSuit},
                       ParseRow{"BadRank", withPair(fullDeck(), 5, "0E"), Err::BadRank},
                       ParseRow{"BlankRank", withPair(fullDeck(), 5, "0 "), Err::BadRank},
-                      ParseRow{"RepeatedCard", withPair(fullDeck(), 5, fullDeck().substr(1, 2)), Err::RepeatedCard}),
+                      ParseRow{"RepeatedCard", withPair(fullDeck(), 5, fullDeck().substr(1, 2)),
+                               Err::RepeatedCard}),
     [](const ::testing::TestParamInfo<ParseRow>& row) { return std::string(row.param.name); });
 
 TEST(DealStringReading, NamesCardsInOrderWithLettersForTenToKing) {
@@ -96,28 +100,18 @@ class DealChoiceTest : public cardgame_test::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
-    engine::Clock::useManual(1.7e9);
-    engine::Runtime::instance().reset();
     registerCardFrames();
-    PlayScene::dailyChallenge = PlayScene::autoPlay = PlayScene::demoPlay = false;
-    PlayScene::playPopup = PlayScene::gameSelectPopup = false;
-    PlayScene::firstFlow = 0;
-    PlayScene::dealIndex = PlayScene::dealId = -1;
-    CardGame::sPrevWinningDealGameId = CardGame::sPrevWinningDealIndex = -1;
     engine::seedRandom(3);
     ASSERT_TRUE(installDatabase());
   }
   void TearDown() override {
-    if (logic != nullptr) logic->release();
-    engine::Runtime::instance().reset();
-    engine::Clock::useReal();
+    table.close();
     DatabaseTest::TearDown();
   }
   TestTableGame* dealKind5(int dealIndex) {
-    if (logic != nullptr) logic->release();
-    logic = new Solitaire::GameLogic(nullptr, 5, -1, dealIndex);
+    table.close();
     auto* game = new TestTableGame(5);
-    logic->attachCardGame(game);
+    table.makeController(5, -1, dealIndex, game);
     logic->setup();
     return game;
   }
@@ -129,7 +123,8 @@ class DealChoiceTest : public cardgame_test::DatabaseTest {
     }
     return d;
   }
-  Solitaire::GameLogic* logic = nullptr;
+  play_test::PlayTable table{1.7e9};
+  Solitaire::GameLogic*& logic = table.logic;
 };
 
 TEST_F(DealChoiceTest, ChosenDealByPositionSetsIndexIdAndMarksItPlayed) {
@@ -195,10 +190,9 @@ TEST_F(DealChoiceTest, WithoutStoredDealsTheShuffleIsRandomAndSeedable) {
 TEST_F(DealChoiceTest, ReplayWithADamagedDealHasNoCards) {
   Solitaire::GameLogic::autoPlayDeal = "N1D35";
   Solitaire::GameLogic::autoPlayData = "2-0-0-3-0-0";
-  logic = new Solitaire::GameLogic(nullptr, 5, -1, 2);
   auto* game = new TestTableGame(5);
   game->autoPlayMode = true;
-  logic->attachCardGame(game);
+  table.makeController(5, -1, 2, game);
   logic->setup();
   EXPECT_TRUE(game->allCards.empty());
   EXPECT_TRUE(Solitaire::GameLogic::autoPlayDeal.empty());
@@ -260,10 +254,10 @@ enum class Source { Position, Id, Daily, Demonstration, RandomFallback };
 struct ChoiceRow {
   const char* name;
   Source source;
-  int dealIndex;       // asked of the controller
-  std::string cards;   // the expected order; empty: checked by the row's own rule
-  int inPlayIndex;     // -2: the daily index of today
-  int inPlayId;        // -2: the daily id of today
+  int dealIndex;      // asked of the controller
+  std::string cards;  // the expected order; empty: checked by the row's own rule
+  int inPlayIndex;    // -2: the daily index of today
+  int inPlayId;       // -2: the daily id of today
   int sceneIndex;
   int sceneId;
   std::string caption;  // "#daily": the daily index's caption
@@ -273,14 +267,12 @@ struct ChoiceRow {
 class DealChoiceRowTest : public DealChoiceTest, public ::testing::WithParamInterface<ChoiceRow> {
  protected:
   TestTableGame* dealOnScreen(const ChoiceRow& row) {
-    PlayScene* scene = runLivePlayScene();
-    logic = new Solitaire::GameLogic(scene, 5, row.source == Source::Id ? 0 : -1, row.dealIndex);
-    logic->mStageDeal = 9;
-    scene->mGameLogic = logic;
+    table.openScreen({320, 420});
     auto* game = new TestTableGame(5);
     game->demoMode = row.source == Source::Demonstration;
     game->autoPlayMode = game->demoMode;
-    logic->attachCardGame(game);
+    table.makeController(5, row.source == Source::Id ? 0 : -1, row.dealIndex, game);
+    logic->mStageDeal = 9;
     logic->setup();
     return game;
   }
@@ -312,7 +304,8 @@ TEST_P(DealChoiceRowTest, LeavesTheDealsIndexIdAndCaption) {
   EXPECT_EQ(game->dealIdInPlay, row.inPlayId == -2 ? dailyId : row.inPlayId);
   EXPECT_EQ(PlayScene::dealIndex, row.sceneIndex == -2 ? daily : row.sceneIndex);
   EXPECT_EQ(PlayScene::dealId, row.sceneId == -2 ? dailyId : row.sceneId);
-  const std::string caption = row.caption == "#daily" ? MyHelpers::formatString("#%04d", daily + 1) : row.caption;
+  const std::string caption =
+      row.caption == "#daily" ? MyHelpers::formatString("#%04d", daily + 1) : row.caption;
   EXPECT_EQ(game->playScene()->mDealText, caption);
   EXPECT_EQ(logic->mDealIndex, row.logicIndex == -2 ? daily : row.logicIndex);
 }
@@ -328,6 +321,46 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceRow{"Demonstration", Source::Demonstration, -1, "", -1, -1, -1, -1, "demo", -1},
         ChoiceRow{"RandomFallback", Source::RandomFallback, -1, "", -1, -1, -1, -1, "rand", -1}),
     [](const ::testing::TestParamInfo<ChoiceRow>& row) { return std::string(row.param.name); });
+
+// A resumed game takes the saved game's own deal: it picks no other stored deal, marks none played,
+// and leaves the deal numbers, the caption and the remembered deal those of the saved game.
+TEST_F(DealChoiceTest, AResumedFreeDealTakesItsOwnDeal) {
+  const char* const playedRows = "SELECT group_concat(idx) FROM winning_data WHERE played = 1";
+  for (const int seed : {3, 4, 5}) {
+    SCOPED_TRACE(seed);
+    ASSERT_TRUE(cardgame_test::execSql(copyPath(), "UPDATE winning_data SET played = 0"));
+    engine::seedRandom(seed);
+    TestTableGame* first = dealKind5(-1);
+    logic->start();
+    ASSERT_GE(first->dealIdInPlay, 1);
+    const std::string cards = order(*first);
+    engine::VarMap saved;
+    first->saveGame(saved);
+    ASSERT_FALSE(saved.empty());
+    const int index = PlayScene::dealIndex;
+    const int id = PlayScene::dealId;
+    const std::optional<std::string> played = cardgame_test::queryText(copyPath(), playedRows);
+    const int remembered = MyUserDefault::getInstance()->getIntegerForKey("solitaireDeal.5", -1);
+
+    PlayScene* scene = table.openScreen({320, 420});
+    scene->mSavedGame = saved;
+    auto* resumed = new TestTableGame(5);
+    table.makeController(5, -1, -1, resumed);
+    logic->setup();
+    logic->start();
+    resumed->startGame();
+    resumed->restoreGame(saved);
+    ASSERT_FALSE(resumed->restoreRefused);
+    EXPECT_EQ(order(*resumed), cards);
+    EXPECT_EQ(cardgame_test::queryText(copyPath(), playedRows), played);
+    EXPECT_EQ(PlayScene::dealIndex, index);
+    EXPECT_EQ(PlayScene::dealId, id);
+    EXPECT_EQ(resumed->dealIndexInPlay, index);
+    EXPECT_EQ(resumed->dealIdInPlay, id);
+    EXPECT_EQ(scene->mDealText, MyHelpers::formatString("#%04d", index + 1));
+    EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey("solitaireDeal.5", -1), remembered);
+  }
+}
 
 // Seed, then deal: the random deal draws from the engine's shared mt19937, so a seed pins the order.
 TEST_F(DealChoiceTest, ASeedPinsTheRandomDeal) {

@@ -4,8 +4,8 @@
 
 #include "CardGameTestFixture.h"
 #include "Classes/foundation/LocalizedString.h"
-#include "engine/scene/TextLabel.h"
 #include "engine/actions/Actions.h"
+#include "engine/scene/TextLabel.h"
 
 namespace cardtest {
 namespace {
@@ -13,6 +13,7 @@ namespace {
 // A test game whose search reports two moves: column 0 onto 1, and column 2 onto the foundation.
 class HintingGame : public TestTableGame {
  public:
+  using TestTableGame::TestTableGame;
   bool isGameOver() override {
     registHint(columns[0].back(), columns[1].back());
     registHint(columns[2].back(), nullptr);
@@ -23,13 +24,7 @@ class HintingGame : public TestTableGame {
 class CardGameHintsTest : public CardGameTest {
  protected:
   HintingGame* dealHinting() {
-    PlayScene* scene = runLivePlayScene();
-    logic = new Solitaire::GameLogic(scene, 5, -1, -1);
-    scene->mGameLogic = logic;
-    auto* game = new HintingGame();
-    logic->attachCardGame(game);
-    logic->setup();
-    logic->start();
+    HintingGame* game = start<HintingGame>(Screen::Live);
     run(3.0);
     return game;
   }

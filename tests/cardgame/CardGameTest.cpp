@@ -118,7 +118,8 @@ TEST_F(CardGameTest, LastRedealUndoneGivesTheBaseCardItsRedealLookAgain) {
   game->play({TestTableGame::Move::Kind::Stock});  // the redeal
   EXPECT_EQ(game->restLeftover, 0);
   EXPECT_EQ(game->leftoverCards.front()->type, -6);
-  EXPECT_FALSE(game->canTapLeftoverCard() && game->leftoverOpenCards.empty() && game->leftoverCards.size() == 1);
+  EXPECT_FALSE(game->canTapLeftoverCard() && game->leftoverOpenCards.empty() &&
+               game->leftoverCards.size() == 1);
   ASSERT_TRUE(game->undo());
   EXPECT_EQ(game->restLeftover, 1);
   EXPECT_EQ(game->leftoverCards.front()->type, -5);
@@ -170,6 +171,36 @@ TEST_F(CardGameTest, SaveAndRestoreThroughTheFileKeepTableAndHistory) {
   while (fresh->undo()) ++undone;
   EXPECT_EQ(undone, played);
   EXPECT_EQ(snapshot(*fresh), dealt);
+}
+
+// Piles rebuilt from card save records draw on one working copy of the deck: a card named twice
+// lands in the first pile only, and a list with no pile to fill is not read.
+TEST_F(CardGameTest, PilesRebuiltFromRecordsTakeEachCardOnce) {
+  TestTableGame* game = deal();
+  TCard* a = game->allCards[0];
+  TCard* b = game->allCards[1];
+  TCard* c = game->allCards[2];
+  a->listIndex = 3;
+  const engine::VarList ab = TCard::toValueVector(CardList{a, b});
+  a->listIndex = 0;
+  CardList one;
+  EXPECT_TRUE(game->restoreTCardVector(ab, one));
+  EXPECT_EQ(one, (CardList{a, b}));
+  EXPECT_EQ(a->listIndex, 3);
+
+  const engine::VarList bc = TCard::toValueVector(CardList{b, c});
+  std::vector<CardList> two(2);
+  EXPECT_FALSE(game->restoreTCardVector(engine::VarList{engine::Var(ab), engine::Var(bc)}, two));
+  EXPECT_EQ(two[0], (CardList{a, b}));
+  EXPECT_EQ(two[1], CardList{c});
+
+  std::vector<CardList> short1(1);
+  EXPECT_FALSE(game->restoreTCardVector(engine::VarList{engine::Var(ab), engine::Var(bc)}, short1));
+  EXPECT_EQ(short1[0], (CardList{a, b}));
+
+  CardList skipped;
+  EXPECT_FALSE(game->restoreTCardVector(engine::VarList{engine::Var(3), ab[1]}, skipped));
+  EXPECT_EQ(skipped, CardList{b});
 }
 
 TEST_F(CardGameTest, SaveWritesNothingDuringAReplayOrOutsidePlay) {
@@ -250,8 +281,9 @@ INSTANTIATE_TEST_SUITE_P(
     Damage, ImpossibleSaveTest,
     ::testing::Values(
         DamagedSave{"MissingCard", [](engine::VarMap& m) { m["columns"].list()[0].list().pop_back(); }},
-        DamagedSave{"RepeatedCard",
-                    [](engine::VarMap& m) { m["foundation"].list().push_back(m["columns"].list()[1].asList()[0]); }},
+        DamagedSave{
+            "RepeatedCard",
+            [](engine::VarMap& m) { m["foundation"].list().push_back(m["columns"].list()[1].asList()[0]); }},
         DamagedSave{"UnknownKey",
                     [](engine::VarMap& m) { m["columns"].list()[2].list()[0].map()["key"] = 400; }},
         DamagedSave{"MorePilesThanTheGameHas",

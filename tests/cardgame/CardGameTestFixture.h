@@ -9,37 +9,25 @@
 #include <vector>
 
 #include "Classes/controller/GameLogic.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "TestTableGame.h"
 #include "Classes/foundation/Toast.h"
+#include "Classes/screens/PlayScene.h"
+#include "TestTableGame.h"
 #include "engine/base/Random.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Files.h"
 #include "engine/scene/Node.h"
+#include "support/FilesScope.h"
+#include "support/PlayTable.h"
 #include "support/TempFolder.h"
 
 namespace cardtest {
 
-/// A running 320 x 480 play screen with a 320 x 420 play area, one frame in.
-inline PlayScene* runLivePlayScene() {
-  engine::Scene* root = engine::Scene::create();
-  PlayScene* scene = PlayScene::create();
-  scene->setContentSize({320, 480});
-  engine::Node* area = engine::Node::create();
-  area->setContentSize({320, 420});
-  scene->addChild(area);
-  scene->playArea = area;
-  root->addChild(scene);
-  engine::Runtime::instance().runWithScene(root);
-  engine::Runtime::instance().step(0);
-  return scene;
-}
-
 /// Everything a test compares of a table: each pile's cards with their state, score and redeals.
 struct TableSnapshot {
-  using CardState = std::tuple<int, int, int, int, bool, bool, int>;  // pile type, pile, key, index, open, touchable, value1
+  using CardState = std::tuple<int, int, int, int, bool, bool,
+                               int>;  // pile type, pile, key, index, open, touchable, value1
   std::vector<std::vector<CardState>> piles;
   int score = 0;
   int restLeftover = 0;
@@ -68,12 +56,7 @@ enum class Screen { None, Live };
 class CardGameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Clock::useManual(1.7e9);
-    engine::Runtime::instance().reset();
     engine::Files& files = engine::Files::instance();
-    mOldWritable = files.writablePath();
-    mOldRoot = files.assetRoot();
-    mOldSearch = files.getSearchPaths();
     files.setWritablePath(writable.path() + "/");
     // The packaged layouts, so the play screen's toasts are built from their own file.
     files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
@@ -81,24 +64,10 @@ class CardGameTest : public ::testing::Test {
     registerCardFrames();
     SolitaireOptions* options = SolitaireOptions::getInstance();
     *options = savedOptions();
-    PlayScene::dailyChallenge = PlayScene::autoPlay = PlayScene::demoPlay = false;
-    PlayScene::playPopup = PlayScene::gameSelectPopup = false;
-    PlayScene::firstFlow = 0;
-    PlayScene::dealIndex = PlayScene::dealId = -1;
-    CardGame::sPrevWinningDealGameId = CardGame::sPrevWinningDealIndex = -1;
     engine::seedRandom(7);
   }
 
-  void TearDown() override {
-    if (logic != nullptr) logic->release();
-    logic = nullptr;
-    engine::Runtime::instance().reset();
-    engine::Files& files = engine::Files::instance();
-    files.setWritablePath(mOldWritable);
-    files.setAssetRoot(mOldRoot);
-    files.setSearchPaths(mOldSearch);
-    engine::Clock::useReal();
-  }
+  void TearDown() override { table.close(); }
 
   /// The plain toast shown on the node, or null when none is shown.
   static const Toast* shownToast(engine::Node* parent) {
@@ -108,34 +77,41 @@ class CardGameTest : public ::testing::Test {
     return nullptr;
   }
 
+  /// A running 320 x 480 play screen with a 320 x 420 play area, one frame in.
+  PlayScene* openScreen() { return table.openScreen({320, 420}); }
+
   /// A dealt game, started (playing); dealIndex -1 picks from the database or shuffles.
   TestTableGame* deal(Screen screen = Screen::None, int dealIndex = -1, int kind = 5) {
-    if (logic != nullptr) logic->release();
-    PlayScene* scene = screen == Screen::Live ? runLivePlayScene() : nullptr;
-    logic = new Solitaire::GameLogic(scene, kind, -1, dealIndex);
-    if (scene != nullptr) scene->mGameLogic = logic;
-    auto* game = new TestTableGame(kind);
-    logic->attachCardGame(game);
+    return start<TestTableGame>(screen, dealIndex, kind);
+  }
+
+  /// A test game of that class, dealt and started as deal() does.
+  template <class Game>
+  Game* start(Screen screen, int dealIndex = -1, int kind = 5) {
+    if (screen == Screen::Live) {
+      openScreen();
+    } else {
+      table.close();
+    }
+    auto* game = new Game(kind);
+    table.makeController(kind, -1, dealIndex, game);
     logic->setup();
     logic->start();
     return game;
   }
 
   /// Steps the engine in frames of 0.025 s.
-  void run(double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += 0.025) engine::Runtime::instance().step(0.025f);
-  }
+  void run(double seconds) { play_test::PlayTable::run(float(seconds)); }
 
   static SolitaireOptions savedOptions() {
     static const SolitaireOptions defaults = *SolitaireOptions::getInstance();
     return defaults;
   }
 
-  Solitaire::GameLogic* logic = nullptr;
+  engine::testsupport::FilesScope filesScope;
   engine::testsupport::TempFolder writable{"cardgame-model"};
-  std::string mOldWritable;
-  std::string mOldRoot;
-  std::vector<std::string> mOldSearch;
+  play_test::PlayTable table{1.7e9};
+  Solitaire::GameLogic*& logic = table.logic;
 };
 
 }  // namespace cardtest

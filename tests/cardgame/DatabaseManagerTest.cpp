@@ -9,6 +9,7 @@
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "DatabaseTestFixture.h"
+#include "support/LogCapture.h"
 
 namespace cardgame_test {
 namespace {
@@ -96,6 +97,83 @@ void expectDayDefaults(DatabaseManager* db) {
   EXPECT_FALSE(db->isExistClearedWithDates("20240101", "20241231"));
   EXPECT_TRUE(db->getClearedWithDates("20240101", "20241231").empty());
   EXPECT_EQ(db->countClearedWithDate("20240101"), 0);
+}
+
+// A copy in the writable folder that is no deal database: the player's file is set aside and the
+// packaged database copied again, so stored deals stay available.
+struct DamagedCopy {
+  const char* name;
+  std::function<void(const std::string& copy, const std::string& packaged)> make;
+  friend void PrintTo(const DamagedCopy& row, std::ostream* out) { *out << row.name; }
+};
+
+class DamagedCopyTest : public DatabaseTest, public testing::WithParamInterface<DamagedCopy> {};
+
+TEST_P(DamagedCopyTest, IsSetAsideAndThePackagedFileCopiedAgain) {
+  db();  // the first use sets up by itself; the start under test comes below
+  ASSERT_TRUE(writeDealDatabase(packagedPath(), standardRows()));
+  GetParam().make(copyPath(), packagedPath());
+  const std::string damaged = engine::testsupport::readBytes(copyPath());
+  engine::testsupport::LogCapture log;
+  notices = 0;
+  ASSERT_TRUE(db()->setup());
+  EXPECT_TRUE(db()->isEnabled());
+  EXPECT_EQ(db()->countWinningDeals(5, false, false), 9);
+  EXPECT_EQ(engine::testsupport::readBytes(copyPath()), engine::testsupport::readBytes(packagedPath()));
+  EXPECT_EQ(engine::testsupport::readBytes(copyPath() + ".corrupt"), damaged);
+  EXPECT_EQ(writable.entries(), (std::vector<std::string>{"solitaire2.db", "solitaire2.db.corrupt"}));
+  EXPECT_EQ(notices, 1);
+  EXPECT_TRUE(log.has(engine::LogPriority::Warn, "set aside"));
+  EXPECT_TRUE(log.textsAt(engine::LogPriority::Error).empty()) << log.text();
+  // The next start takes the fresh copy as it is.
+  ASSERT_TRUE(db()->updatePlayedAndClearedFromId(5, 2, true, false));
+  ASSERT_TRUE(db()->setup());
+  EXPECT_TRUE(db()->selectPlayedAndClearedFromId(5, 2).first);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedCopyTest,
+    testing::Values(DamagedCopy{"Truncated",
+                                [](const std::string& copy, const std::string&) {
+                                  writeDealDatabase(copy, listedDeals(5, 1, 200, 1));
+                                  const std::string bytes = engine::testsupport::readBytes(copy);
+                                  engine::testsupport::writeBytes(copy, bytes.substr(0, bytes.size() / 2));
+                                }},
+                    DamagedCopy{"Garbage",
+                                [](const std::string& copy, const std::string&) {
+                                  engine::testsupport::writeBytes(copy, std::string(8192, '\x5a'));
+                                }},
+                    DamagedCopy{"ForeignDatabase",
+                                [](const std::string& copy, const std::string&) {
+                                  execSql(copy,
+                                          "CREATE TABLE notes (id INTEGER, text TEXT);"
+                                          "INSERT INTO notes VALUES (1, 'not deals');");
+                                }},
+                    DamagedCopy{"RightSizeWrongContent",
+                                [](const std::string& copy, const std::string& packaged) {
+                                  const size_t size = engine::testsupport::readBytes(packaged).size();
+                                  engine::testsupport::writeBytes(copy, std::string(size, '\x01'));
+                                }}),
+    [](const testing::TestParamInfo<DamagedCopy>& row) { return std::string(row.param.name); });
+
+TEST_F(DatabaseManagerTest, WhenTheCopyAgainFailsTooTheGameGoesOnWithoutStoredDeals) {
+  db();  // the first use sets up by itself; the start under test comes below
+  engine::testsupport::writeBytes(packagedPath(), std::string(4096, '\x5a'));
+  const std::string damaged(8192, '\x01');
+  engine::testsupport::writeBytes(copyPath(), damaged);
+  engine::testsupport::LogCapture log;
+  EXPECT_FALSE(db()->setup());
+  EXPECT_FALSE(db()->isEnabled());
+  expectEveryDefault(db(), 5);
+  EXPECT_EQ(log.textsAt(engine::LogPriority::Error).size(), 1u) << log.text();
+  // The player's file stays set aside; the failed copy of the packaged file is not kept.
+  EXPECT_EQ(writable.entries(), std::vector<std::string>{"solitaire2.db.corrupt"});
+  EXPECT_EQ(engine::testsupport::readBytes(copyPath() + ".corrupt"), damaged);
+  // The next start tries the packaged file once more and leaves the set-aside file alone.
+  log.clear();
+  EXPECT_FALSE(db()->setup());
+  EXPECT_EQ(log.textsAt(engine::LogPriority::Error).size(), 1u) << log.text();
+  EXPECT_EQ(engine::testsupport::readBytes(copyPath() + ".corrupt"), damaged);
 }
 
 struct UnusableFile {

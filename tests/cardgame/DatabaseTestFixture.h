@@ -12,6 +12,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "DealDatabaseFixture.h"
 #include "engine/resources/Files.h"
+#include "support/FilesScope.h"
 #include "support/TempFolder.h"
 
 namespace cardgame_test {
@@ -20,22 +21,13 @@ class DatabaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Files& files = engine::Files::instance();
-    mOldRoot = files.assetRoot();
-    mOldSearch = files.getSearchPaths();
-    mOldWritable = files.writablePath();
     files.setAssetRoot(assets.path());
     files.setSearchPaths({});
     files.setWritablePath(writable.path());
     MyOSService::setBackupDataChangedHook([this] { ++notices; });
   }
 
-  void TearDown() override {
-    MyOSService::setBackupDataChangedHook(nullptr);
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(mOldRoot);
-    files.setSearchPaths(mOldSearch);
-    files.setWritablePath(mOldWritable);
-  }
+  void TearDown() override { MyOSService::setBackupDataChangedHook(nullptr); }
 
   /// The standard rows: kind 5 idx 1-10 (idx 4 unlisted, idx 7 the special deal), kind 6 idx 101-105.
   static std::vector<DealRow> standardRows() {
@@ -60,14 +52,10 @@ class DatabaseTest : public ::testing::Test {
   std::string packagedPath() const { return assets.file("solitaire.db"); }
   std::string copyPath() const { return writable.file("solitaire2.db"); }
 
+  engine::testsupport::FilesScope filesScope;
   engine::testsupport::TempFolder assets{"cardgame-assets"};
   engine::testsupport::TempFolder writable{"cardgame-writable"};
   int notices = 0;
-
- private:
-  std::string mOldRoot;
-  std::vector<std::string> mOldSearch;
-  std::string mOldWritable;
 };
 
 }  // namespace cardgame_test

@@ -1,6 +1,8 @@
 // The card: picture names, face changes and their undo records, hit tests and the save record.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "CardGameTestFixture.h"
 #include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/MyHelpers.h"
@@ -23,6 +25,46 @@ TEST_F(CardGameTest, PictureNamesFollowFaceAndDesign) {
   EXPECT_EQ(TCard::getTypeName(false, 12, 1), "card_back_99");
   EXPECT_EQ(TCard::getTypeName(true, 0, -5), "crd_space_redeal_ok");
   EXPECT_EQ(TCard::getTypeName(false, 0, -5), "crd_space_redeal_ok");
+  options->cardBackNo = back;
+  options->cardNo = front;
+}
+
+// A design number is outside input (a preference file, a restore document): one outside the
+// designs that exist names the default design, and no number overflows the file number it makes.
+TEST_F(CardGameTest, DesignNumbersOutsideTheDesignsNameTheDefaultDesign) {
+  struct Row {
+    int design;
+    const char* front;  // the card-face sheet
+    const char* back;   // the face-down picture (with the built-in front)
+    const char* file;   // the downloaded card-back file
+  };
+  const std::string w = MyHelpers::getWritablePath();
+  const Row rows[] = {
+      {-1, "card1.plist", "card_back_0", "card_back_0.png"},
+      {0, "card1.plist", "card_back_0", "card_back_0.png"},
+      {GameOptions::kLastDesign, "card99.plist", "card_back_99.png", "card_back_99.png"},
+      {GameOptions::kLastDesign + 1, "card1.plist", "card_back_0", "card_back_0.png"},
+      {INT_MAX, "card1.plist", "card_back_0", "card_back_0.png"},
+      {INT_MIN, "card1.plist", "card_back_0", "card_back_0.png"},
+  };
+  GameOptions* options = GameOptions::getInstance();
+  const int back = options->cardBackNo;
+  const int front = options->cardNo;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.design);
+    const bool downloaded = row.design == GameOptions::kLastDesign;
+    EXPECT_EQ(GameOptions::designSheetName(GameOptions::kCardKey, row.design),
+              (downloaded ? w : "") + row.front);
+    EXPECT_EQ(GameOptions::designSheetName(GameOptions::kBackgroundKey, row.design),
+              (downloaded ? w + "background99" : std::string("background1")) + ".plist");
+    EXPECT_EQ(GameOptions::cardBackFilePath(row.design), w + row.file);
+    options->cardNo = 0;
+    options->cardBackNo = row.design;
+    EXPECT_EQ(TCard::getTypeName(false, 12, 1), (downloaded ? w : "") + row.back);
+    options->cardNo = row.design;
+    options->cardBackNo = 0;
+    EXPECT_EQ(TCard::getTypeName(false, 12, 1), "card_back_0");
+  }
   options->cardBackNo = back;
   options->cardNo = front;
 }
@@ -58,8 +100,8 @@ TEST_F(CardGameTest, SaveRecordRoundTripsWithoutUndoRecords) {
   card->listIndex = 3;
   card->touchable = true;
   card->open = true;
-  const engine::VarMap expected{{"no", 12},      {"type", 1},      {"value1", 0},    {"touchable", true},
-                                {"open", true},  {"listIndex", 3}, {"listType", 0}, {"key", 12}};
+  const engine::VarMap expected{{"no", 12},     {"type", 1},      {"value1", 0},   {"touchable", true},
+                                {"open", true}, {"listIndex", 3}, {"listType", 0}, {"key", 12}};
   EXPECT_EQ(card->toValue(), expected);
   CardGame::mUndoManager.startUndoSession();
   engine::VarMap closed = expected;

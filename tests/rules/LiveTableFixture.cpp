@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Classes/cardgame/TCard.h"
-#include "engine/core/Clock.h"
+#include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/View.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"
@@ -23,12 +23,6 @@
 #include "engine/storage/Plist.h"
 
 namespace livetable {
-
-CardList dealtInOrder(CardGame& game, const std::string& deal) {
-  CardList deck = game.allCards;
-  CardList ordered = game.createWinningDealsCardList(deal, deck);
-  return ordered.empty() ? game.allCards : ordered;
-}
 
 namespace {
 
@@ -176,13 +170,8 @@ void LiveTableTest::SetUp() {
   files.setResolutionOrder({});
   files.setWritablePath(folder.file("writable/"));
   std::filesystem::create_directories(folder.file("writable"));
-  engine::Clock::useManual(1704132245.0);
-  engine::Runtime::instance().reset();
   TCard::releaseCardImage();
   writeCardSheet();
-  CardGame::leftMargin = CardGame::rightMargin = CardGame::topMargin = CardGame::bottomMargin = 0;
-  PlayScene::playPopup = PlayScene::gameSelectPopup = false;
-  PlayScene::firstFlow = 0;
   SolitaireOptions* options = SolitaireOptions::getInstance();
   // Moves come only from the driver, so a stored solution plays exactly as written.
   options->enableAutoOpenStock = false;
@@ -191,15 +180,10 @@ void LiveTableTest::SetUp() {
 
 void LiveTableTest::TearDown() {
   finish();
-  Solitaire::GameLogic::autoPlayDeal.clear();
-  Solitaire::GameLogic::autoPlayData.clear();
-  engine::Runtime::instance().reset();
   TCard::releaseCardImage();
   engine::ReleasePool::instance().drain();
   engine::FrameAtlas::instance().removeAll();
   engine::TextureStore::instance().removeAll();
-  engine::Clock::useReal();
-  *SolitaireOptions::getInstance() = mSavedOptions;
 }
 
 float LiveTableTest::runUntilCleared(float maxSeconds) {
@@ -210,49 +194,27 @@ float LiveTableTest::runUntilCleared(float maxSeconds) {
   return t;
 }
 
-void LiveTableTest::launch(CardGame* game, const engine::VarMap* saved, engine::Size board) {
-  finish();
-  const int kind = game->gameType;
-  engine::Runtime& rt = engine::Runtime::instance();
-  // A phone-sized window: the card width of some kinds comes from its width.
-  engine::View* view = engine::View::create("live-table", engine::Size(board.width, board.width * 1.5f));
-  view->setDesignResolutionSize(board.width, board.width * 1.5f, engine::ResolutionPolicy::ShowAll);
-  rt.setView(view);
-  engine::Scene* root = engine::Scene::create();
-  rt.runWithScene(root);
-  rt.step(0.05f);
-  scene = PlayScene::create();
-  root->addChild(scene);
-  area = engine::Node::create();
-  area->setContentSize(board);
-  scene->addChild(area);
-  scene->playArea = area;
+void LiveTableTest::launch(int kind, CardGame* game, const engine::VarMap* saved, engine::Size board) {
+  table.openScreen(board, play_test::PlayTable::View::Phone, 0.05f);
   if (saved != nullptr) scene->mSavedGame = *saved;
-  logic = new Solitaire::GameLogic(scene, kind, -1, -1);
-  scene->mGameLogic = logic;
-  liveGame = game;
-  logic->attachCardGame(game);
+  table.makeController(kind, -1, -1, game);
   logic->setup();
+  liveGame = logic->mCardGame;
+  if (liveGame == nullptr) return;
   // The controller's begin step comes 2 s after the set-up; a replay's first move comes later.
-  settle(game->autoPlayMode ? 2.0f : 3.0f);
+  settle(liveGame->autoPlayMode ? 2.0f : 3.0f);
   logic->start();
-  game->startGame();
-  if (saved != nullptr) game->restoreGame(*saved);
-  if (game->autoPlayMode) return;
+  liveGame->startGame();
+  if (saved != nullptr) liveGame->restoreGame(*saved);
+  if (liveGame->autoPlayMode) return;
   settle(0.1f);
   // The controller takes no touch while the opening animation runs (it flies more cards for more decks).
-  for (float t = 0; t < 10 && game->dealAnimating; t += 0.05f) settle(0.05f);
+  for (float t = 0; t < 10 && liveGame->dealAnimating; t += 0.05f) settle(0.05f);
 }
 
 void LiveTableTest::finish() {
-  if (logic == nullptr) return;
-  if (scene != nullptr) scene->mGameLogic = nullptr;
-  logic->release();
-  logic = nullptr;
+  table.close();
   liveGame = nullptr;
-  engine::Runtime::instance().reset();
-  scene = nullptr;
-  area = nullptr;
 }
 
 void LiveTableTest::settle(float seconds) {

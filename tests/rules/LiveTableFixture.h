@@ -1,6 +1,6 @@
 // A real card game on the real card game core, driven as the controller drives it: an asset tree
-// with a generated card sheet, a play screen with its play area, the controller, and the manual
-// clock. The variants' fixtures build on it.
+// with a generated card sheet and the live play table (play screen, play area, controller, manual
+// clock). The variants' fixtures build on it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,9 +9,9 @@
 
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/controller/GameLogic.h"
-#include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/screens/PlayScene.h"
 #include "engine/base/Geometry.h"
+#include "support/FilesScope.h"
+#include "support/PlayTable.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -19,10 +19,6 @@ class Image;
 }  // namespace engine
 
 namespace livetable {
-
-/// The deck in the order of a deal string, taken from the game's cards; the deck as it was when
-/// the string does not name every card once.
-CardList dealtInOrder(CardGame& game, const std::string& deal);
 
 class LiveTableTest : public ::testing::Test {
  protected:
@@ -32,10 +28,11 @@ class LiveTableTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// Builds the controller for the game, lays it out on a board of that size in a phone-sized
-  /// window and deals; the opening animation runs to its end and play starts. With a saved game,
-  /// the deal waits for it and restores it instead.
-  void launch(CardGame* game, const engine::VarMap* saved, engine::Size board = {kBoardWidth, kBoardHeight});
+  /// Opens the play screen with a board of that size in a phone-sized window and the controller
+  /// for the kind with the given game (null: the one the controller makes), deals, runs the opening
+  /// animation to its end and starts play. With a saved game, the deal waits for it and restores it.
+  void launch(int kind, CardGame* game, const engine::VarMap* saved,
+              engine::Size board = {kBoardWidth, kBoardHeight});
   /// Steps the manual clock frame by frame until the game is cleared or the seconds run out;
   /// answers the seconds stepped.
   float runUntilCleared(float maxSeconds);
@@ -47,15 +44,16 @@ class LiveTableTest : public ::testing::Test {
   /// folder named by SOLITAIRE_PICTURES when set, else the test's own) and decodes it again.
   engine::Image* picture(const std::string& name);
 
+  engine::testsupport::FilesScope filesScope;
   engine::testsupport::TempFolder folder{"livetable"};
-  PlayScene* scene = nullptr;
-  engine::Node* area = nullptr;
-  Solitaire::GameLogic* logic = nullptr;
+  play_test::PlayTable table{1704132245.0};
+  PlayScene*& scene = table.scene;
+  engine::Node*& area = table.area;
+  Solitaire::GameLogic*& logic = table.logic;
   CardGame* liveGame = nullptr;
 
  private:
   void writeCardSheet();
-  SolitaireOptions mSavedOptions = *SolitaireOptions::getInstance();
 };
 
 }  // namespace livetable

@@ -6,33 +6,31 @@
 #include <utility>
 
 #include "Classes/cardgame/TCard.h"
+#include "Classes/screens/PlayScene.h"
 
 namespace pyramid_test {
 
-void DealtPyramid::shuffleCards() {
-  allCards = livetable::dealtInOrder(*this, mDeal);
-}
-
 Pyramid* PyramidGameTest::start(int kind, const std::string& deal, const engine::VarMap* saved) {
-  return launch(new DealtPyramid(kind, deal), saved);
+  return launch(kind, new DealtPyramid(kind, deal), saved);
 }
 
 Pyramid* PyramidGameTest::startReplay(int kind, ReplaySource source, const std::string& deal,
                                       const std::string& moves) {
-  auto* pyramid = new Pyramid(kind);
-  // The play screen copies its replay flags into the game before the deal is chosen.
-  pyramid->autoPlayMode = true;
-  pyramid->demoMode = source == ReplaySource::Demonstration;
+  finish();
+  // The play screen is opened for a replay; the controller hands its flags to the game it makes.
+  PlayScene::autoPlay = true;
+  PlayScene::demoPlay = source == ReplaySource::Demonstration;
   if (source == ReplaySource::Fetched) {
     Solitaire::GameLogic::autoPlayDeal = deal;
     Solitaire::GameLogic::autoPlayData = moves;
   }
-  return launch(pyramid, nullptr);
+  return launch(kind, nullptr, nullptr);
 }
 
-Pyramid* PyramidGameTest::launch(Pyramid* pyramid, const engine::VarMap* saved) {
-  game = pyramid;
-  LiveTableTest::launch(pyramid, saved);
+Pyramid* PyramidGameTest::launch(int kind, Pyramid* pyramid, const engine::VarMap* saved) {
+  LiveTableTest::launch(kind, pyramid, saved);
+  game = dynamic_cast<Pyramid*>(liveGame);
+  if (game == nullptr) ADD_FAILURE() << "no Pyramid for kind " << kind;
   return game;
 }
 

@@ -11,18 +11,11 @@
 #include "Classes/cardgame/AutoPlayManager.h"
 #include "Classes/rules/Pyramid.h"
 #include "rules/LiveTableFixture.h"
+#include "support/DealtPyramid.h"
 
 namespace pyramid_test {
 
-/// Pyramid dealing a given deal string instead of choosing one from the database.
-class DealtPyramid : public Pyramid {
- public:
-  DealtPyramid(int kind, std::string deal) : Pyramid(kind), mDeal(std::move(deal)) {}
-  void shuffleCards() override;
-
- private:
-  std::string mDeal;
-};
+using play_test::DealtPyramid;
 
 /// One card's place on the table, for comparing whole tables.
 struct CardPlace {
@@ -70,8 +63,9 @@ class PyramidGameTest : public livetable::LiveTableTest {
   /// Builds the controller and the game, lays it out and deals; the opening animation runs to
   /// its end and play starts. With a saved game, the deal waits for it and restores it instead.
   Pyramid* start(int kind, const std::string& deal, const engine::VarMap* saved = nullptr);
-  /// Builds the controller and a game in replay mode; after its opening animation the game
-  /// plays the move list by itself on the manual clock. The deal and moves serve Fetched only.
+  /// Builds the controller, which makes the kind's game from its kind table in replay mode; after
+  /// its opening animation the game plays the move list by itself on the manual clock. The deal
+  /// and moves serve Fetched only.
   Pyramid* startReplay(int kind, ReplaySource source, const std::string& deal = "",
                        const std::string& moves = "");
   /// A tap on the card as the controller makes it: hit test at the card, then the tap calls.
@@ -101,7 +95,9 @@ class PyramidGameTest : public livetable::LiveTableTest {
   int skippedDraws = 0;  ///< draws of the list that the game had already made by itself
 
  private:
-  Pyramid* launch(Pyramid* pyramid, const engine::VarMap* saved);
+  /// Opens the play screen and the controller for the kind with the given game (null: the one the
+  /// controller makes), deals, runs the opening animation and starts play.
+  Pyramid* launch(int kind, Pyramid* pyramid, const engine::VarMap* saved);
 };
 
 }  // namespace pyramid_test

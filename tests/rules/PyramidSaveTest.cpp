@@ -62,6 +62,20 @@ void spoilPileChanges(engine::VarMap& m, int listType, int listIndex) {
   }
 }
 
+// Names another card in every pile-change record of a saved undo history.
+void rekeyPileChanges(engine::VarMap& m, int key) {
+  for (engine::Var& unit : m["undo"].list()) {
+    for (engine::Var& item : unit.map()["items"].list()) {
+      if (item.map()["moveType"].asInt() == CardGame::MOVE_TYPE_TYPE) item.map()["key"] = key;
+    }
+  }
+}
+
+// The key of the saved pyramid's first card, the apex.
+int apexKey(engine::VarMap& m) {
+  return m["shuffle"].list().at(0).map()["key"].asInt();
+}
+
 class PyramidSaveTest : public PyramidGameTest, public ::testing::WithParamInterface<int> {
  protected:
   // Plays the first half of the solution and saves; answers the saved map.
@@ -99,13 +113,15 @@ TEST_P(PyramidSaveTest, RestoredIntoAFreshGameTheTableScoreRedealsAndUndoHistory
   EXPECT_EQ(state(), before);
   // Every card lies where it lay, and each pile draws in its own order.
   auto byKey = [](std::vector<DrawnCard> cards) {
-    std::sort(cards.begin(), cards.end(), [](const DrawnCard& a, const DrawnCard& b) { return a.key < b.key; });
+    std::sort(cards.begin(), cards.end(),
+              [](const DrawnCard& a, const DrawnCard& b) { return a.key < b.key; });
     return cards;
   };
   const std::vector<DrawnCard> now = drawn(*game);
   EXPECT_EQ(byKey(now), byKey(looks));
   auto drawIndex = [&](const TCard* c) {
-    return std::find_if(now.begin(), now.end(), [c](const DrawnCard& d) { return d.key == c->key; }) - now.begin();
+    return std::find_if(now.begin(), now.end(), [c](const DrawnCard& d) { return d.key == c->key; }) -
+           now.begin();
   };
   for (const CardList* pile : {&game->leftoverOpenCards, &game->alignmentCards}) {
     for (std::size_t i = 1; i < pile->size(); ++i) {
@@ -139,6 +155,27 @@ TEST_P(PyramidSaveTest, UndoWorksOnAfterARestore) {
   ASSERT_TRUE(game->undo());
   settle();
   EXPECT_EQ(state(), oneBack);
+}
+
+// A game saved after any move of a real game restores with its whole undo history: the check that
+// replays the history on the saved table never refuses an honest one.
+TEST_P(PyramidSaveTest, EverySaveAlongASolutionRestores) {
+  const dealdb::StoredDeal& d = solvedDeal(GetParam());
+  start(GetParam(), d.cards);
+  const auto items = moves(d.moves);
+  std::vector<std::pair<engine::VarMap, TableState>> saves;
+  for (std::size_t i = 0; i + 1 < items.size(); ++i) {
+    play(items[i]);
+    if (HasFatalFailure()) return;
+    engine::VarMap map;
+    game->saveGame(map);
+    saves.emplace_back(map, state());
+  }
+  for (std::size_t i = 0; i < saves.size(); ++i) {
+    start(GetParam(), d.cards, &saves[i].first);
+    EXPECT_FALSE(game->restoreRefused) << "saved after move " << i;
+    EXPECT_EQ(state(), saves[i].second) << "saved after move " << i;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PyramidSaveTest, ::testing::Values(5, 6, 116));
@@ -188,18 +225,22 @@ TEST_F(PyramidGameTest, ASavedGameWithAMissingOrImpossibleKeyIsRefused) {
       {"no pyramid", [](auto& m) { m.erase("shuffle"); }},
       {"no redeal count", [](auto& m) { m.erase("restLeftover"); }},
       {"no waste", [](auto& m) { m.erase("leftoverOpen"); }},
-      {"stock is not a list", [](auto& m) { m.erase("leftover"); m.emplace("leftover", 3); }},
+      {"stock is not a list",
+       [](auto& m) {
+         m.erase("leftover");
+         m.emplace("leftover", 3);
+       }},
       {"redeal count as text", [](auto& m) { m["restLeftover"] = "two"; }},
       {"seven redeals", [](auto& m) { m["restLeftover"] = 7; }},
       {"negative redeals", [](auto& m) { m["restLeftover"] = -1; }},
       {"a pyramid card in row 9", [&](auto& m) { firstRecord(m, "shuffle")["value1"] = 9; }},
       {"a pyramid card beyond its row", [&](auto& m) { firstRecord(m, "shuffle")["listIndex"] = 3; }},
       {"an unknown card key", [&](auto& m) { firstRecord(m, "shuffle")["key"] = 99; }},
-      {"a card in two piles",
-       [](auto& m) { m["alignment"].list().push_back(m["shuffle"].list().front()); }},
+      {"a card in two piles", [](auto& m) { m["alignment"].list().push_back(m["shuffle"].list().front()); }},
       {"a card missing", [](auto& m) { m["shuffle"].list().pop_back(); }},
       {"a pyramid card of the waste type", [&](auto& m) { firstRecord(m, "shuffle")["listType"] = 3; }},
-      {"a card held up by a gap", [](auto& m) {
+      {"a card held up by a gap",
+       [](auto& m) {
          // Drop the apex: the rows below it still stand, which no play can leave.
          engine::VarList& pyr = m["shuffle"].list();
          m["alignment"].list().push_back(pyr.front());
@@ -212,6 +253,7 @@ TEST_F(PyramidGameTest, ASavedGameWithAMissingOrImpossibleKeyIsRefused) {
       {"a history moving a card to a pile kind Pyramid has not", [](auto& m) { spoilPileChanges(m, 4, 0); }},
       {"a history moving a card to an eighth pyramid column", [](auto& m) { spoilPileChanges(m, 0, 7); }},
       {"a history placing a card on the waste beyond the deck", [](auto& m) { spoilPileChanges(m, 3, 60); }},
+      {"a history drawing the apex from the stock", [](auto& m) { rekeyPileChanges(m, apexKey(m)); }},
   };
   start(6, dealWith({}));
   const TableState dealt = state();

@@ -1,10 +1,11 @@
 // The real Pyramid's stock and waste, tapped as the controller taps them: the two display slots of
 // the two-slot kind, and the two redeals that bring the waste back in drawing order.
-#include "Classes/rules/Pyramid.h"
-
 #include <gtest/gtest.h>
 
 #include "Classes/cardgame/TCard.h"
+#include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/rules/Pyramid.h"
+#include "engine/core/Runtime.h"
 #include "rules/PyramidGameFixture.h"
 
 namespace pyramid_test {
@@ -71,6 +72,33 @@ TEST_F(PyramidGameTest, TwoRedealsBringTheWasteBackInDrawingOrderThenNone) {
   const TableState spent = state();
   tap(game->leftoverCards.back());
   EXPECT_EQ(state(), spent);
+}
+
+// Undo while the drawn card still flies to the waste: the draw's end step must not run after the
+// undo, or the card lies face down on the waste spot and the automatic stock turn draws it again.
+TEST_F(PyramidGameTest, UndoInTheMiddleOfADrawLeavesTheCardOnTheStock) {
+  SolitaireOptions::getInstance()->enableAutoOpenStock = true;
+  for (const int kind : {5, 116}) {
+    SCOPED_TRACE(kind);
+    start(kind, quietDealWith({}));
+    const TableState dealt = state();
+    TCard* drawn = game->leftoverCards.back();
+    game->preMoveCard();
+    game->preSingleTap(drawn);
+    game->onSingleTap(drawn);
+    game->afterOnSingleTap();
+    ASSERT_EQ(game->leftoverOpenCards, CardList{drawn});
+    engine::Runtime::instance().step(0.05f);  // half-way to the waste
+    ASSERT_GT(drawn->getNumberOfRunningActions(), 0);
+    logic->onUndo();
+    settle(1.0f);
+    EXPECT_EQ(state(), dealt);
+    EXPECT_TRUE(game->leftoverOpenCards.empty());
+    EXPECT_EQ(game->leftoverCards.back(), drawn);
+    EXPECT_FALSE(drawn->isOpen());
+    EXPECT_EQ(drawn->getPosition(), game->getLeftoverPoint());
+    EXPECT_FALSE(game->undo());  // the draw was undone and not made again
+  }
 }
 
 }  // namespace

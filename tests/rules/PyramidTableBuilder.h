@@ -19,10 +19,10 @@ using Position = std::pair<int, int>;
 /// (number, display slot), bottom first
 using WasteCard = std::pair<int, int>;
 
-inline PyramidTable table(int kind, std::initializer_list<Placed> placed = {},
-                          std::initializer_list<Position> removed = {}, std::initializer_list<WasteCard> waste = {},
-                          std::initializer_list<int> stock = {}, int restLeftover = 2) {
-  const PyramidRules::Kind k = *PyramidRules::kindOf(kind);
+inline PyramidTable table(const PyramidRules::Kind& k, std::initializer_list<Placed> placed = {},
+                          std::initializer_list<Position> removed = {},
+                          std::initializer_list<WasteCard> waste = {}, std::initializer_list<int> stock = {},
+                          int restLeftover = 2) {
   PyramidTable t;
   t.targetSum = k.targetSum;
   t.wasteMode = k.wasteMode;
@@ -63,6 +63,8 @@ inline PyramidCardRef waste(const PyramidTable& t, int fromTop = 0) {
   return {PyramidPile::Waste, int(t.waste.size()) - 1 - fromTop};
 }
 
-inline PyramidCardRef stockTop() { return {PyramidPile::Stock, -1}; }
+inline PyramidCardRef stockTop() {
+  return {PyramidPile::Stock, -1};
+}
 
 }  // namespace pyramid_test

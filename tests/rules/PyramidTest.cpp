@@ -1,12 +1,11 @@
 // The real Pyramid on the real card game core, driven through CardGame's virtual operations as
 // the controller calls them: stored solutions clear, dead ends end, undo gives back the deal,
 // covered cards never play, the two-slot waste, hints, and saved games.
-#include "Classes/rules/Pyramid.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 #include "rules/PyramidGameFixture.h"
 #include "tools/dealdb/common/DealDatabase.h"
@@ -87,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PyramidSolutionTest, ::testing::Values(5, 6, 7, 
 
 // Base row aces and twos, stock ranks 3 to 8: nothing ever pairs, and the kings, queens and
 // jacks lie covered.
-std::string deadDeal() { return PyramidGameTest::quietDealWith({}); }
+std::string deadDeal() {
+  return PyramidGameTest::quietDealWith({});
+}
 
 TEST_F(PyramidGameTest, DeadDealWithUndoOffEndsInTheDeadEndPath) {
   SolitaireOptions::getInstance()->enableUndo = false;
@@ -114,6 +115,36 @@ TEST_F(PyramidGameTest, DeadDealWithUndoShowsNoMovesAndPlayGoesOn) {
   EXPECT_TRUE(game->undo());
   settle();
   EXPECT_FALSE(game->noMovesShown);
+}
+
+// A fresh game has nothing to undo, and a tap the rules refuse is no move: the move count, the
+// undo count and the clock all stay where the deal left them, so the clear bonus stays whole.
+TEST_F(PyramidGameTest, AFreshGameHasNothingToUndoAndARefusedTapIsNoMove) {
+  for (const int kind : {5, 6, 116}) {
+    SCOPED_TRACE(kind);
+    start(kind, deadDeal());
+    EXPECT_TRUE(CardGame::mUndoManager.isCurrentUnitEmpty());
+    // An ace on the base row pairs with nothing on a dead deal.
+    TCard* ace = nullptr;
+    for (TCard* c : game->pyramidCards) {
+      if (c->number == 1 && c->getValue1() == PyramidRules::kRows - 1) ace = c;
+    }
+    ASSERT_NE(ace, nullptr);
+    const TableState dealt = state();
+    tap(ace);
+    EXPECT_EQ(state(), dealt);
+    EXPECT_EQ(game->cardMoveCount, 0);
+    EXPECT_FALSE(game->firstMoved);
+    EXPECT_TRUE(CardGame::mUndoManager.isCurrentUnitEmpty());
+    EXPECT_FALSE(game->undo());
+    EXPECT_EQ(game->useUndoCount, 0);
+    EXPECT_EQ(game->cardMoveCount, 0);
+    // A score change of nothing records nothing either.
+    game->addScore(0);
+    EXPECT_TRUE(CardGame::mUndoManager.isCurrentUnitEmpty());
+    EXPECT_FALSE(game->undo());
+    EXPECT_EQ(game->useUndoCount, 0);
+  }
 }
 
 TEST_F(PyramidGameTest, WithARedealLeftTheHintPointsAtTheStockBaseCard) {
@@ -151,7 +182,8 @@ TEST_F(PyramidGameTest, AfterUndoACoveredCardNeverPlays) {
   EXPECT_TRUE(game->hasChildren(king));
   const engine::Vec2 at = king->getPosition();
   const float w = float(TCard::mStandardWidth);
-  for (const engine::Vec2 p : {at, engine::Vec2(at.x, at.y + w * 0.6f), engine::Vec2(at.x - w * 0.3f, at.y)}) {
+  for (const engine::Vec2 p :
+       {at, engine::Vec2(at.x, at.y + w * 0.6f), engine::Vec2(at.x - w * 0.3f, at.y)}) {
     EXPECT_NE(game->findTapCard(p.x, p.y), king);
     const CardList picked = game->findDragCardArray(p.x, p.y);
     EXPECT_TRUE(picked.empty() || picked[0] != king);

@@ -14,6 +14,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/player/GameUser.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/core/Runtime.h"
 #include "rules/TableauGameFixture.h"
 

@@ -11,13 +11,6 @@
 
 namespace tableau_test {
 
-void DealtKlondike::shuffleCards() {
-  allCards = livetable::dealtInOrder(*this, mDeal);
-}
-void DealtFreecell::shuffleCards() {
-  allCards = livetable::dealtInOrder(*this, mDeal);
-}
-
 void TableauGameTest::SetUp() {
   LiveTableTest::SetUp();
   // The first automatic move's question would pause the table; its own test asks it.
@@ -35,7 +28,7 @@ TableauBase* TableauGameTest::start(int kind, const std::string& deal, const eng
                           ? static_cast<TableauBase*>(new DealtFreecell(kind, deal))
                           : new DealtKlondike(kind, deal);
   game = made;
-  launch(made, saved, board);
+  launch(kind, made, saved, board);
   return game;
 }
 

@@ -12,28 +12,13 @@
 #include "Classes/rules/Freecell.h"
 #include "Classes/rules/Klondike.h"
 #include "rules/LiveTableFixture.h"
+#include "support/DealtGame.h"
 
 namespace tableau_test {
 
-/// Klondike dealing a given deal string instead of choosing one from the database.
-class DealtKlondike : public Klondike {
- public:
-  DealtKlondike(int kind, std::string deal) : Klondike(kind), mDeal(std::move(deal)) {}
-  void shuffleCards() override;
-
- private:
-  std::string mDeal;
-};
-
-/// Freecell dealing a given deal string.
-class DealtFreecell : public Freecell {
- public:
-  DealtFreecell(int kind, std::string deal) : Freecell(kind), mDeal(std::move(deal)) {}
-  void shuffleCards() override;
-
- private:
-  std::string mDeal;
-};
+/// Klondike and Freecell dealing a given deal string instead of choosing one from the database.
+using DealtKlondike = play_test::Dealt<Klondike>;
+using DealtFreecell = play_test::Dealt<Freecell>;
 
 /// One card's place on the table, for comparing whole tables.
 struct CardPlace {

@@ -19,7 +19,6 @@ class PlaySceneTest : public CardGameTest {
   void SetUp() override {
     CardGameTest::SetUp();
     MyOSService::setUrlPlayStart(false);
-    PlayScene::stageIndex = -1;
   }
   void TearDown() override {
     MyHelpers::resetPopupsAndToasts();
@@ -38,6 +37,26 @@ class PlaySceneTest : public CardGameTest {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 };
+
+TEST(PlaySceneState, TheResetGivesTheStaticPlayStateItsStartValues) {
+  PlayScene::gameId = 12;
+  PlayScene::stageIndex = 4;
+  PlayScene::dealIndex = 7;
+  PlayScene::dealId = 8;
+  PlayScene::dailyChallenge = PlayScene::autoPlay = PlayScene::demoPlay = true;
+  PlayScene::needDealInfo = PlayScene::playPopup = PlayScene::gameSelectPopup = true;
+  PlayScene::firstFlow = 2;
+  PlayScene::resetStaticState();
+  EXPECT_EQ(PlayScene::gameId, 13);
+  EXPECT_EQ(PlayScene::stageIndex, -1);
+  EXPECT_EQ(PlayScene::dealIndex, -1);
+  EXPECT_EQ(PlayScene::dealId, -1);
+  for (bool flag : {PlayScene::dailyChallenge, PlayScene::autoPlay, PlayScene::demoPlay,
+                    PlayScene::needDealInfo, PlayScene::playPopup, PlayScene::gameSelectPopup}) {
+    EXPECT_FALSE(flag);
+  }
+  EXPECT_EQ(PlayScene::firstFlow, 0);
+}
 
 TEST_F(PlaySceneTest, SaveWritesTheGamesKeysAndTheCommonKeys) {
   TestTableGame* game = playing();
@@ -58,9 +77,7 @@ TEST_F(PlaySceneTest, SaveWritesTheGamesKeysAndTheCommonKeys) {
 
 TEST_F(PlaySceneTest, NothingIsWrittenWhenNoGameRunsOrTheGameAddsNoKey) {
   TestTableGame* game = playing();
-  {
-    std::ofstream(PlayScene::saveGamePath()) << "older game";
-  }
+  { std::ofstream(PlayScene::saveGamePath()) << "older game"; }
   game->autoPlayMode = true;  // a replay adds no key
   EXPECT_FALSE(scene()->saveGame());
   game->autoPlayMode = false;
