@@ -1,13 +1,15 @@
 // Klondike: the kind, the deal, the column rule, scoring and the end tests.
 #include "Classes/rules/Klondike.h"
 
+#include "Classes/controller/GameKinds.h"
 #include "Classes/foundation/SolitaireOptions.h"
 
 namespace {
 
-KlondikeRules::Kind kindFor(int gameType) {
-  if (const std::optional<KlondikeRules::Kind> k = KlondikeRules::kindOf(gameType)) return *k;
-  return *KlondikeRules::kindOf(0);
+// The kind's rules from the kind table; kind 0's for a kind the table gives none.
+KlondikeRules::Kind rulesOf(int kindNumber) {
+  const Solitaire::GameKind* row = Solitaire::GameKinds::find(kindNumber);
+  return row != nullptr && row->klondike != nullptr ? *row->klondike : KlondikeRules::kDrawOne;
 }
 
 TableauCard cardValue(const TCard* c) {
@@ -16,7 +18,7 @@ TableauCard cardValue(const TCard* c) {
 
 }  // namespace
 
-Klondike::Klondike(int kindNumber) : KlondikeBase(kindNumber), mKind(kindFor(kindNumber)) {
+Klondike::Klondike(int kindNumber) : KlondikeBase(kindNumber), mKind(rulesOf(kindNumber)) {
   // The game may draw from the stock by itself once the waste runs empty.
   autoOpenStock = true;
   showThreeLeftoverOpen = SolitaireOptions::getInstance()->showThreeLeftoverOpen;

@@ -43,7 +43,7 @@ class Klondike : public KlondikeBase {
   // ---- KlondikeBase operations ----
   void setShuffleTableNo(TCard* card) override;
 
-  /// The kind's row of the kind table (kind 0's for a number the table does not hold).
+  /// The kind's rules (kind 0's for a kind the kind table gives none).
   const KlondikeRules::Kind& kind() const { return mKind; }
 
  protected:

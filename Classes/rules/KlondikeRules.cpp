@@ -87,26 +87,6 @@ bool searchWasteMoves(const TableauTable& t, bool hints, TableauRules::SearchRes
 
 }  // namespace
 
-std::optional<KlondikeRules::Kind> KlondikeRules::kindOf(int gameType) {
-  // Kind numbers are the stored game kinds; never renumber them.
-  static constexpr Kind kKinds[] = {
-      {0, 1, 1, kUnlimitedRedeals},
-      {1, 1, 3, kUnlimitedRedeals},
-      {2, 2, 1, kUnlimitedRedeals},
-      {3, 2, 3, kUnlimitedRedeals},
-      {112, 1, 1, 2},
-      {113, 2, 1, 1},
-      {117, 3, 1, kUnlimitedRedeals},
-      {118, 3, 3, kUnlimitedRedeals},
-      {901, 1, 1, kUnlimitedRedeals},
-      {902, 1, 3, kUnlimitedRedeals},
-  };
-  for (const Kind& k : kKinds) {
-    if (k.gameType == gameType) return k;
-  }
-  return std::nullopt;
-}
-
 bool KlondikeRules::fitsColumn(const TableauCard& card, const TableauCard* top, bool freePlay) {
   if (freePlay) return true;
   if (top == nullptr) return card.number == kEmptyColumnNumber;

@@ -3,8 +3,6 @@
 // and the end test after a move.
 #pragma once
 
-#include <optional>
-
 #include "Classes/rules/TableauRules.h"
 #include "Classes/rules/TableauTable.h"
 
@@ -15,21 +13,26 @@ class KlondikeRules {
   /// The number an empty column takes (the table number of the column base cards): a king.
   static constexpr int kEmptyColumnNumber = 13;
 
-  /// What differs between the Klondike kinds.
+  /// What differs between the Klondike kinds (the game's kind table gives each kind its rules).
   struct Kind {
-    int gameType = 0;
     int decks = 1;
     int draw = 1;                     ///< cards turned per stock tap
     int redeals = kUnlimitedRedeals;  ///< redeals at the start of a game
     /// 7, 9 or 13 columns for one, two or three decks.
-    int columns() const { return decks == 1 ? 7 : decks == 2 ? 9 : 13; }
-    int foundations() const { return 4 * decks; }
+    constexpr int columns() const { return decks == 1 ? 7 : decks == 2 ? 9 : 13; }
+    constexpr int foundations() const { return 4 * decks; }
     /// Column c is dealt c + 1 cards.
-    int dealtToColumns() const { return columns() * (columns() + 1) / 2; }
+    constexpr int dealtToColumns() const { return columns() * (columns() + 1) / 2; }
     friend bool operator==(const Kind&, const Kind&) = default;
   };
-  /// The kind's row of the table (0 to 3, 112, 113, 117, 118, 901, 902), or nothing.
-  static std::optional<Kind> kindOf(int gameType);
+  static constexpr Kind kDrawOne{1, 1, kUnlimitedRedeals};
+  static constexpr Kind kDrawThree{1, 3, kUnlimitedRedeals};
+  static constexpr Kind kDoubleDrawOne{2, 1, kUnlimitedRedeals};
+  static constexpr Kind kDoubleDrawThree{2, 3, kUnlimitedRedeals};
+  static constexpr Kind kDrawOneTwoRedeals{1, 1, 2};
+  static constexpr Kind kDoubleDrawOneOneRedeal{2, 1, 1};
+  static constexpr Kind kTripleDrawOne{3, 1, kUnlimitedRedeals};
+  static constexpr Kind kTripleDrawThree{3, 3, kUnlimitedRedeals};
 
   /// Whether the card (a run's bottom card) may go on the column whose top card is `top` (null:
   /// the column is empty): a king on an empty column, else other colour and one lower; in free

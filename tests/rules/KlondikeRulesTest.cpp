@@ -18,26 +18,20 @@ using Hint = TableauRules::Hint;
 using Ref = TableauRef;
 using Pile = TableauPileKind;
 
-TEST(KlondikeRules, KindTable) {
+TEST(KlondikeRules, DecksSetTheTableShape) {
   struct Row {
-    int kind, decks, columns, foundations, draw, redeals, dealt;
+    KlondikeRules::Kind kind;
+    int columns, foundations, dealt, stock;
   };
-  const Row rows[] = {{0, 1, 7, 4, 1, -1, 28},     {1, 1, 7, 4, 3, -1, 28},     {2, 2, 9, 8, 1, -1, 45},
-                      {3, 2, 9, 8, 3, -1, 45},     {112, 1, 7, 4, 1, 2, 28},    {113, 2, 9, 8, 1, 1, 45},
-                      {117, 3, 13, 12, 1, -1, 91}, {118, 3, 13, 12, 3, -1, 91}, {901, 1, 7, 4, 1, -1, 28},
-                      {902, 1, 7, 4, 3, -1, 28}};
+  const Row rows[] = {{KlondikeRules::kDrawOne, 7, 4, 28, 24},
+                      {KlondikeRules::kDoubleDrawOneOneRedeal, 9, 8, 45, 59},
+                      {KlondikeRules::kTripleDrawThree, 13, 12, 91, 65}};
   for (const Row& r : rows) {
-    const auto k = KlondikeRules::kindOf(r.kind);
-    ASSERT_TRUE(k) << r.kind;
-    EXPECT_EQ(k->decks, r.decks) << r.kind;
-    EXPECT_EQ(k->columns(), r.columns) << r.kind;
-    EXPECT_EQ(k->foundations(), r.foundations) << r.kind;
-    EXPECT_EQ(k->draw, r.draw) << r.kind;
-    EXPECT_EQ(k->redeals, r.redeals) << r.kind;
-    EXPECT_EQ(k->dealtToColumns(), r.dealt) << r.kind;
-    EXPECT_EQ(k->decks * 52 - k->dealtToColumns(), r.decks == 1 ? 24 : r.decks == 2 ? 59 : 65) << r.kind;
+    EXPECT_EQ(r.kind.columns(), r.columns) << r.kind.decks;
+    EXPECT_EQ(r.kind.foundations(), r.foundations) << r.kind.decks;
+    EXPECT_EQ(r.kind.dealtToColumns(), r.dealt) << r.kind.decks;
+    EXPECT_EQ(r.kind.decks * 52 - r.kind.dealtToColumns(), r.stock) << r.kind.decks;
   }
-  for (int other : {4, 5, 6, 116, -1, 119}) EXPECT_FALSE(KlondikeRules::kindOf(other)) << other;
 }
 
 TEST(KlondikeRules, ColumnRule) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/controller/GameKinds.h"
 #include "rules/TableauGameFixture.h"
 
 namespace tableau_test {
@@ -92,7 +93,7 @@ class TableauMovesTest : public TableauGameTest {
       }
     }
   }
-  static int klondikeDecks(int kind) { return KlondikeRules::kindOf(kind)->decks; }
+  static int klondikeDecks(int kind) { return Solitaire::GameKinds::find(kind)->decks; }
 };
 
 TEST_F(TableauMovesTest, KlondikeColumnsFoundationsAndWaste) {

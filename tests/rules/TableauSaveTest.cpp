@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/controller/GameKinds.h"
 #include "engine/storage/VarFile.h"
 #include "rules/StoredDeals.h"
 #include "rules/TableauGameFixture.h"
@@ -103,7 +104,7 @@ class DamagedSaveTest : public TableauGameTest {
  protected:
   // A short game of the kind, saved; then each damaged copy restored into a fresh deal.
   void refuseEach(int kind, const std::vector<Spoil>& spoils) {
-    const std::string deal = orderedDeal(kind == 4 ? 1 : KlondikeRules::kindOf(kind)->decks);
+    const std::string deal = orderedDeal(kind == 4 ? 1 : Solitaire::GameKinds::find(kind)->decks);
     start(kind, deal);
     const TableState dealt = state();
     // A few moves, so that the history and the piles hold something.
