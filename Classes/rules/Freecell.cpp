@@ -77,13 +77,12 @@ TCard* Freecell::findTapCard(float x, float y) {
 
 CardList Freecell::findDragCardArray(float x, float y) {
   CardList cards = TableauBase::findDragCardArray(x, y);
-  for (int n = int(freecellCards.size()) - 1; n >= 0 && cards.empty(); --n) {
-    const CardList& cell = freecellCards[std::size_t(n)];
-    if (int(cell.size()) <= firstRealIndex(cell)) continue;
-    TCard* card = cell.back();
-    if (card->isVisible() && card->contains(x, y)) cards = {card};
+  if (cards.empty()) {
+    TCard* held = topFromLast(
+        freecellCards, [x, y](TCard* c) { return c->type >= 0 && c->isVisible() && c->contains(x, y); });
+    if (held == nullptr) return {};
+    cards = {held};
   }
-  if (cards.empty()) return {};
   TCard* first = cards.front();
   if (first->getListType() == LISTTYPE_FREECELL) return cards;
   if (first->getListType() != LISTTYPE_SHUFFLE) return {};
@@ -95,20 +94,14 @@ CardList Freecell::findDragCardArray(float x, float y) {
 }
 
 TCard* Freecell::findDropCard(TCard* dragged, float x, float y) {
-  for (int n = int(freecellCards.size()) - 1; n >= 0; --n) {
-    const CardList& cell = freecellCards[std::size_t(n)];
-    if (cell.empty()) continue;
-    TCard* top = cell.back();
-    if (top != dragged && top->isVisible() && top->contains(x, y)) return top;
-  }
+  const engine::Vec2 at(x, y);
+  TCard* cell = topFromLast(freecellCards,
+                            [&](TCard* c) { return c != dragged && c->isVisible() && c->contains(x, y); });
+  if (cell != nullptr) return cell;
   // Foundation cards are untouchable, yet a card dropped on them goes up.
-  for (int f = int(alignmentLists.size()) - 1; f >= 0; --f) {
-    const CardList& pile = alignmentLists[std::size_t(f)];
-    if (pile.empty()) continue;
-    TCard* top = pile.back();
-    if (top != dragged && top->getBoundingBox().containsPoint(engine::Vec2(x, y))) return top;
-  }
-  return TableauBase::findDropCard(dragged, x, y);
+  TCard* home = topFromLast(alignmentLists,
+                            [&](TCard* c) { return c != dragged && c->getBoundingBox().containsPoint(at); });
+  return home != nullptr ? home : TableauBase::findDropCard(dragged, x, y);
 }
 
 // ---- Touches ----
@@ -189,18 +182,7 @@ bool Freecell::isSupportHint() {
 
 bool Freecell::clearCheck() {
   if (playMode == 3) return false;
-  switch (FreecellRules::endState(snapshot())) {
-    case TableauRules::End::Playing:
-      gameOverCheck();
-      return false;
-    case TableauRules::End::Cleared:
-      clearGame();
-      return true;
-    case TableauRules::End::Finish:
-      if (!noAutoClear() && !autoCompleting) autoOpenAll();
-      return false;
-  }
-  return false;
+  return answerEnd(FreecellRules::endState(snapshot()), false);
 }
 
 bool Freecell::isGameOver() {

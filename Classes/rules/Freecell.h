@@ -15,8 +15,6 @@ class Freecell : public FreecellBase {
   ~Freecell() override;
 
   // ---- CardGame operations, in slot order ----
-  void saveGame(engine::VarMap& map) override;
-  void restoreGame(const engine::VarMap& map) override;
   void setup(int width, int height) override;
   CardList findDragCardArray(float x, float y) override;
   bool onDragStart(TCard* card) override;
@@ -47,5 +45,11 @@ class Freecell : public FreecellBase {
  private:
   /// The tap on a column top or a free-cell card; false when nothing moved.
   bool tapMove(TCard* card);
-  bool readSavedTable(const engine::VarMap& map, SavedTableau& out);
+
+ protected:
+  // ---- Saved game (FreecellSave.cpp) ----
+  void saveTableau(engine::VarMap& map) override;
+  bool readSavedTableau(const engine::VarMap& map, SavedTableau& out) override;
+  /// The columns and foundations, then the free cells.
+  void placeSavedTableau(const SavedTableau& table) override;
 };

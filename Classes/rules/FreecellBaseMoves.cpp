@@ -55,13 +55,12 @@ bool FreecellBase::moveToShuffle(CardList& cards, TCard* target, bool allowPart)
 bool FreecellBase::moveToFreecell(TCard* card, int cell) {
   if (card == nullptr) return false;
   if (cell < 0) {
-    const auto empty = std::find_if(freecellCards.begin(), freecellCards.end(),
-                                    [](const CardList& c) { return int(c.size()) <= firstRealIndex(c); });
+    const auto empty = std::find_if(freecellCards.begin(), freecellCards.end(), holdsNoCard);
     if (empty == freecellCards.end()) return false;
     cell = int(empty - freecellCards.begin());
   }
   CardList* dst = freecell(cell);
-  if (dst == nullptr || int(dst->size()) > firstRealIndex(*dst)) return false;
+  if (dst == nullptr || !holdsNoCard(*dst)) return false;
   const int from = card->getListType() == LISTTYPE_SHUFFLE ? card->getListIndex() : -1;
   takeFromPile(card);
   card->setListTypeIndex(LISTTYPE_FREECELL, cell);
@@ -92,15 +91,9 @@ bool FreecellBase::moveToNext(CardList& cards, int fromColumn, bool toEmpty) {
   const CardList* own = inColumn ? column(first->getListIndex()) : nullptr;
   // The only card of its column gains nothing from an empty one.
   const bool alone = own != nullptr && own->size() == 2 && own->back() == first;
-  const int n = int(shuffleLists.size());
-  const int start = fromColumn < 0 ? 0 : fromColumn + 1;
-  for (int k = 0; k < n; ++k) {
-    const int c = (start + k) % n;
-    if (c == fromColumn) continue;
+  for (const int c : columnsAfter(fromColumn)) {
     const CardList& pile = shuffleLists[std::size_t(c)];
-    if (pile.empty()) continue;
-    const bool empty = int(pile.size()) <= firstRealIndex(pile);
-    if (empty && !(toEmpty && !alone)) continue;
+    if (pile.empty() || (holdsNoCard(pile) && !(toEmpty && !alone))) continue;
     if (moveToShuffle(cards, pile.back(), false)) return true;
   }
   if (inColumn && toEmpty && (!SolitaireOptions::getInstance()->tapNoWait || alone))

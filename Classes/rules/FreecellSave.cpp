@@ -1,7 +1,5 @@
-// Freecell: its piles in the saved game, and the checks that a saved game describes a possible
-// table before anything of it is applied.
+// Freecell: its keys in the saved game, and the checks that they describe a possible table.
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Freecell.h"
 
 namespace {
@@ -12,41 +10,21 @@ constexpr const char* kFreecell = "freecell";
 
 }  // namespace
 
-void Freecell::saveGame(engine::VarMap& map) {
-  if (!inPlay()) return;
-  const std::size_t before = map.size();
-  CardGame::saveGame(map);
-  if (map.size() == before) return;  // the common part declined to save
+void Freecell::saveTableau(engine::VarMap& map) {
   map[kShuffle] = TCard::toValueVector(shuffleLists);
   map[kAlignment] = TCard::toValueVector(alignmentLists);
   map[kFreecell] = TCard::toValueVector(freecellCards);
-  if (SolitaireOptions::getInstance()->enableUndo) mUndoManager.save(map);
 }
 
-void Freecell::restoreGame(const engine::VarMap& map) {
-  if (map.empty()) return;
-  // Everything is read and checked aside first: a refused saved game leaves the fresh deal as it is.
-  SavedCommon common;
-  SavedTableau table;
-  MyUndoManager history;
-  if (!readSavedCommon(map, common) || !readSavedTable(map, table)) return;
-  const bool withUndo = SolitaireOptions::getInstance()->enableUndo;
-  if (withUndo && !readUndoHistory(map, history)) {
-    refuseRestore("Freecell: the undo history does not fit the game");
-    return;
-  }
-  applySavedCommon(common);
-  table.redeals = restLeftover;
-  placeSavedTableau(table);
+void Freecell::placeSavedTableau(const SavedTableau& table) {
+  FreecellBase::placeSavedTableau(table);
   for (std::size_t n = 0; n < freecellCards.size(); ++n) {
     freecellCards[n].resize(std::size_t(firstRealIndex(freecellCards[n])));
-    placeSavedCards(table.freeCells[n], freecellCards[n]);
+    if (n < table.freeCells.size()) placeSavedCards(table.freeCells[n], freecellCards[n]);
   }
-  if (withUndo) mUndoManager.swap(history);
-  initPointCards();
 }
 
-bool Freecell::readSavedTable(const engine::VarMap& map, SavedTableau& out) {
+bool Freecell::readSavedTableau(const engine::VarMap& map, SavedTableau& out) {
   // One working copy for every pile, so no card can be placed twice.
   CardList working = allCards;
   const bool read =

@@ -124,19 +124,8 @@ void Klondike::addScore(int points) {
 // ---- End tests ----
 
 bool Klondike::clearCheck() {
-  switch (KlondikeRules::endState(snapshot())) {
-    case TableauRules::End::Playing:
-      gameOverCheck();
-      return false;
-    case TableauRules::End::Cleared:
-      clearGame();
-      return true;
-    case TableauRules::End::Finish:
-      if (noAutoClear()) return false;
-      if (!autoCompleting) autoOpenAll();
-      return true;
-  }
-  return false;
+  // Finishing counts as the end of play here: the caller has nothing more to look for.
+  return answerEnd(KlondikeRules::endState(snapshot()), true);
 }
 
 bool Klondike::isGameOver() {

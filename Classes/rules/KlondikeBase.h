@@ -3,7 +3,7 @@
 // a tap, and the game's keys in the saved game. Klondike fills in what depends on the kind.
 //
 // The implementation is split by topic: KlondikeBase.cpp (deal skeleton, placement, touches) and
-// KlondikeBaseSave.cpp (saved game).
+// KlondikeBaseSave.cpp (its keys of the saved game).
 #pragma once
 
 #include "Classes/rules/TableauBase.h"
@@ -15,8 +15,6 @@ class KlondikeBase : public TableauBase {
 
   // ---- CardGame operations, in slot order ----
   void startGame() override;
-  void saveGame(engine::VarMap& map) override;
-  void restoreGame(const engine::VarMap& map) override;
   bool onDragStart(TCard* card) override;
   bool onSingleTap(TCard* card) override;
   bool onDrop(CardList& cards, TCard* target) override;
@@ -36,10 +34,11 @@ class KlondikeBase : public TableauBase {
   virtual void setAlignmentTableNo(TCard* card);
 
  protected:
+  // ---- Saved game (KlondikeBaseSave.cpp) ----
+  void saveTableau(engine::VarMap& map) override;
+  bool readSavedTableau(const engine::VarMap& map, SavedTableau& out) override;
+  /// The previous score, the stock counter and the no-redeal face.
+  void afterRestore(const SavedTableau& table) override;
   /// The redeal count a saved game may hold for this kind.
   virtual bool isPossibleRedealCount(int redeals) const;
-
- private:
-  /// Reads and checks the saved piles without touching the table; false (refused) when impossible.
-  bool readSavedTable(const engine::VarMap& map, SavedTableau& out, int& savedPrevScore);
 };

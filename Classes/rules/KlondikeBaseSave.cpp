@@ -1,7 +1,5 @@
-// KlondikeBase: its piles in the saved game, and the checks that a saved game describes a possible
-// table before anything of it is applied.
+// KlondikeBase: its keys in the saved game, and the checks that they describe a possible table.
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/KlondikeBase.h"
 
 namespace {
@@ -15,38 +13,17 @@ constexpr const char* kRestLeftover = "restLeftover";
 
 }  // namespace
 
-void KlondikeBase::saveGame(engine::VarMap& map) {
-  if (!inPlay()) return;
-  const std::size_t before = map.size();
-  CardGame::saveGame(map);
-  if (map.size() == before) return;  // the common part declined to save
+void KlondikeBase::saveTableau(engine::VarMap& map) {
   map[kPrevScore] = prevScore;
   map[kShuffle] = TCard::toValueVector(shuffleLists);
   map[kAlignment] = TCard::toValueVector(alignmentLists);
   map[kLeftover] = TCard::toValueVector(leftoverCards);
   map[kLeftoverOpen] = TCard::toValueVector(leftoverOpenCards);
   map[kRestLeftover] = restLeftover;
-  if (SolitaireOptions::getInstance()->enableUndo) mUndoManager.save(map);
 }
 
-void KlondikeBase::restoreGame(const engine::VarMap& map) {
-  if (map.empty()) return;
-  // Everything is read and checked aside first: a refused saved game leaves the fresh deal as it is.
-  SavedCommon common;
-  SavedTableau table;
-  int savedPrevScore = 0;
-  MyUndoManager history;
-  if (!readSavedCommon(map, common) || !readSavedTable(map, table, savedPrevScore)) return;
-  const bool withUndo = SolitaireOptions::getInstance()->enableUndo;
-  if (withUndo && !readUndoHistory(map, history)) {
-    refuseRestore("Klondike: the undo history does not fit the game");
-    return;
-  }
-  applySavedCommon(common);
-  placeSavedTableau(table);
-  prevScore = savedPrevScore;
-  if (withUndo) mUndoManager.swap(history);
-  initPointCards();
+void KlondikeBase::afterRestore(const SavedTableau& table) {
+  prevScore = table.prevScore;
   updateStockInfo();
   if (restLeftover == 0 && !leftoverCards.empty() && leftoverCards.front()->type < 0)
     leftoverCards.front()->toNone();
@@ -56,7 +33,7 @@ bool KlondikeBase::isPossibleRedealCount(int redeals) const {
   return redeals >= -1;
 }
 
-bool KlondikeBase::readSavedTable(const engine::VarMap& map, SavedTableau& out, int& savedPrevScore) {
+bool KlondikeBase::readSavedTableau(const engine::VarMap& map, SavedTableau& out) {
   const engine::Var& rest = MyHelpers::getValue(map, kRestLeftover);
   const engine::Var& prev = MyHelpers::getValue(map, kPrevScore);
   if (rest.type() != engine::Var::Type::Int || !(prev.isNull() || prev.type() == engine::Var::Type::Int)) {
@@ -80,6 +57,6 @@ bool KlondikeBase::readSavedTable(const engine::VarMap& map, SavedTableau& out, 
     refuseRestore("Klondike: the saved piles do not form a possible table");
     return false;
   }
-  savedPrevScore = prev.asInt();
+  out.prevScore = prev.asInt();
   return true;
 }

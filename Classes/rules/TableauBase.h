@@ -13,6 +13,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "Classes/cardgame/CardGame.h"
@@ -26,6 +27,11 @@ class TableauBase : public CardGame {
 
   // ---- CardGame operations, in slot order ----
   void startGame() override;
+  /// The common keys, then the variant's piles (saveTableau), then the undo history when undo is on.
+  void saveGame(engine::VarMap& map) override;
+  /// Reads and checks everything aside first (the common keys, readSavedTableau, the history) and
+  /// changes the game only once all of it passed; a refused save leaves the fresh deal as it is.
+  void restoreGame(const engine::VarMap& map) override;
   CardList findDragCardArray(float x, float y) override;
   TCard* findDropCard(TCard* card, float x, float y) override;
   CardList toHighlight(TCard* card, bool on, bool wholePile) override;
@@ -160,6 +166,8 @@ class TableauBase : public CardGame {
   static TableauPile pileOf(const CardList& cards);
   /// Index of the first real card of a pile: 1 behind a base card, else 0.
   static int firstRealIndex(const CardList& cards);
+  /// The pile holds no real card (only its base card, or nothing).
+  static bool holdsNoCard(const CardList& cards) { return int(cards.size()) <= firstRealIndex(cards); }
   /// The pile's card at a position among its real cards (-1: its base card), or null.
   static TCard* entryOf(const CardList& cards, int position);
 
@@ -192,6 +200,15 @@ class TableauBase : public CardGame {
   /// Every column card at its place (the base card and the first card at row 0) and every
   /// foundation card on its foundation, each pile drawn in list order.
   void placeColumnsAndFoundations();
+  /// Acts on the end test after a move: looks for a dead end while cards are to be sorted, clears
+  /// the game when every card is home, starts the automatic finish once only the sorting is left.
+  /// Answers `whenFinishing` in the last case, false while playing, true when cleared.
+  bool answerEnd(TableauRules::End end, bool whenFinishing);
+  /// The columns a tap-to-move scan visits: from the one after `source` (-1: from column 0),
+  /// cyclically, leaving out the source.
+  std::vector<int> columnsAfter(int source) const;
+  /// The top entry of the last pile, going back to the first, that `take` accepts; null when none.
+  static TCard* topFromLast(const std::vector<CardList>& piles, const std::function<bool(TCard*)>& take);
   /// Acts on a dead-end search: a hint search reports its hints; otherwise the first card the
   /// game may send up by itself goes. Answers whether no move is left.
   bool answerSearch(const TableauRules::SearchResult& result);
@@ -211,8 +228,16 @@ class TableauBase : public CardGame {
     SavedPile stock;  ///< without its base card
     SavedPile waste;
     int redeals = -1;
+    int prevScore = 0;
     std::deque<engine::VarList> records;  ///< the card records the piles point into
   };
+  /// The variant's keys of the saved game.
+  virtual void saveTableau(engine::VarMap& map) = 0;
+  /// Reads and checks the variant's saved piles without touching the table; false (the save
+  /// refused, with the reason logged) when they are missing or impossible.
+  virtual bool readSavedTableau(const engine::VarMap& map, SavedTableau& out) = 0;
+  /// The variant's own state after a restore, once every card is laid out; nothing here.
+  virtual void afterRestore(const SavedTableau& table);
   /// Reads a stored list of `count` pile lists into piles, taking the cards out of `working`;
   /// false when it is not such a list, a pile lacks its base record, or a record names no card of
   /// the game or one already placed.
@@ -226,7 +251,7 @@ class TableauBase : public CardGame {
   /// from the ace; the stock face down, the waste face up; at most one card in a free cell.
   bool isPossibleTableau(const SavedTableau& table) const;
   /// Gives the columns, foundations, stock and waste the read cards (each keeps its base card).
-  void placeSavedTableau(const SavedTableau& table);
+  virtual void placeSavedTableau(const SavedTableau& table);
 
  private:
   /// The re-lay of one column: moved cards and their new points (at once when not collecting).

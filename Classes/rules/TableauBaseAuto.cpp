@@ -130,6 +130,22 @@ bool TableauBase::isGameOverForKondike() {
       snapshot(), hintSearch ? TableauRules::Search::Hints : TableauRules::Search::DeadEnd));
 }
 
+bool TableauBase::answerEnd(TableauRules::End end, bool whenFinishing) {
+  switch (end) {
+    case TableauRules::End::Playing:
+      gameOverCheck();
+      return false;
+    case TableauRules::End::Cleared:
+      clearGame();
+      return true;
+    case TableauRules::End::Finish:
+      if (noAutoClear()) return false;
+      if (!autoCompleting) autoOpenAll();
+      return whenFinishing;
+  }
+  return false;
+}
+
 bool TableauBase::answerSearch(const TableauRules::SearchResult& r) {
   if (hintSearch) {
     for (const TableauRules::Hint& h : r.hints)

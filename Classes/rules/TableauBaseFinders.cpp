@@ -1,7 +1,16 @@
 // TableauBase: which cards a touch picks up, where a dragged run may land, and what a tap hits.
+#include <vector>
+
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/TableauBase.h"
 #include "Classes/rules/TableauGeometry.h"
+
+TCard* TableauBase::topFromLast(const std::vector<CardList>& piles, const std::function<bool(TCard*)>& take) {
+  for (auto pile = piles.rbegin(); pile != piles.rend(); ++pile) {
+    if (!pile->empty() && take(pile->back())) return pile->back();
+  }
+  return nullptr;
+}
 
 bool TableauBase::isHit(TCard* card, float x, float y) {
   return card->isVisible() && card->touchable && card->isOpen() && card->type >= 0 && card->contains(x, y);
@@ -34,12 +43,9 @@ CardList TableauBase::findDragCardArray(float x, float y) {
     }
   }
   if (canDragAlignment()) {
-    for (int f = int(alignmentLists.size()) - 1; f >= 0; --f) {
-      const CardList& pile = alignmentLists[std::size_t(f)];
-      if (pile.empty()) continue;
-      TCard* top = pile.back();
-      if (top->isVisible() && top->contains(x, y)) return {top};
-    }
+    TCard* top =
+        topFromLast(alignmentLists, [x, y](TCard* c) { return c->isVisible() && c->contains(x, y); });
+    if (top != nullptr) return {top};
   }
   // A game without a waste has nothing more to offer.
   if (!leftoverOpenCards.empty() && leftoverOpenCards.back()->contains(x, y))
@@ -48,12 +54,9 @@ CardList TableauBase::findDragCardArray(float x, float y) {
 }
 
 TCard* TableauBase::findDropCard(TCard* dragged, float x, float y) {
-  for (int f = int(alignmentLists.size()) - 1; f >= 0; --f) {
-    const CardList& pile = alignmentLists[std::size_t(f)];
-    if (pile.empty()) continue;
-    TCard* top = pile.back();
-    if (top != dragged && canDropCard(top) && top->contains(x, y)) return top;
-  }
+  TCard* home = topFromLast(alignmentLists,
+                            [&](TCard* c) { return c != dragged && canDropCard(c) && c->contains(x, y); });
+  if (home != nullptr) return home;
   const int ch = TableauGeometry::cardHeight(TCard::mStandardWidth);
   for (int c = int(shuffleLists.size()) - 1; c >= 0; --c) {
     if (dragged != nullptr && dragged->getListType() == LISTTYPE_SHUFFLE && dragged->getListIndex() == c)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/TableauBase.h"
 
 namespace {
@@ -45,6 +46,35 @@ void trimToBase(CardList& pile) {
 }
 
 }  // namespace
+
+void TableauBase::saveGame(engine::VarMap& map) {
+  if (!inPlay()) return;
+  const std::size_t before = map.size();
+  CardGame::saveGame(map);
+  if (map.size() == before) return;  // the common part declined to save
+  saveTableau(map);
+  if (SolitaireOptions::getInstance()->enableUndo) mUndoManager.save(map);
+}
+
+void TableauBase::restoreGame(const engine::VarMap& map) {
+  if (map.empty()) return;
+  SavedCommon common;
+  SavedTableau table;
+  MyUndoManager history;
+  if (!readSavedCommon(map, common) || !readSavedTableau(map, table)) return;
+  const bool withUndo = SolitaireOptions::getInstance()->enableUndo;
+  if (withUndo && !readUndoHistory(map, history)) {
+    refuseRestore("the undo history does not fit the game");
+    return;
+  }
+  applySavedCommon(common);
+  placeSavedTableau(table);
+  if (withUndo) mUndoManager.swap(history);
+  initPointCards();
+  afterRestore(table);
+}
+
+void TableauBase::afterRestore(const SavedTableau&) {}
 
 bool TableauBase::readSavedPile(const engine::Var& stored, BaseRecord base, CardList& working,
                                 SavedPile& pile, SavedTableau& table) {

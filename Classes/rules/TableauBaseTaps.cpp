@@ -68,18 +68,24 @@ bool TableauBase::moveToNext(CardList& cards, int source, bool toEmpty) {
   return moveToNext(cards, source, toEmpty, false);
 }
 
-bool TableauBase::moveToNext(CardList& cards, int source, bool toEmpty, bool sameSuit) {
-  if (cards.empty()) return false;
+std::vector<int> TableauBase::columnsAfter(int source) const {
   const int n = int(shuffleLists.size());
   const int start = source < 0 ? 0 : source + 1;
-  // Cyclically from the column after the source: the order is the tie-break.
+  std::vector<int> order;
   for (int k = 0; k < n; ++k) {
     const int c = (start + k) % n;
-    if (c == source) break;
+    if (c != source) order.push_back(c);
+  }
+  return order;
+}
+
+bool TableauBase::moveToNext(CardList& cards, int source, bool toEmpty, bool sameSuit) {
+  if (cards.empty()) return false;
+  // Cyclically from the column after the source: the order is the tie-break.
+  for (const int c : columnsAfter(source)) {
     const CardList& pile = shuffleLists[std::size_t(c)];
-    if (pile.empty()) continue;
-    const bool empty = int(pile.size()) <= firstRealIndex(pile);
-    if (empty && !toEmpty) continue;
+    const bool empty = holdsNoCard(pile);
+    if (pile.empty() || (empty && !toEmpty)) continue;
     TCard* target = pile.back();
     if (sameSuit && (empty || target->type != cards[0]->type)) continue;
     if (moveToShuffle(cards, target)) return true;

@@ -21,8 +21,19 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/storage/Plist.h"
+#include "engine/storage/VarFile.h"
 
 namespace livetable {
+
+void spoilPileChanges(engine::VarMap& saved, int listType, int listIndex) {
+  for (engine::Var& unit : saved["undo"].list()) {
+    for (engine::Var& item : unit.map()["items"].list()) {
+      if (item.map()["moveType"].asInt() != CardGame::MOVE_TYPE_TYPE) continue;
+      item.map()["value1"] = listType;
+      item.map()["value2"] = listIndex;
+    }
+  }
+}
 
 namespace {
 
@@ -219,6 +230,20 @@ void LiveTableTest::finish() {
 
 void LiveTableTest::settle(float seconds) {
   for (float t = 0; t < seconds; t += 0.05f) engine::Runtime::instance().step(0.05f);
+}
+
+std::vector<AutoPlayManager::PlayItem> LiveTableTest::moves(const std::string& text) {
+  AutoPlayManager m;
+  EXPECT_TRUE(m.load(text)) << text;
+  return m.playItems;
+}
+
+engine::VarMap LiveTableTest::throughFile(const engine::VarMap& saved) {
+  const std::string path = folder.file("writable/savegame.pfile");
+  EXPECT_TRUE(engine::VarFile::write(saved, path));
+  engine::VarMap read = engine::VarFile::read(path);
+  EXPECT_EQ(read, saved);
+  return read;
 }
 
 engine::Image* LiveTableTest::picture(const std::string& name) {

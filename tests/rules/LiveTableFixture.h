@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "Classes/cardgame/AutoPlayManager.h"
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/controller/GameLogic.h"
 #include "engine/base/Geometry.h"
@@ -19,6 +21,29 @@ class Image;
 }  // namespace engine
 
 namespace livetable {
+
+/// One card's place on the table, for comparing whole tables.
+struct CardPlace {
+  int key = 0;
+  int listType = 0;
+  int listIndex = 0;
+  int value1 = 0;
+  bool open = false;
+  bool touchable = false;
+  int pilePosition = 0;  ///< position in its pile
+  friend bool operator==(const CardPlace&, const CardPlace&) = default;
+};
+
+/// The whole table as values.
+struct TableState {
+  std::vector<CardPlace> cards;  ///< by key
+  int restLeftover = 0;
+  int score = 0;
+  friend bool operator==(const TableState&, const TableState&) = default;
+};
+
+/// Points every pile-change record of a saved undo history at that pile.
+void spoilPileChanges(engine::VarMap& saved, int listType, int listIndex);
 
 class LiveTableTest : public ::testing::Test {
  protected:
@@ -40,6 +65,11 @@ class LiveTableTest : public ::testing::Test {
   void finish();
   /// Frames of the manual clock, enough for every move animation to end.
   void settle(float seconds = 0.6f);
+  /// The moves of a move list's text.
+  static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
+  /// The saved game written to the play screen's file in the writable folder and read back; the
+  /// test fails unless it reads back the same.
+  engine::VarMap throughFile(const engine::VarMap& saved);
   /// Renders the play area over a table-green background into a PNG file of that name (in the
   /// folder named by SOLITAIRE_PICTURES when set, else the test's own) and decodes it again.
   engine::Image* picture(const std::string& name);

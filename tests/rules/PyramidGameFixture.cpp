@@ -163,12 +163,6 @@ TableState PyramidGameTest::state() const {
   return s;
 }
 
-std::vector<AutoPlayManager::PlayItem> PyramidGameTest::moves(const std::string& text) {
-  AutoPlayManager m;
-  EXPECT_TRUE(m.load(text)) << text;
-  return m.playItems;
-}
-
 std::string PyramidGameTest::dealWith(const std::map<int, std::string>& placed) {
   const char ranks[] = "123456789ABCD";
   std::vector<std::string> rest;

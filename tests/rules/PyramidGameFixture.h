@@ -17,25 +17,8 @@ namespace pyramid_test {
 
 using play_test::DealtPyramid;
 
-/// One card's place on the table, for comparing whole tables.
-struct CardPlace {
-  int key = 0;
-  int listType = 0;
-  int listIndex = 0;
-  int value1 = 0;
-  bool open = false;
-  bool touchable = false;
-  int pilePosition = 0;  ///< position in its pile (the pyramid is compared by row and column)
-  friend bool operator==(const CardPlace&, const CardPlace&) = default;
-};
-
-/// The whole table as values.
-struct TableState {
-  std::vector<CardPlace> cards;  ///< by key
-  int restLeftover = 0;
-  int score = 0;
-  friend bool operator==(const TableState&, const TableState&) = default;
-};
+using livetable::CardPlace;
+using livetable::TableState;
 
 /// How the driver treats the stock draws of a move list.
 enum class StockDraws {
@@ -89,7 +72,6 @@ class PyramidGameTest : public livetable::LiveTableTest {
   /// it straight after the deal, before anything moves.
   CardList dealOrder() const;
   TableState state() const;
-  static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
   Pyramid* game = nullptr;
   StockDraws stockDraws = StockDraws::AsWritten;
   int skippedDraws = 0;  ///< draws of the list that the game had already made by itself

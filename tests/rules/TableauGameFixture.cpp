@@ -258,18 +258,12 @@ TableState TableauGameTest::state() const {
   for (TCard* c : game->allCards) {
     const CardList& p = pile(c->getListType(), c->getListIndex());
     const int at = int(std::find(p.begin(), p.end(), c) - p.begin());
-    s.cards.push_back(
-        {c->key, c->getListType(), c->getListIndex(), at, c->isOpen(), c->isOpen() && c->touchable});
+    s.cards.push_back({c->key, c->getListType(), c->getListIndex(), c->getValue1(), c->isOpen(),
+                       c->isOpen() && c->touchable, at});
   }
   std::sort(s.cards.begin(), s.cards.end(),
             [](const CardPlace& a, const CardPlace& b) { return a.key < b.key; });
   return s;
-}
-
-std::vector<AutoPlayManager::PlayItem> TableauGameTest::moves(const std::string& text) {
-  AutoPlayManager m;
-  EXPECT_TRUE(m.load(text)) << text;
-  return m.playItems;
 }
 
 }  // namespace tableau_test

@@ -20,24 +20,8 @@ namespace tableau_test {
 using DealtKlondike = play_test::Dealt<Klondike>;
 using DealtFreecell = play_test::Dealt<Freecell>;
 
-/// One card's place on the table, for comparing whole tables.
-struct CardPlace {
-  int key = 0;
-  int listType = 0;
-  int listIndex = 0;
-  int pilePosition = 0;
-  bool open = false;
-  bool touchable = false;  ///< kept for face-up cards only: a face-down card is never picked up
-  friend bool operator==(const CardPlace&, const CardPlace&) = default;
-};
-
-/// The whole table as values.
-struct TableState {
-  std::vector<CardPlace> cards;  ///< by key
-  int restLeftover = 0;
-  int score = 0;
-  friend bool operator==(const TableState&, const TableState&) = default;
-};
+using livetable::CardPlace;
+using livetable::TableState;
 
 /// A small table to lay on a dealt game, written as text (see TableauTableBuilder.h): the cards it
 /// does not name are taken off the table.
@@ -105,8 +89,9 @@ class TableauGameTest : public livetable::LiveTableTest {
   std::size_t playUntilFinish(const std::vector<AutoPlayManager::PlayItem>& items, std::size_t first,
                               std::size_t last);
 
+  /// The table as values; a card's touchable flag counts only while it is face up (a face-down
+  /// card is never picked up).
   TableState state() const;
-  static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
 
   TableauBase* game = nullptr;
   AutoMoves autoMoves = AutoMoves::AsWritten;

@@ -6,15 +6,17 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/controller/GameKinds.h"
-#include "engine/storage/VarFile.h"
 #include "rules/StoredDeals.h"
 #include "rules/TableauGameFixture.h"
 
 namespace tableau_test {
 namespace {
+
+using livetable::spoilPileChanges;
 
 constexpr unsigned kSeed = 11;
 
@@ -50,10 +52,8 @@ TEST_P(TableauSaveTest, AMidGameSaveRestoresIntoAFreshGameAndPlaysOn) {
   const TableState before = state();
   const engine::VarList history = CardGame::mUndoManager.toValueList();
   const int moveCount = game->cardMoveCount;
-  const std::string path = folder.file("writable/savegame.pfile");
-  ASSERT_TRUE(engine::VarFile::write(saved, path));
-  const engine::VarMap read = engine::VarFile::read(path);
-  ASSERT_EQ(read, saved);
+  const engine::VarMap read = throughFile(saved);
+  ASSERT_FALSE(HasFailure());
 
   start(GetParam(), row.cards, &read);
   EXPECT_FALSE(game->restoreRefused);
@@ -80,19 +80,18 @@ TEST_P(TableauSaveTest, AMidGameSaveRestoresIntoAFreshGameAndPlaysOn) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TableauSaveTest, ::testing::Values(0, 1, 113, 4));
 
-// Points every pile-change record of a saved undo history at that pile.
-void spoilPileChanges(engine::VarMap& m, int listType, int listIndex) {
-  for (engine::Var& unit : m["undo"].list()) {
-    for (engine::Var& item : unit.map()["items"].list()) {
-      if (item.map()["moveType"].asInt() != CardGame::MOVE_TYPE_TYPE) continue;
-      item.map()["value1"] = listType;
-      item.map()["value2"] = listIndex;
-    }
-  }
-}
-
 engine::VarList& pileList(engine::VarMap& m, const char* key, std::size_t pile) {
   return m[key].list().at(pile).list();
+}
+
+// Moves the top record of one stored pile onto another, with the new pile's list fields.
+void moveTopRecord(engine::VarMap& m, const char* fromKey, std::size_t from, const char* toKey,
+                   std::size_t to, int listType) {
+  engine::VarMap card = pileList(m, fromKey, from).back().map();
+  pileList(m, fromKey, from).pop_back();
+  card["listType"] = listType;
+  card["listIndex"] = int(to);
+  pileList(m, toKey, to).emplace_back(std::move(card));
 }
 
 struct Spoil {
@@ -164,13 +163,7 @@ TEST_F(DamagedSaveTest, KlondikeRefusesADamagedSaveWhole) {
       {"a face-up card in the stock", [](auto& m) { m["leftover"].list().back().map()["open"] = true; }},
       {"a face-down waste card", [](auto& m) { m["leftoverOpen"].list().back().map()["open"] = false; }},
       {"a foundation not built from the ace",
-       [](auto& m) {
-         engine::VarMap card = pileList(m, "shuffle", 6).back().map();
-         pileList(m, "shuffle", 6).pop_back();
-         card["listType"] = 1;
-         card["listIndex"] = 0;
-         pileList(m, "alignment", 0).push_back(engine::Var(card));
-       }},
+       [](auto& m) { moveTopRecord(m, "shuffle", 6, "alignment", 0, 1); }},
       {"a mistyped score", [](auto& m) { m["score"] = "many"; }},
       {"a history moving a card to a pile kind Klondike has not", [](auto& m) { spoilPileChanges(m, 4, 0); }},
       {"a history moving a card to an eighth column", [](auto& m) { spoilPileChanges(m, 0, 7); }},
@@ -182,14 +175,7 @@ TEST_F(DamagedSaveTest, FreecellRefusesADamagedSaveWhole) {
   const std::vector<Spoil> spoils = {
       {"no free cells", [](auto& m) { m.erase("freecell"); }},
       {"five free cells", [](auto& m) { m["freecell"].list().push_back(m["freecell"].list().back()); }},
-      {"two cards in a free cell",
-       [](auto& m) {
-         engine::VarMap card = pileList(m, "shuffle", 7).back().map();
-         pileList(m, "shuffle", 7).pop_back();
-         card["listType"] = 4;
-         card["listIndex"] = 0;
-         pileList(m, "freecell", 0).push_back(engine::Var(card));
-       }},
+      {"two cards in a free cell", [](auto& m) { moveTopRecord(m, "shuffle", 7, "freecell", 0, 4); }},
       {"a face-down free-cell card",
        [](auto& m) { pileList(m, "freecell", 1).back().map()["open"] = false; }},
       {"a free-cell card marked as a column card",
