@@ -26,19 +26,8 @@ void FreecellBase::startGame() {
   addScore(0);
 }
 
-void FreecellBase::addScore(int points) {
-  if (scoreDisplay.mode == 0) return;
-  addUndoItemScoreAdd(points);
-  scorePoint += points;
-  scoreDisplay.setScorePoint(scorePoint);
-}
-
 bool FreecellBase::moveToAlignment(TCard* card, int foundationIndex, bool sound) {
-  // The points come before the move, whose own end test may end the game and count its score.
-  const int n = card != nullptr && card->isOpen() ? findDropAlignmentIndex(card, foundationIndex) : -1;
-  if (n < 0 || n >= alignmentCount) return false;
-  if (card->getListType() != LISTTYPE_ALIGNMENT) addScore(10);
-  return TableauBase::moveToAlignment(card, foundationIndex, sound);
+  return scoredMoveToAlignment(card, foundationIndex, sound, 10);
 }
 
 // ---- Geometry ----

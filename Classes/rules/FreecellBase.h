@@ -15,7 +15,6 @@ class FreecellBase : public TableauBase {
 
   // ---- CardGame operations, in slot order ----
   void startGame() override;
-  void addScore(int points) override;
   TypesLists createTypesLists() override;
   engine::Vec2 getPointTypes(TCard* card, int listType, int listIndex, int position) override;
   void preAutoMoveTo(CardList& cards, const PlayItem& item) override;

@@ -93,11 +93,7 @@ bool Klondike::isMoveToShuffle(TCard* card, TCard* target) {
 // ---- Scoring ----
 
 bool Klondike::moveToAlignment(TCard* card, int foundationIndex, bool sound) {
-  // The points come before the move, whose own end test may end the game and count its score.
-  const int n = card != nullptr && card->isOpen() ? findDropAlignmentIndex(card, foundationIndex) : -1;
-  if (n < 0 || n >= alignmentCount) return false;
-  if (card->getListType() != LISTTYPE_ALIGNMENT) addScore(10);
-  return KlondikeBase::moveToAlignment(card, foundationIndex, sound);
+  return scoredMoveToAlignment(card, foundationIndex, sound, 10);
 }
 
 void Klondike::preStockToShuffle(TCard*) {
@@ -112,13 +108,6 @@ void Klondike::openCard(TCard* card) {
   const bool scores = !card->isOpen() && card->getListType() == LISTTYPE_SHUFFLE;
   card->toOpen();
   if (scores) addScore(5);
-}
-
-void Klondike::addScore(int points) {
-  if (scoreDisplay.mode == 0) return;
-  addUndoItemScoreAdd(points);
-  scorePoint += points;
-  scoreDisplay.setScorePoint(scorePoint);
 }
 
 // ---- End tests ----

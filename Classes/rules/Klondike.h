@@ -27,7 +27,6 @@ class Klondike : public KlondikeBase {
   float getLeftoverOpenDx(int n, int j) override;
   int getNumLeftoverOpenDisplay() override;
   bool clearCheck() override;
-  void addScore(int points) override;
   bool isGameOver() override;
 
   // ---- TableauBase operations ----

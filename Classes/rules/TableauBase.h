@@ -41,6 +41,9 @@ class TableauBase : public CardGame {
   CardList findZoomCardArray(float x, float y) override;
   void onLongPress(TCard* card) override;
   int adjustCardSizeAspect(int width, int screenWidth, int screenHeight, float factor) override;
+  /// Adds the points (recorded for undo) and shows them; unlike the common addScore it leaves the
+  /// clock display for its next tick. Nothing while the game keeps no score.
+  void addScore(int points) override;
   engine::Vec2 getPointLeftoverOpen(TCard* card, int n, int j) override;
   void moveCurrent(TCard* card, int listType, int listIndex, bool touchable) override;
   TypesLists createTypesLists() override;
@@ -200,6 +203,9 @@ class TableauBase : public CardGame {
   /// Every column card at its place (the base card and the first card at row 0) and every
   /// foundation card on its foundation, each pile drawn in list order.
   void placeColumnsAndFoundations();
+  /// moveToAlignment with the points for a card that did not come from a foundation, counted before
+  /// the move: the move's own end test may end the game and take its score.
+  bool scoredMoveToAlignment(TCard* card, int foundation, bool sound, int points);
   /// Acts on the end test after a move: looks for a dead end while cards are to be sorted, clears
   /// the game when every card is home, starts the automatic finish once only the sorting is left.
   /// Answers `whenFinishing` in the last case, false while playing, true when cleared.

@@ -71,6 +71,13 @@ CardList TableauBase::moveToShuffleAdd(CardList& cards, PointList&) {
   return cards;
 }
 
+void TableauBase::addScore(int points) {
+  if (scoreDisplay.mode == 0) return;
+  addUndoItemScoreAdd(points);
+  scorePoint += points;
+  scoreDisplay.setScorePoint(scorePoint);
+}
+
 void TableauBase::preAlignmentToShuffle(TCard*) {
   if (scoreDisplay.mode == 1) addScore(-10);
 }
@@ -242,6 +249,13 @@ bool TableauBase::moveToAlignment(TCard* card, int foundationIndex, bool sound) 
   });
   CardGame::afterMoveCard();
   return true;
+}
+
+bool TableauBase::scoredMoveToAlignment(TCard* card, int foundationIndex, bool sound, int points) {
+  const int n = card != nullptr && card->isOpen() ? findDropAlignmentIndex(card, foundationIndex) : -1;
+  if (n < 0 || n >= alignmentCount) return false;
+  if (card->getListType() != LISTTYPE_ALIGNMENT) addScore(points);
+  return TableauBase::moveToAlignment(card, foundationIndex, sound);
 }
 
 void TableauBase::afterAlignmentAnimation(TCard* card, int from, int n, engine::Vec2 point,

@@ -99,6 +99,19 @@ struct Spoil {
   std::function<void(engine::VarMap&)> spoil;
 };
 
+TEST_F(TableauGameTest, ASaveBeforeTheFirstMoveHoldsAScoreOfZero) {
+  for (const int kind : {0, 113, 4}) {
+    SCOPED_TRACE(kind);
+    start(kind, orderedDeal(Solitaire::GameKinds::find(kind)->decks));
+    engine::VarMap saved;
+    game->saveGame(saved);
+    EXPECT_EQ(saved["score"], engine::Var(0));
+    start(kind, orderedDeal(Solitaire::GameKinds::find(kind)->decks), &saved);
+    EXPECT_FALSE(game->restoreRefused);
+    EXPECT_EQ(game->scoreDisplay.score, 0);
+  }
+}
+
 class DamagedSaveTest : public TableauGameTest {
  protected:
   // A short game of the kind, saved; then each damaged copy restored into a fresh deal.

@@ -49,6 +49,8 @@ TEST_P(StoredSolutionTest, PlaysToTheClearAndUndoesBackToTheDeal) {
   EXPECT_TRUE(game->cleared);
   EXPECT_TRUE(logic->mClearedResult);
   EXPECT_EQ(homeCards(), game->allCards.size());
+  // The last card's points and the clear bonus are in the score the game ended with.
+  EXPECT_EQ(logic->mScorePoint, game->scorePoint);
   if (mode == AutoMoves::GameMakesThem) {
     EXPECT_GT(skippedMoves, 0) << "the game made none of the list's automatic moves";
     return;
