@@ -13,9 +13,11 @@
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/AppliTopScene.h"
+#include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/InputRouter.h"
@@ -157,10 +159,9 @@ void Run::playEvent(const HostEvent& event) {
       return;
     case HostEvent::Kind::Back:
       note("back");
-      // The keyboard's road: the next frame gives it to the front-most layer that hears keys, which
-      // hands it to the one back-key delivery the Java side's export uses too.
-      engine::InputRouter::instance().keyPressed(engine::KeyCode::Back);
-      engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
+      // Between frames, on the game thread: the one back-key delivery the keyboard and the Java
+      // side's export use too.
+      MyHelpers::deliverBackKey();
       return;
     case HostEvent::Kind::Screenshot: {
       engine::Image* picture = shownPicture();
@@ -319,6 +320,9 @@ HostReport runHost(const HostOptions& o) {
   MyUserDefault::getInstance()->synchronize();
   engine::KeyValueStore::instance().flush();
   report.databaseCopied = std::filesystem::exists(DatabaseManager::writablePath(0));
+  // The pictures taken after the last frame (the screenshots) were autoreleased, and no frame
+  // drains them any more.
+  engine::ReleasePool::instance().drain();
   return report;
 }
 

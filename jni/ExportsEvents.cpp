@@ -4,10 +4,11 @@
 
 #include <string>
 
-#include "ExportSupport.h"
 #include "Classes/foundation/MyBaseScene.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/screens/PlayScene.h"
+#include "ExportSupport.h"
 #include "engine/base/Object.h"
 #include "engine/core/GameThread.h"
 #include "engine/jni/Jni.h"
@@ -22,13 +23,18 @@ void tellTopScreen(GameView change) {
   engine::Ref<MyBaseScene> top(MyOSService::topScreenLayer());
   if (!top) return;
   switch (change) {
-    case GameView::Activated: top->onGameViewActivated(); return;
-    case GameView::Deactivated: top->onGameViewDeactivated(); return;
+    case GameView::Activated:
+      top->onGameViewActivated();
+      return;
+    case GameView::Deactivated:
+      top->onGameViewDeactivated();
+      return;
   }
 }
 
 void handOver(const char* exportName, PlatformEvent event) {
-  exports::shieldedVoid(exportName, [&] { GameThread::runOrPost([event] { MyOSService::notifyPlatformEvent(event); }); });
+  exports::shieldedVoid(exportName,
+                        [&] { GameThread::runOrPost([event] { MyOSService::notifyPlatformEvent(event); }); });
 }
 
 }  // namespace
@@ -40,7 +46,7 @@ JNIEXPORT void JNICALL Java_jp_co_tarvello_util_AdServiceHelpers_stopBGM(JNIEnv*
 }
 
 JNIEXPORT jboolean JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_onBackKeyDown(JNIEnv*, jclass) {
-  exports::shieldedVoid("onBackKeyDown", [] { GameThread::post([] { MyOSService::routeBackKey(); }); });
+  exports::shieldedVoid("onBackKeyDown", [] { GameThread::post([] { MyHelpers::deliverBackKey(); }); });
   return JNI_TRUE;  // the key is always taken
 }
 
@@ -69,7 +75,8 @@ JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_openedURL(JNIEn
   });
 }
 
-JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_setUrlPlayStart(JNIEnv*, jclass, jboolean flag) {
+JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_setUrlPlayStart(JNIEnv*, jclass,
+                                                                                 jboolean flag) {
   exports::shieldedVoid("setUrlPlayStart", [&] {
     const bool fromLink = exports::readFlag(flag, "setUrlPlayStart");
     GameThread::runOrPost([fromLink] { MyOSService::setUrlPlayStart(fromLink); });

@@ -3,18 +3,15 @@
 #include "AppLifecycle.h"
 
 #include "Classes/foundation/AdService.h"
-#include "Classes/menus/CampaignScene.h"
 #include "Classes/foundation/Constant.h"
-#include "Classes/player/GameUser.h"
-#include "Classes/menus/HelpScene.h"
-#include "Classes/menus/InfoScene.h"
+#include "Classes/foundation/GoogleAnalyticsService.h"
 #include "Classes/foundation/MyBaseScene.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/Sound.h"
+#include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayResultScene.h"
 #include "Classes/screens/PlayScene.h"
-#include "Classes/screens/SelectDealScene.h"
-#include "Classes/foundation/Sound.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Node.h"
 
@@ -26,25 +23,13 @@ enum class OwnMusic { Yes, No };
 // Tells the screen that it is on top again: its analytics screen name, and for the play screen the
 // resumption of a game that is not paused.
 OwnMusic reportScreen(MyBaseScene* layer) {
-  if (auto* play = dynamic_cast<PlayScene*>(layer)) {
-    if (play->didActive()) play->onResumeScene();
-    PlayScene::sendScreenAnalyze();
-    return OwnMusic::Yes;
-  }
-  if (dynamic_cast<PlayResultScene*>(layer) != nullptr) {
-    PlayResultScene::sendScreenAnalyze();
-    return OwnMusic::Yes;
-  }
-  if (dynamic_cast<SelectDealScene*>(layer) != nullptr) {
-    SelectDealScene::sendScreenAnalyze();
-  } else if (auto* campaign = dynamic_cast<CampaignScene*>(layer)) {
-    campaign->sendScreenAnalyze();
-  } else if (auto* help = dynamic_cast<HelpScene*>(layer)) {
-    help->sendScreenAnalyze();
-  } else if (auto* info = dynamic_cast<InfoScene*>(layer)) {
-    info->sendScreenAnalyze();
-  }
-  return OwnMusic::No;
+  if (layer == nullptr) return OwnMusic::No;
+  auto* play = dynamic_cast<PlayScene*>(layer);
+  if (play != nullptr && play->didActive()) play->onResumeScene();
+  const std::string name = layer->analyticsScreenName();
+  if (!name.empty()) GoogleAnalyticsService::sendScreenName(name);
+  const bool ownMusic = play != nullptr || dynamic_cast<PlayResultScene*>(layer) != nullptr;
+  return ownMusic ? OwnMusic::Yes : OwnMusic::No;
 }
 
 AdService::MyInterstitialDelegate* interstitialDelegate() {
@@ -54,12 +39,16 @@ AdService::MyInterstitialDelegate* interstitialDelegate() {
 
 }  // namespace
 
-AppLifecycle::AppLifecycle() { connectPlatformEvents(); }
+AppLifecycle::AppLifecycle() {
+  connectPlatformEvents();
+}
 
 void AppLifecycle::connectPlatformEvents() {
   MyOSService::setPlatformEventHandler(PlatformEvent::StopMusic, [] { Sound::getInstance()->stopBGM(); });
-  MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialPresented, [] { afterInterstitialPresent(); });
-  MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialDismissed, [] { afterInterstitialDismiss(); });
+  MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialPresented,
+                                       [] { afterInterstitialPresent(); });
+  MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialDismissed,
+                                       [] { afterInterstitialDismiss(); });
 }
 
 void AppLifecycle::restoreApp() {

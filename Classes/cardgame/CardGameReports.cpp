@@ -2,9 +2,9 @@
 // reported to the game-data service, which counts per deal how many players played and cleared it.
 #include "CardGame.h"
 #include "Classes/foundation/Constant.h"
-#include "DatabaseManager.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
+#include "DatabaseManager.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ void postDealReport(int kind, int dealId, bool cleared) {
       {"access_key", Constant::WAPI::ACCESS_KEY},    {"game_data", MyHelpers::formatString("%d", serverId)},
       {"app_version", MyOSService::getAppVersion()},
   };
-  if (cleared) fields.emplace_back("cleared", "1");
+  // NOTE: braces, not emplace_back: clang 14 (the sanitizer builds) has no parenthesised aggregate init.
+  if (cleared) fields.push_back({"cleared", "1"});
   // The reply is not looked at and a failed report is not repeated.
   MyHelpers::postRequest(root + Constant::WAPI::WAPI_STORE_GAME_DATA, {}, fields,
                          MyHelpers::TextReply([](int, const std::string&) {}));

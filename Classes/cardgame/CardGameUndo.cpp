@@ -105,26 +105,28 @@ bool CardGame::undo() {
 }
 
 void CardGame::applyUndoItem(CardUndoItem* item, TCard* card) {
-  auto* normal = static_cast<CardUndoItemNormal*>(item);
-  auto* score = static_cast<CardUndoItemScore*>(item);
+  // A record is of the class its kind names (the score kinds CardUndoItemScore, every other kind
+  // CardUndoItemNormal), so each case casts to that class only.
+  const auto normal = [item] { return static_cast<const CardUndoItemNormal*>(item); };
+  const auto score = [item] { return static_cast<const CardUndoItemScore*>(item); };
   switch (item->moveType) {
     case MOVE_TYPE_OPEN:
     case MOVE_TYPE_CLOSE:
-      if (normal->value1 == 1) {
+      if (normal()->value1 == 1) {
         card->toOpen();
       } else {
         card->toClose();
       }
       break;
     case MOVE_TYPE_TYPE:
-      moveCurrent(card, normal->value1, normal->value2, normal->value3 == 1);
+      moveCurrent(card, normal()->value1, normal()->value2, normal()->value3 == 1);
       break;
     case MOVE_TYPE_VALUE1:
-      card->setValue1(normal->value1);
+      card->setValue1(normal()->value1);
       break;
     case MOVE_TYPE_COUNT: {
       const int old = restLeftover;
-      restLeftover = normal->value1;
+      restLeftover = normal()->value1;
       const bool crossesZero = !(old != 0 && restLeftover != 0);
       if (crossesZero && !leftoverCards.empty()) {
         if (restLeftover != 0) {
@@ -136,11 +138,11 @@ void CardGame::applyUndoItem(CardUndoItem* item, TCard* card) {
       break;
     }
     case MOVE_TYPE_SCORE:
-      scorePoint = score->score;
+      scorePoint = score()->score;
       updateTime();
       break;
     case MOVE_TYPE_SCORE_ADD:
-      scorePoint -= score->score;
+      scorePoint -= score()->score;
       updateTime();
       break;
     default:

@@ -3,7 +3,6 @@
 
 #include "Constant.h"
 #include "MyHelpers.h"
-#include "MyOSService.h"
 #include "Sound.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Clock.h"
@@ -24,7 +23,6 @@ bool MyBaseScene::init() {
     if (code == engine::KeyCode::Back) MyHelpers::deliverBackKey();
   };
   addListener(keys);
-  MyOSService::setBackKeyRouter(&MyHelpers::deliverBackKey);
   return true;
 }
 
@@ -106,11 +104,14 @@ void MyBaseScene::hideTopAndBottom(engine::Node* node, engine::Node* parent) {
   const engine::Size window = engine::Runtime::instance().windowSize();
   const engine::Size cover(window.width * 1.4f, window.height * 0.5f);
   const engine::Size frame = node->getBoundingBox().size;
-  const engine::Vec2 lowerLeft(node->getPositionX() - frame.width / 2, node->getPositionY() - frame.height / 2);
-  engine::SolidLayer* above = engine::SolidLayer::create(engine::Color4B(0, 0, 0, 255), cover.width, cover.height);
+  const engine::Vec2 lowerLeft(node->getPositionX() - frame.width / 2,
+                               node->getPositionY() - frame.height / 2);
+  engine::SolidLayer* above =
+      engine::SolidLayer::create(engine::Color4B(0, 0, 0, 255), cover.width, cover.height);
   above->setPosition(lowerLeft.x, lowerLeft.y + frame.height);
   parent->addChild(above);
-  engine::SolidLayer* below = engine::SolidLayer::create(engine::Color4B(0, 0, 0, 255), cover.width, cover.height);
+  engine::SolidLayer* below =
+      engine::SolidLayer::create(engine::Color4B(0, 0, 0, 255), cover.width, cover.height);
   below->setPosition(lowerLeft.x, lowerLeft.y - cover.height);
   parent->addChild(below);
 }

@@ -2,6 +2,8 @@
 // handles and the hooks through which the app and the native bridge reach the screen on top.
 #pragma once
 
+#include <string>
+
 #include "AdService.h"
 #include "engine/scene/Node.h"
 
@@ -38,6 +40,9 @@ class MyBaseScene : public engine::Layer {
   /// The back key, on the game thread: closes the popup on screen (by its own rule), or goes back
   /// one scene with the OK sound.
   virtual void onBackKey();
+  /// The analytics screen name this screen reports again when it is back on top (the app returned
+  /// to the foreground, a full-screen advert closed); empty, the default: it reports none.
+  virtual std::string analyticsScreenName() const { return {}; }
   /// True for a screen that shows a native view over the game view (no popup may go over it).
   virtual bool isExistNativeView() { return false; }
   /// Landscape support; never triggered in this app.

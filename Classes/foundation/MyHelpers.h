@@ -1,8 +1,6 @@
 // The game's toolkit: static helpers grouped by topic, each topic in its own MyHelpers<Topic>.cpp.
 #pragma once
 
-#include <picojson.h>
-
 #include <functional>
 #include <map>
 #include <string>
@@ -34,10 +32,14 @@ namespace engine {
 class Layer;
 }  // namespace engine
 
-// Used by the web-reply readers and the request forwarders.
+// Used by the web-reply readers and the request forwarders. NOTE: picojson is only declared here;
+// a file that calls the JSON helpers includes <picojson.h> itself.
 namespace engine {
 class JsonNode;
 }  // namespace engine
+namespace picojson {
+class value;
+}  // namespace picojson
 
 class MyHelpers {
  public:
@@ -118,7 +120,8 @@ class MyHelpers {
   /// Moves down every label under `node` whose font is in Constant::ADJUST_Y_FONTS (height x factor).
   static void adjustLabelPosition(engine::Node* node);
   /// The same with the given (font, factor) list.
-  static void adjustLabelPosition(engine::Node* node, const std::vector<std::pair<std::string, float>>& fonts);
+  static void adjustLabelPosition(engine::Node* node,
+                                  const std::vector<std::pair<std::string, float>>& fonts);
   /// Lays a multi-line label out as one label per line, `lineHeight` apart, hanging from the old top
   /// edge; the extra lines are new labels beside it in its parent. One line: nothing changes.
   static void changeLabelLineHeight(engine::TextLabel* label, float lineHeight);
@@ -141,7 +144,7 @@ class MyHelpers {
   /// the caller to run on `node` itself.
   static engine::IntervalAction* fadeOutChildren(engine::Node* node, float seconds);
 
-  // ---- Sprites, number rows and textures (MyHelpersSprites.cpp, MyHelpersNumbers.cpp, MyHelpersTextures.cpp) ----
+  // ---- Sprites, number rows and textures (MyHelpers{Sprites,Numbers,Textures}.cpp) ----
 
   /// The sprite sheet that is always loaded, again after every purge.
   static constexpr const char* kCommonSheet = "02_Common.plist";
@@ -161,7 +164,8 @@ class MyHelpers {
   /// Builds an empty row (count sprites on the pattern's 0, anchor (0, 0.5), children of parent),
   /// shows the number and centres the shown sprites on `centre`.
   static void applyNumberAndInitCenter(engine::Node* parent, engine::Vec2 centre, int count,
-                                       std::vector<engine::Sprite*>& sprites, int number, const std::string& pattern);
+                                       std::vector<engine::Sprite*>& sprites, int number,
+                                       const std::string& pattern);
   /// The same for a text.
   static void applyNumberAndInitCenter(engine::Node* parent, engine::Vec2 centre, int count,
                                        std::vector<engine::Sprite*>& sprites, const std::string& text,
@@ -187,7 +191,8 @@ class MyHelpers {
   /// Draws the sprite's current frame at its scale into a picture of its bounding-box size (whole
   /// points) and saves it without alpha as `fileName` (a plain ".png" name) in the writable folder,
   /// replacing the file whole or not at all. `callback` runs in a later frame; a failure is logged.
-  static void saveTextureFile(engine::Sprite* sprite, const std::string& fileName, SavedFileCallback callback);
+  static void saveTextureFile(engine::Sprite* sprite, const std::string& fileName,
+                              SavedFileCallback callback);
   /// (red, green, blue, alpha) of a 0xAARRGGBB colour.
   static engine::Color4B color2Color4B(unsigned int colour);
   /// (red, green, blue) of a 0xAARRGGBB colour.
@@ -249,6 +254,8 @@ class MyHelpers {
 
   // ---- JSON readers and the preference import (MyHelpersJson.cpp) ----
 
+  /// A JSON object as picojson holds it (picojson::object), spelled out so no <picojson.h> is needed.
+  using JsonObject = std::map<std::string, picojson::value>;
   /// The type the system keeps under a preference key; None: the system keeps nothing there.
   enum class PreferenceType { Unknown, Bool, Int, Float, Double, String, None };
   /// Which members a JSON import may write; the default writes every member with its own type.
@@ -267,13 +274,12 @@ class MyHelpers {
   /// Writes the members of the object into the preference store, in key order: bools, numbers (as
   /// ints, toward zero, clamped) and strings; other types are skipped. Without overwrite, keys the
   /// store already holds are left. Flushes at the end; answers how many members were written.
-  static int json2MyUserDefault(const picojson::object& object, bool overwrite);
+  static int json2MyUserDefault(const JsonObject& object, bool overwrite);
   /// The same, writing only what the rules allow; one log line names refused keys, never values.
-  static int json2MyUserDefault(const picojson::object& object, bool overwrite,
-                                const PreferenceImportRules& rules);
+  static int json2MyUserDefault(const JsonObject& object, bool overwrite, const PreferenceImportRules& rules);
   /// The object found along a "/"-separated path of object members; an empty object when any step
   /// is missing or not an object.
-  static picojson::object picojsonGetObject(const picojson::object& object, const std::string& path);
+  static JsonObject picojsonGetObject(const JsonObject& object, const std::string& path);
   /// The first child of that name that reads as an int (a number, or a string with a leading
   /// decimal int); the default when none does.
   static int Json_getInt(const engine::JsonNode* node, const std::string& name, int defaultValue);
@@ -312,7 +318,7 @@ class MyHelpers {
   static bool isReplySuccess(int status, const picojson::value& reply,
                              const std::vector<int>& acceptedRet = {});
 
-  // ---- Popup and toast queues, scene changes (MyHelpersPopups.cpp, MyHelpersToasts.cpp) ----
+  // ---- Popup and toast queues, scene changes, the back key (MyHelpers{Popups,Toasts,BackKey}.cpp) ----
 
   /// What the queues and the screen base need of the play screen, the player data and the menus,
   /// which are built on top of this toolkit. Each owner fills its entries while it lives; an empty
@@ -371,6 +377,9 @@ class MyHelpers {
   static void removePopupLayer(engine::Layer* popup);
   /// Drops, and releases, every queued entry whose parent is not null.
   static void cancelPopupLayer();
+  /// Drops, and releases, the popup's own entry, leaving the popup where it is: for a popup that
+  /// goes away with its scene, so the scene change does not carry it into the next one.
+  static void dropPopupLayer(engine::Layer* popup);
   /// True while the popup queue is not empty.
   static bool isPopuplayerDisplayed();
   /// The popup on screen (the queue's front), or null.
@@ -380,8 +389,10 @@ class MyHelpers {
   /// The scene change every screen uses: drops parent-bound popups and the toast on screen, and
   /// carries the other queued popups into the new scene one frame after it starts.
   static void replaceScene(engine::Scene* scene);
-  /// One back press, wherever it came from: to the front popup's own rule, else to the loading
-  /// overlay lying on top of the running scene, else to the screen of the running scene.
+  /// One back press, wherever it came from. Swallowed while a toast with its back-key block is on
+  /// screen; else to the front popup's own rule (the queue's, or one laid on the running scene
+  /// outside the queue when it lies over it), else to the loading overlay lying on top of the
+  /// running scene, else to the screen of the running scene. Other toasts never take it.
   static void deliverBackKey();
 
   /// A plain text toast, not queued (Toast::createToast()->show(parent, text, seconds)).
@@ -394,8 +405,8 @@ class MyHelpers {
                        bool bannerOffset);
   /// Shows a toast now, whatever the queue holds: slides the panel down from the top edge in 0.3 s,
   /// holds it, slides it back in 0.3 s, then shows the next queued toast.
-  static void toastTopForceImpl(engine::Node* parent, engine::Node* toastNode, engine::Node* panel, float seconds,
-                                bool bannerOffset);
+  static void toastTopForceImpl(engine::Node* parent, engine::Node* toastNode, engine::Node* panel,
+                                float seconds, bool bannerOffset);
   /// Empties the toast queue; a toast on screen finishes its own run.
   static void cancelToastTop();
   /// Puts the queues and the neighbour entries back to their start (tests, a fresh run).

@@ -1,4 +1,6 @@
 // MyHelpers: the JSON-to-preferences import, nested object paths and the readers of web replies.
+#include <picojson.h>
+
 #include <cctype>
 #include <climits>
 #include <cmath>

@@ -1,9 +1,10 @@
-// MyHelpers: the popup queue (one popup on screen, the screen beneath paused), the scene change
-// that keeps the queues sound, and the one road of the back key.
+// MyHelpers: the popup queue (one popup on screen, the screen beneath paused) and the scene change
+// that keeps the queues sound.
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "Constant.h"
-#include "LoadingScene.h"
 #include "MyBaseScene.h"
 #include "MyHelpers.h"
 #include "Sound.h"
@@ -54,6 +55,45 @@ void eraseEntryOf(engine::Layer* popup) {
   }
 }
 
+// A close whose slide-out is under way. NOTE: the slide runs on the popup's scene, and a scene
+// change cleans that scene up with the slide; the change finishes these closes itself, so no
+// close is lost and no closed popup is carried into the new scene.
+struct PendingClose {
+  uint64_t id = 0;
+  engine::Ref<engine::Layer> popup;
+  std::function<void()> callback;
+};
+
+std::vector<PendingClose>& pendingCloses() {
+  static std::vector<PendingClose> closes;
+  return closes;
+}
+
+bool isClosing(const engine::Layer* popup) {
+  return std::ranges::any_of(pendingCloses(),
+                             [popup](const PendingClose& c) { return c.popup.get() == popup; });
+}
+
+// Runs the close of that id unless it already ran; taken out of the list first, so a close its
+// callback starts is a new one.
+void finishClose(uint64_t id) {
+  auto& closes = pendingCloses();
+  auto it = std::ranges::find(closes, id, &PendingClose::id);
+  if (it == closes.end()) return;
+  PendingClose close = std::move(*it);
+  closes.erase(it);
+  MyHelpers::closePopupLayerCommon(close.popup, close.callback);
+}
+
+// Finishes every close under way but those sliding out on `stays` (null: none stays).
+void finishPendingCloses(const engine::Scene* stays = nullptr) {
+  std::vector<uint64_t> ids;
+  for (const PendingClose& close : pendingCloses()) {
+    if (stays == nullptr || close.popup->getScene() != stays) ids.push_back(close.id);
+  }
+  for (uint64_t id : ids) finishClose(id);
+}
+
 }  // namespace
 
 std::vector<MyHelpers::PopupEntry> MyHelpers::sPopups;
@@ -83,7 +123,8 @@ void MyHelpers::showPopupLayerNow(engine::Node* parent, engine::Layer* popup) {
   engine::Node* host = parent != nullptr ? parent : engine::Runtime::instance().runningScene();
   if (host == nullptr) {
     // NOTE: left at the front, a popup with nowhere to go would hold back every later one.
-    engine::log(engine::LogPriority::Error, kTag, "showPopupLayerNow: no scene to show the popup on; dropped");
+    engine::log(engine::LogPriority::Error, kTag,
+                "showPopupLayerNow: no scene to show the popup on; dropped");
     engine::Ref<engine::Layer> keep(popup);
     eraseEntryOf(popup);
     if (!sPopups.empty()) showPopupLayerNow(sPopups.front().first, sPopups.front().second);
@@ -112,9 +153,12 @@ void MyHelpers::removePopupLayer(engine::Layer* popup) {
 void MyHelpers::removePopupLayer(engine::Layer* popup, std::function<void()> callback) {
   if (popup == nullptr) popup = frontPopup();
   if (popup == nullptr) return;
-  engine::Ref<engine::Layer> keep(popup);
-  auto close =
-      engine::act::call([keep, callback = std::move(callback)] { closePopupLayerCommon(keep, callback); });
+  // A second close during the slide (a double tap, the back key meanwhile) has no further effect.
+  if (isClosing(popup)) return;
+  static uint64_t lastId = 0;
+  const uint64_t id = ++lastId;
+  pendingCloses().push_back(PendingClose{id, engine::Ref<engine::Layer>(popup), std::move(callback)});
+  auto close = engine::act::call([id] { finishClose(id); });
   engine::Node* panel = popupPanel(popup);
   if (panel == nullptr || panel->getParent() == nullptr) {
     popup->runAction(engine::act::chain({engine::act::wait(kSlideOutSeconds), close}));
@@ -131,6 +175,7 @@ void MyHelpers::closePopupLayerCommon(engine::Layer* popup, const std::function<
   // sense any more: the popups carried into the new scene are shown by the scene change itself.
   const bool wasFront = frontPopup() == popup;
   eraseEntryOf(popup);
+  std::erase_if(pendingCloses(), [popup](const PendingClose& c) { return c.popup.get() == popup; });
   if (engine::Node* parent = popup->getParent()) {
     resumeAll(parent->getParent() != nullptr ? parent->getParent() : parent);
   }
@@ -153,6 +198,10 @@ void MyHelpers::cancelPopupLayer() {
   }
 }
 
+void MyHelpers::dropPopupLayer(engine::Layer* popup) {
+  eraseEntryOf(popup);
+}
+
 bool MyHelpers::isPopuplayerDisplayed() {
   return !sPopups.empty();
 }
@@ -173,6 +222,8 @@ void MyHelpers::replaceScene(engine::Scene* scene) {
   }
   cancelPopupLayer();
   engine::Runtime::instance().replaceScene(scene);
+  // While the old scene still stands, so the callbacks find what they knew.
+  finishPendingCloses();
   removeUnusedSpriteFrame();
   // Toasts queued on the old scene's nodes go with it; the one on screen would never end.
   std::erase_if(sToasts,
@@ -184,39 +235,19 @@ void MyHelpers::replaceScene(engine::Scene* scene) {
   }
   if (sPopups.empty()) return;
   scene->runAction(engine::act::chain({engine::act::wait(0), engine::act::call([scene] {
+                                         finishPendingCloses(scene);
                                          if (sPopups.empty()) return;
                                          engine::Ref<engine::Layer> popup = sPopups.front().second;
+                                         if (popup->getParent() == scene) return;  // shown by a close
                                          if (popup->getParent() != nullptr)
                                            popup->removeFromParentAndCleanup(false);
                                          showPopupLayerNow(scene, popup);
                                        })}));
 }
 
-void MyHelpers::deliverBackKey() {
-  engine::Scene* running = engine::Runtime::instance().runningScene();
-  if (engine::Layer* front = frontPopup()) {
-    engine::Ref<engine::Layer> alive(front);
-    if (auto* popup = dynamic_cast<MyBaseScene*>(front)) {
-      popup->onBackKey();
-    } else {
-      removePopupLayer(nullptr);
-    }
-    return;
-  }
-  LoadingScene* overlay = LoadingScene::findInstance(running);
-  if (overlay != nullptr && overlay->getParent() != nullptr &&
-      overlay->getParent()->getChildren().back() == overlay) {
-    overlay->onBackKey();
-    return;
-  }
-  // A screen paused by something lying over it (the drop-down list) hears no key from the keyboard,
-  // so it takes none from the platform either.
-  engine::Ref<MyBaseScene> screen(sceneToMyBaseScene(running));
-  if (screen && screen->isActive()) screen->onBackKey();
-}
-
 void MyHelpers::resetPopupsAndToasts() {
   sPopups.clear();
+  pendingCloses().clear();
   sToasts.clear();
   closePopupCallback = nullptr;
   neighbours() = Neighbours();

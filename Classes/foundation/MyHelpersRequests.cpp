@@ -1,4 +1,6 @@
 // MyHelpers: the forwarders through which every web request leaves, and the test of a reply's success.
+#include <picojson.h>
+
 #include <algorithm>
 
 #include "MyHelpers.h"

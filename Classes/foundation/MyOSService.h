@@ -164,12 +164,6 @@ class MyOSService {
   /// The screen layer of the running scene, stepping past a popup or loading overlay on top
   /// (MyHelpers::sceneToMyBaseScene); null when there is none.
   static MyBaseScene* topScreenLayer();
-  /// Delivers one back press on the game thread. By default it goes to the front-most layer: the
-  /// running scene's last child when that is a MyBaseScene (a popup, the loading overlay or the
-  /// screen). NOTE: the popup queue replaces this router to send the key to its front popup.
-  using BackKeyRouter = std::function<void()>;
-  static void setBackKeyRouter(BackKeyRouter router);
-  static void routeBackKey();
   /// Who handles music stops and full-screen advert news; unhandled events are logged.
   static void setPlatformEventHandler(PlatformEvent event, std::function<void()> handler);
   static void notifyPlatformEvent(PlatformEvent event);

@@ -1,5 +1,5 @@
 // The Java side's answers and events, on the game thread: one-shot slots, the string-answer
-// routing, the standing web-view slots, the back key and the platform events.
+// routing, the standing web-view slots and the platform events.
 #include "MyOSService.h"
 
 #include <utility>
@@ -32,20 +32,14 @@ bool looksLikeExport(const std::string& text) {
   return first != std::string::npos && text[first] == '{';
 }
 
-void backKeyToFrontLayer() {
-  engine::Ref<MyBaseScene> front(MyBaseScene::lastChildScreen(engine::Runtime::instance().runningScene()));  // alive for the call
-  if (!front) {
-    engine::log(engine::LogPriority::Info, kTag, "back key: no screen layer in front; ignored");
-    return;
-  }
-  front->onBackKey();
-}
-
 const char* eventName(PlatformEvent event) {
   switch (event) {
-    case PlatformEvent::StopMusic: return "music stop";
-    case PlatformEvent::InterstitialPresented: return "full-screen advert opened";
-    case PlatformEvent::InterstitialDismissed: return "full-screen advert closed";
+    case PlatformEvent::StopMusic:
+      return "music stop";
+    case PlatformEvent::InterstitialPresented:
+      return "full-screen advert opened";
+    case PlatformEvent::InterstitialDismissed:
+      return "full-screen advert closed";
   }
   return "event";
 }
@@ -116,19 +110,6 @@ bool MyOSService::isUrlPlayStart() {
 
 MyBaseScene* MyOSService::topScreenLayer() {
   return MyHelpers::sceneToMyBaseScene(engine::Runtime::instance().runningScene());
-}
-
-void MyOSService::setBackKeyRouter(BackKeyRouter router) {
-  myosservice::state().backKeyRouter = std::move(router);
-}
-
-void MyOSService::routeBackKey() {
-  BackKeyRouter router = myosservice::state().backKeyRouter;
-  if (router) {
-    router();
-    return;
-  }
-  backKeyToFrontLayer();
 }
 
 void MyOSService::setPlatformEventHandler(PlatformEvent event, std::function<void()> handler) {

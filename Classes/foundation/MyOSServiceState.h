@@ -12,14 +12,13 @@
 namespace myosservice {
 
 struct State {
-  std::string appVersion;                // empty until the platform answered
-  int statusBarHeight = -1;              // -1 until asked
-  std::optional<bool> oldDevice;         // asked once per run
+  std::string appVersion;                  // empty until the platform answered
+  int statusBarHeight = -1;                // -1 until asked
+  std::optional<bool> oldDevice;           // asked once per run
   std::optional<double> lastBackupNotice;  // monotonic seconds of the last notice that passed
   bool versionRequestInProgress = false;   // inside the getAppVersionVoid call
   bool urlPlayStart = false;
   std::function<void()> backupHook;
-  MyOSService::BackKeyRouter backKeyRouter;
   std::map<PlatformEvent, std::function<void()>> eventHandlers;
 };
 

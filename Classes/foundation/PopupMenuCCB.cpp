@@ -40,7 +40,8 @@ engine::ControlHandler PopupMenuCCB::resolveControl(engine::Object* target, cons
   if (name == "onClickClose") handler = &PopupMenuCCB::onClickClose;
   if (name == "onClickCampaign") handler = &PopupMenuCCB::onClickCampaign;
   if (handler == nullptr) return nullptr;
-  return [this, handler](engine::Object* sender, engine::ButtonEvent event) { (this->*handler)(sender, event); };
+  return
+      [this, handler](engine::Object* sender, engine::ButtonEvent event) { (this->*handler)(sender, event); };
 }
 
 bool PopupMenuCCB::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
@@ -82,10 +83,13 @@ void PopupMenuCCB::onClickCampaign(engine::Object* sender, engine::ButtonEvent e
   MyHelpers::cancelToastTop();
   engine::Scene* campaign = outer.createCampaignScene ? outer.createCampaignScene() : nullptr;
   if (campaign != nullptr) {
+    // The popup stays behind with the old scene; queued with no parent it would follow otherwise.
+    MyHelpers::dropPopupLayer(this);
     MyHelpers::replaceScene(campaign);
   } else {
     engine::log(engine::LogPriority::Warn, "PopupMenuCCB", "campaign screen not available; staying");
   }
-  GoogleAnalyticsService::sendEvent(GoogleAnalyticsService::EVENT_NAME_CATEGORY, GoogleAnalyticsService::EVENT_NAME_CPBTN,
+  GoogleAnalyticsService::sendEvent(GoogleAnalyticsService::EVENT_NAME_CATEGORY,
+                                    GoogleAnalyticsService::EVENT_NAME_CPBTN,
                                     GoogleAnalyticsService::EVENT_NAME_CPBTN_SETTING);
 }

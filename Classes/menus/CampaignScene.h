@@ -11,4 +11,5 @@ class CampaignScene : public MyBaseScene {
   static CampaignScene* create();
   /// Sends the screen name "Campaign".
   void sendScreenAnalyze();
+  std::string analyticsScreenName() const override;
 };

@@ -6,8 +6,9 @@
 class HelpScene : public MyBaseScene {
  public:
   static HelpScene* create();
-  /// Sends "Rule" when the screen shows a rule page, else "Help".
+  /// Sends "Rule" when the screen shows a rule page, else "Help" (its analyticsScreenName).
   void sendScreenAnalyze();
+  std::string analyticsScreenName() const override;
   /// The screen was opened with a rule page.
   bool mRulePage = false;
 };

@@ -3,6 +3,14 @@
 
 #include "Classes/foundation/GoogleAnalyticsService.h"
 
-InfoScene* InfoScene::create() { return engine::createAutoreleased<InfoScene>(); }
+InfoScene* InfoScene::create() {
+  return engine::createAutoreleased<InfoScene>();
+}
 
-void InfoScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName("Info"); }
+void InfoScene::sendScreenAnalyze() {
+  GoogleAnalyticsService::sendScreenName(analyticsScreenName());
+}
+
+std::string InfoScene::analyticsScreenName() const {
+  return GoogleAnalyticsService::SCREEN_NAME_INFO;
+}

@@ -8,4 +8,5 @@ class InfoScene : public MyBaseScene {
   static InfoScene* create();
   /// Sends the screen name "Info".
   void sendScreenAnalyze();
+  std::string analyticsScreenName() const override;
 };

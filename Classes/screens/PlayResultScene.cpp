@@ -3,4 +3,10 @@
 
 #include "Classes/foundation/GoogleAnalyticsService.h"
 
-void PlayResultScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName("Result"); }
+void PlayResultScene::sendScreenAnalyze() {
+  GoogleAnalyticsService::sendScreenName(GoogleAnalyticsService::SCREEN_NAME_PLAY_RESULT);
+}
+
+std::string PlayResultScene::analyticsScreenName() const {
+  return GoogleAnalyticsService::SCREEN_NAME_PLAY_RESULT;
+}

@@ -7,4 +7,5 @@ class PlayResultScene : public MyBaseScene {
  public:
   /// Sends the screen name "Result".
   static void sendScreenAnalyze();
+  std::string analyticsScreenName() const override;
 };

@@ -90,6 +90,7 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
   void resumeTimer();
   /// Sends the screen name "Game".
   static void sendScreenAnalyze();
+  std::string analyticsScreenName() const override;
   // ---- Full-screen adverts (PlaySceneApp.cpp) ----
   /// A full-screen advert opened over this screen.
   void onInterstitialPresent() override;

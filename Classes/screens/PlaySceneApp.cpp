@@ -2,8 +2,8 @@
 // screen: pausing and resuming the game logic and its clock, and the saved game in progress.
 #include "PlayScene.h"
 
-#include "Classes/foundation/AdService.h"
 #include "Classes/controller/GameLogicBase.h"
+#include "Classes/foundation/AdService.h"
 #include "Classes/foundation/GoogleAnalyticsService.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
@@ -27,7 +27,9 @@ void PlayScene::onResumeScene() {
   if (mGameLogic != nullptr) mGameLogic->resume();
 }
 
-void PlayScene::onInterstitialPresent() { mInterstitialShown = true; }
+void PlayScene::onInterstitialPresent() {
+  mInterstitialShown = true;
+}
 
 void PlayScene::onInterstitialDismiss() {
   AdService::showAd(MyBaseScene::sAdhandle, true);
@@ -45,7 +47,9 @@ void PlayScene::onGameViewActivated() {
   if (mResultCallback) onInterstitialDismiss();
 }
 
-bool PlayScene::didActive() { return MyOSService::isGameViewActive() && !mPaused; }
+bool PlayScene::didActive() {
+  return MyOSService::isGameViewActive() && !mPaused;
+}
 
 void PlayScene::pauseTimer() {
   if (mGameLogic != nullptr) mGameLogic->pauseTimer();
@@ -62,7 +66,9 @@ void PlayScene::resumeTimer() {
   if (mEffectId != 0) Sound::getInstance()->resumeSE(mEffectId);
 }
 
-std::string PlayScene::saveGamePath() { return MyHelpers::getWritablePath() + kSaveGameFile; }
+std::string PlayScene::saveGamePath() {
+  return MyHelpers::getWritablePath() + kSaveGameFile;
+}
 
 bool PlayScene::saveGame() {
   if (mGameLogic == nullptr || !mGameLogic->mPlaying) return false;
@@ -95,4 +101,10 @@ bool PlayScene::isSaveGame() {
   return exists;
 }
 
-void PlayScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName("Game"); }
+void PlayScene::sendScreenAnalyze() {
+  GoogleAnalyticsService::sendScreenName(GoogleAnalyticsService::SCREEN_NAME_PLAY);
+}
+
+std::string PlayScene::analyticsScreenName() const {
+  return GoogleAnalyticsService::SCREEN_NAME_PLAY;
+}

@@ -3,4 +3,10 @@
 
 #include "Classes/foundation/GoogleAnalyticsService.h"
 
-void SelectDealScene::sendScreenAnalyze() { GoogleAnalyticsService::sendScreenName("SelectDeal"); }
+void SelectDealScene::sendScreenAnalyze() {
+  GoogleAnalyticsService::sendScreenName(GoogleAnalyticsService::SCREEN_NAME_SELECT_STAGE);
+}
+
+std::string SelectDealScene::analyticsScreenName() const {
+  return GoogleAnalyticsService::SCREEN_NAME_SELECT_STAGE;
+}

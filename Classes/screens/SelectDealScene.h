@@ -7,4 +7,5 @@ class SelectDealScene : public MyBaseScene {
  public:
   /// Sends the screen name "SelectDeal".
   static void sendScreenAnalyze();
+  std::string analyticsScreenName() const override;
 };

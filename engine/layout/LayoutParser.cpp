@@ -4,6 +4,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "engine/json/JsonValue.h"
 #include "engine/layout/LayoutClasses.h"
@@ -22,24 +23,30 @@ std::string quoted(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-bool parseNumber(const std::string& text, float& out) {
-  double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return false;
+// Properties hold floats: a number beyond the float range does not fit.
+bool toFloat(double value, float& out) {
+  if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max())) return false;
   out = float(value);
   return true;
 }
 
+bool parseNumber(const std::string& text, float& out) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end && toFloat(value, out);
+}
+
 bool parseCoord(const picojson::value& value, PropKind kind, Coord& out) {
+  float number = 0;
   if (value.is<double>()) {
-    out = Coord{float(value.get<double>()), Unit::Points};
+    if (!toFloat(value.get<double>(), number)) return false;
+    out = Coord{number, Unit::Points};
     return true;
   }
   if (kind != PropKind::Point || !value.is<std::string>()) return false;
   const std::string& text = value.get<std::string>();
   if (text.size() < 2 || text.back() != '%') return false;
-  float number = 0;
   if (!parseNumber(text.substr(0, text.size() - 1), number)) return false;
   out = Coord{number, Unit::Percent};
   return true;
@@ -122,6 +129,7 @@ bool convertPlain(const picojson::value& value, PropValue& out) {
 // Converts one JSON value to the property's kind; false when it does not fit.
 bool convertProp(const PropSpec& spec, const picojson::value& value, PropValue& out) {
   int number = 0;
+  float real = 0;
   Color3B color;
   switch (spec.kind) {
     case PropKind::Int:
@@ -133,7 +141,9 @@ bool convertProp(const PropSpec& spec, const picojson::value& value, PropValue& 
       out = number;
       return true;
     case PropKind::Number:
-      return convertPlain<double, float>(value, out);
+      if (!value.is<double>() || !toFloat(value.get<double>(), real)) return false;
+      out = real;
+      return true;
     case PropKind::Bool:
       return convertPlain<bool>(value, out);
     case PropKind::Text:

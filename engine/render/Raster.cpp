@@ -1,14 +1,19 @@
-// Scanline drawing of affine-mapped rectangles: row spans, the samplers and the source-over blend.
+// Scanline drawing of affine-mapped rectangles: the row spans, fills, and where pictures are sampled
+// nearest or bilinear (their shader is in PictureShader.h).
 #include "engine/render/Raster.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/PictureShader.h"
+#include "engine/render/PixelLanes.h"
 #include "engine/resources/Image.h"
 
 namespace engine {
 namespace {
+
+using namespace render_detail;
 
 // x' = a x + c y + tx, y' = b x + d y + ty, in doubles so long spans do not drift.
 struct Affine {
@@ -37,60 +42,6 @@ bool invert(const Affine& m, Affine& out) {
   return true;
 }
 
-inline uint32_t div255(uint32_t x) {
-  x += 128;
-  return (x + (x >> 8)) >> 8;
-}
-
-// A premultiplied source pixel over a straight-alpha destination pixel.
-[[gnu::always_inline]] inline void blend(uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  if (a == 0) return;
-  if (a >= 255) {
-    dst[0] = uint8_t(r);
-    dst[1] = uint8_t(g);
-    dst[2] = uint8_t(b);
-    dst[3] = 255;
-    return;
-  }
-  const uint32_t inverse = 255 - a;
-  const uint32_t da = dst[3];
-  if (da == 255) {
-    dst[0] = uint8_t(std::min<uint32_t>(255, r + div255(dst[0] * inverse)));
-    dst[1] = uint8_t(std::min<uint32_t>(255, g + div255(dst[1] * inverse)));
-    dst[2] = uint8_t(std::min<uint32_t>(255, b + div255(dst[2] * inverse)));
-    return;
-  }
-  const uint32_t kept = div255(da * inverse);  // the destination's share of the result's alpha
-  const uint32_t outA = a + kept;
-  const uint32_t half = outA / 2;
-  dst[0] = uint8_t(std::min<uint32_t>(255, (r * 255 + dst[0] * kept + half) / outA));
-  dst[1] = uint8_t(std::min<uint32_t>(255, (g * 255 + dst[1] * kept + half) / outA));
-  dst[2] = uint8_t(std::min<uint32_t>(255, (b * 255 + dst[2] * kept + half) / outA));
-  dst[3] = uint8_t(std::min<uint32_t>(255, outA));
-}
-
-// The paint applied to a premultiplied colour.
-struct PaintMul {
-  uint32_t r, g, b, opacity;
-  bool plain;
-  explicit PaintMul(const Paint& p)
-      : r(p.color.r),
-        g(p.color.g),
-        b(p.color.b),
-        opacity(p.opacity),
-        plain(p.color == Color3B::WHITE && p.opacity == 255) {}
-  [[gnu::always_inline]] inline void put(uint8_t* dst, uint32_t pr, uint32_t pg, uint32_t pb,
-                                         uint32_t pa) const {
-    if (!plain) {
-      pr = div255(div255(pr * r) * opacity);
-      pg = div255(div255(pg * g) * opacity);
-      pb = div255(div255(pb * b) * opacity);
-      pa = div255(pa * opacity);
-    }
-    blend(dst, pr, pg, pb, pa);
-  }
-};
-
 // Draws every pixel whose centre maps into the unit square of `rect`, row by row; the shader gets each
 // run of pixels with the unit coordinates (s across, t up) of its first pixel and their step along x.
 template <class Shader>
@@ -104,6 +55,35 @@ void rasterize(Image& target, const PixelBox& clip, const AffineTransform& toPix
   if (box.empty()) return;
 
   const double ds = pixelToUnit.a, dt = pixelToUnit.b;
+  // Per-row edges are estimates, settled below pixel by pixel, so reciprocals do for divisions.
+  const double perS = std::fabs(ds) < 1e-12 ? 0 : 1 / ds, perT = std::fabs(dt) < 1e-12 ? 0 : 1 / dt;
+  // The run of pixels of one row whose centres lie inside; (0, 0) when none.
+  auto runOf = [&](double s0, double t0) -> std::pair<int, int> {
+    double lo = box.x0, hi = box.x1;
+    for (auto [v0, per] : {std::pair{s0, perS}, std::pair{t0, perT}}) {
+      if (per == 0) {
+        if (v0 < 0 || v0 >= 1) return {0, 0};
+        continue;
+      }
+      const double e0 = -v0 * per, e1 = (1 - v0) * per;
+      lo = std::max(lo, std::min(e0, e1));
+      hi = std::min(hi, std::max(e0, e1));
+    }
+    if (lo > hi) return {0, 0};
+    int xa = std::max(box.x0, int(floorToInt(lo)) - 1);
+    int xb = std::min(box.x1, int(ceilToInt(hi)) + 2);
+    auto inside = [&](int x) {
+      const double s = s0 + ds * x, t = t0 + dt * x;
+      return s >= 0 && s < 1 && t >= 0 && t < 1;
+    };
+    while (xa < xb && !inside(xa)) ++xa;
+    while (xb > xa && !inside(xb - 1)) --xb;
+    return {xa, xb};
+  };
+  // Unturned, every row's run is the same where t lies inside: found once, not per row.
+  const bool upright = pixelToUnit.b == 0 && pixelToUnit.c == 0;
+  const double sRow = pixelToUnit.a * 0.5 + pixelToUnit.tx;
+  const std::pair<int, int> uprightRun = upright ? runOf(sRow, 0.5) : std::pair{0, 0};
   uint8_t* pixels = target.pixels().data();
   const int width = target.width();
   for (int y = box.y0; y < box.y1; ++y) {
@@ -111,26 +91,8 @@ void rasterize(Image& target, const PixelBox& clip, const AffineTransform& toPix
     // Unit coordinates of the centre of pixel x = 0 on this row.
     const double s0 = pixelToUnit.a * 0.5 + pixelToUnit.c * yc + pixelToUnit.tx;
     const double t0 = pixelToUnit.b * 0.5 + pixelToUnit.d * yc + pixelToUnit.ty;
-    double lo = box.x0, hi = box.x1;
-    bool empty = false;
-    for (auto [v0, dv] : {std::pair{s0, ds}, std::pair{t0, dt}}) {
-      if (std::fabs(dv) < 1e-12) {
-        empty = empty || v0 < 0 || v0 >= 1;
-        continue;
-      }
-      const double e0 = -v0 / dv, e1 = (1 - v0) / dv;
-      lo = std::max(lo, std::min(e0, e1));
-      hi = std::min(hi, std::max(e0, e1));
-    }
-    if (empty || lo > hi) continue;
-    int xa = std::max(box.x0, int(std::floor(lo)) - 1);
-    int xb = std::min(box.x1, int(std::ceil(hi)) + 2);
-    auto inside = [&](int x) {
-      const double s = s0 + ds * x, t = t0 + dt * x;
-      return s >= 0 && s < 1 && t >= 0 && t < 1;
-    };
-    while (xa < xb && !inside(xa)) ++xa;
-    while (xb > xa && !inside(xb - 1)) --xb;
+    if (upright && !(t0 >= 0 && t0 < 1)) continue;
+    const auto [xa, xb] = upright ? uprightRun : runOf(s0, t0);
     if (xa >= xb) continue;
     shader.span(pixels + (size_t(y) * size_t(width) + size_t(xa)) * 4, xb - xa, s0 + ds * xa, t0 + dt * xa,
                 ds, dt);
@@ -138,21 +100,19 @@ void rasterize(Image& target, const PixelBox& clip, const AffineTransform& toPix
 }
 
 struct FillShader {
-  uint32_t r, g, b, a;
+  Lanes colour;  // premultiplied
   void span(uint8_t* dst, int count, double, double, double, double) const {
-    if (a >= 255) {
-      const uint8_t pixel[4] = {uint8_t(r), uint8_t(g), uint8_t(b), 255};
-      for (int i = 0; i < count; ++i, dst += 4) std::memcpy(dst, pixel, 4);
+    if (alphaOf(colour) == 255) {
+      // Whole blocks of pixels a copy, so the stores are wide.
+      constexpr int kBlock = 16;
+      uint8_t block[kBlock * 4];
+      for (int i = 0; i < kBlock; ++i) storePixel(block + i * 4, gather(colour));
+      for (; count >= kBlock; count -= kBlock, dst += sizeof block) std::memcpy(dst, block, sizeof block);
+      std::memcpy(dst, block, size_t(count) * 4);
       return;
     }
-    for (int i = 0; i < count; ++i, dst += 4) blend(dst, r, g, b, a);
+    for (int i = 0; i < count; ++i, dst += 4) blendOver(dst, colour);
   }
-};
-
-// Where a unit coordinate lands in a picture: texel = origin + along s + along t; clamped to a box.
-struct TexelMap {
-  double x0, xs, xt, y0, ys, yt;
-  int minX, minY, maxX, maxY;  // inclusive clamp box
 };
 
 TexelMap texelMapOf(const ImagePart& p) {
@@ -224,125 +184,6 @@ bool useNearest(Sampling sampling, const TexelMap& m, const AffineTransform& toP
   return isPixelAligned(m, pixelToUnit);
 }
 
-// Reads a picture (4 channels) or a mask (1 channel) through a texel map.
-template <int Channels>
-struct Sampler {
-  const uint8_t* data;
-  int stride;  // pixels per row
-  TexelMap map;
-
-  // Premultiplied value of one texel; a mask gives its coverage as alpha with white colour.
-  inline void texel(int x, int y, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) const {
-    const uint8_t* p = data + (size_t(y) * size_t(stride) + size_t(x)) * Channels;
-    if constexpr (Channels == 1) {
-      r = g = b = a = p[0];
-    } else {
-      a = p[3];
-      if (a == 255) {
-        r = p[0], g = p[1], b = p[2];
-      } else {
-        r = div255(p[0] * a), g = div255(p[1] * a), b = div255(p[2] * a);
-      }
-    }
-  }
-  inline void nearest(double tx, double ty, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) const {
-    const int x = std::clamp(int(std::floor(tx)), map.minX, map.maxX);
-    const int y = std::clamp(int(std::floor(ty)), map.minY, map.maxY);
-    texel(x, y, r, g, b, a);
-  }
-  inline void bilinear(double tx, double ty, uint32_t& r, uint32_t& g, uint32_t& b, uint32_t& a) const {
-    const double fx = tx - 0.5, fy = ty - 0.5;
-    const double flx = std::floor(fx), fly = std::floor(fy);
-    const uint32_t wx = uint32_t((fx - flx) * 256), wy = uint32_t((fy - fly) * 256);
-    const int x0 = std::clamp(int(flx), map.minX, map.maxX),
-              x1 = std::clamp(int(flx) + 1, map.minX, map.maxX);
-    const int y0 = std::clamp(int(fly), map.minY, map.maxY),
-              y1 = std::clamp(int(fly) + 1, map.minY, map.maxY);
-    const uint32_t w[4] = {(256 - wx) * (256 - wy), wx * (256 - wy), (256 - wx) * wy, wx * wy};
-    const int xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
-    uint32_t sr = 0, sg = 0, sb = 0, sa = 0;
-    for (int i = 0; i < 4; ++i) {
-      uint32_t tr, tg, tb, ta;
-      texel(xs[i], ys[i], tr, tg, tb, ta);
-      sr += w[i] * tr, sg += w[i] * tg, sb += w[i] * tb, sa += w[i] * ta;
-    }
-    r = (sr + 32768) >> 16, g = (sg + 32768) >> 16, b = (sb + 32768) >> 16, a = (sa + 32768) >> 16;
-  }
-};
-
-// Texel positions in 32.32 fixed point: nearest sampling steps along a span with integer adds only.
-constexpr double kFixedOne = 4294967296.0;
-
-inline int64_t toFixed(double v) {
-  return int64_t(std::floor(v * kFixedOne));
-}
-
-inline int fixedFloor(int64_t v) {
-  return int(v >> 32);  // arithmetic shift: rounds toward minus infinity
-}
-
-template <int Channels>
-struct PictureShader {
-  Sampler<Channels> sampler;
-  PaintMul paint;
-  bool nearest;
-
-  void span(uint8_t* dst, int count, double s, double t, double ds, double dt) const {
-    const TexelMap& m = sampler.map;
-    double tx = m.x0 + m.xs * s + m.xt * t, ty = m.y0 + m.ys * s + m.yt * t;
-    const double dtx = m.xs * ds + m.xt * dt, dty = m.ys * ds + m.yt * dt;
-    if (nearest) {
-      spanNearest(dst, count, tx, ty, dtx, dty);
-      return;
-    }
-    for (int i = 0; i < count; ++i, dst += 4, tx += dtx, ty += dty) {
-      uint32_t r, g, b, a;
-      sampler.bilinear(tx, ty, r, g, b, a);
-      paint.put(dst, r, g, b, a);
-    }
-  }
-
-  void spanNearest(uint8_t* dst, int count, double tx, double ty, double dtx, double dty) const {
-    const TexelMap& m = sampler.map;
-    int64_t fx = toFixed(tx), fy = toFixed(ty);
-    const int64_t stepX = int64_t(std::llround(dtx * kFixedOne)),
-                  stepY = int64_t(std::llround(dty * kFixedOne));
-    // The texels are a line, so the span stays inside the clamp box when both of its ends do.
-    const int64_t lastX = fx + stepX * (count - 1), lastY = fy + stepY * (count - 1);
-    const bool inside = std::min(fixedFloor(fx), fixedFloor(lastX)) >= m.minX &&
-                        std::max(fixedFloor(fx), fixedFloor(lastX)) <= m.maxX &&
-                        std::min(fixedFloor(fy), fixedFloor(lastY)) >= m.minY &&
-                        std::max(fixedFloor(fy), fixedFloor(lastY)) <= m.maxY;
-    if (inside && stepY == 0 && stepX == int64_t(kFixedOne) && Channels == 4 && paint.plain) {
-      copyRow(dst, count, fixedFloor(fx), fixedFloor(fy));
-      return;
-    }
-    for (int i = 0; i < count; ++i, dst += 4, fx += stepX, fy += stepY) {
-      int x = fixedFloor(fx), y = fixedFloor(fy);
-      if (!inside) {
-        x = std::clamp(x, m.minX, m.maxX);
-        y = std::clamp(y, m.minY, m.maxY);
-      }
-      uint32_t r, g, b, a;
-      sampler.texel(x, y, r, g, b, a);
-      paint.put(dst, r, g, b, a);
-    }
-  }
-
-  // One picture pixel per image pixel, untinted: opaque texels are copied as they are.
-  void copyRow(uint8_t* dst, int count, int x, int y) const {
-    const uint8_t* src = sampler.data + (size_t(y) * size_t(sampler.stride) + size_t(x)) * Channels;
-    for (int i = 0; i < count; ++i, dst += 4, src += 4) {
-      if (src[3] == 255) {
-        std::memcpy(dst, src, 4);
-      } else if (src[3] != 0) {
-        const uint32_t a = src[3];
-        blend(dst, div255(src[0] * a), div255(src[1] * a), div255(src[2] * a), a);
-      }
-    }
-  }
-};
-
 }  // namespace
 
 PixelBox PixelBox::intersect(const PixelBox& o) const {
@@ -372,8 +213,9 @@ void Raster::setClip(const PixelBox& clip) {
 
 void Raster::fill(const AffineTransform& toPixels, const Rect& rect, const Paint& paint) {
   const uint32_t a = paint.opacity;
-  FillShader shader{div255(paint.color.r * a), div255(paint.color.g * a), div255(paint.color.b * a), a};
   if (a == 0) return;
+  FillShader shader{premultiplied(uint32_t(paint.color.r) | uint32_t(paint.color.g) << 8 |
+                                  uint32_t(paint.color.b) << 16 | a << 24)};
   rasterize(mTarget, mClip, toPixels, rect, shader);
 }
 

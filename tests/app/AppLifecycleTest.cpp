@@ -12,8 +12,12 @@
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyBasePopup.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "Classes/menus/CampaignScene.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/AppliTopScene.h"
+#include "Classes/screens/PlayResultScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "Classes/screens/SelectDealScene.h"
 #include "cardgame/DealDatabaseFixture.h"
@@ -201,7 +205,7 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndThe
       1);
   EXPECT_EQ(screenNames(), std::vector<std::string>{"Game"});
   // The player data's sign-in give-up was planned once: one answer after its 10 s.
-  for (int i = 0; i < 100; ++i) engine::Runtime::instance().step(0.125f);
+  engine::Runtime::instance().stepFrames(100, 0.125f);
   EXPECT_EQ(signInAnswers, 1);
   EXPECT_EQ(game->saves, 1);
   play->mGameLogic = nullptr;
@@ -244,6 +248,41 @@ TEST_F(AppLifecycleTest, TheDealChooserIsNamedAndGetsTheTopMusic) {
   EXPECT_EQ(screenNames(), std::vector<std::string>{"SelectDeal"});
   EXPECT_FALSE(engine::Runtime::instance().isPaused());
   EXPECT_EQ(audioCalls("playMusic"), 1u);
+}
+
+TEST_F(AppLifecycleTest, EachScreenIsNamedAgainOnItsReturnAndOtherLayersSendNothing) {
+  struct Case {
+    const char* name;
+    std::function<MyBaseScene*()> make;
+    std::vector<std::string> names;
+    bool topMusic;  // the play and result screens play their own
+  };
+  const std::vector<Case> cases = {
+      {"result", [] { return engine::createAutoreleased<PlayResultScene>(); }, {"Result"}, false},
+      {"deal chooser", [] { return engine::createAutoreleased<SelectDealScene>(); }, {"SelectDeal"}, true},
+      {"campaign", [] { return CampaignScene::create(); }, {"Campaign"}, true},
+      {"help", [] { return HelpScene::create(); }, {"Help"}, true},
+      {"rules",
+       [] {
+         HelpScene* help = HelpScene::create();
+         help->mRulePage = true;
+         return help;
+       },
+       {"Rule"},
+       true},
+      {"information", [] { return InfoScene::create(); }, {"Info"}, true},
+      {"any other screen", [] { return CountingScreen::create(); }, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Runtime::instance().reset();
+    engine::Audio::reset();
+    side->java.clearCalls();
+    runScene({c.make()});
+    AppLifecycle::restoreApp();
+    EXPECT_EQ(screenNames(), c.names);
+    EXPECT_EQ(audioCalls("playMusic"), c.topMusic ? 1u : 0u);
+  }
 }
 
 TEST_F(AppLifecycleTest, AnInterstitialOverAPausedDirectorNeitherPausesNorSavesAgain) {

@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "foundation/FoundationTestSupport.h"
 #include "Classes/foundation/GameOptions.h"
-#include "foundation/JavaSideTestSupport.h"
 #include "Classes/foundation/MyBaseScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
@@ -18,6 +16,9 @@
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/TextureStore.h"
 #include "engine/storage/KeyValueStore.h"
+#include "foundation/FoundationTestSupport.h"
+#include "foundation/JavaSideTestSupport.h"
+#include "support/FileRootsGuard.h"
 
 namespace app_test {
 
@@ -37,10 +38,6 @@ class AppShellTest : public bridge_test::BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     engine::Files& files = engine::Files::instance();
-    mSavedRoot = files.assetRoot();
-    mSavedSearch = files.getSearchPaths();
-    mSavedResolution = files.getResolutionOrder();
-    mSavedWritable = files.writablePath();
     files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
     files.setSearchPaths({"Published", "Published-and"});
     files.setResolutionOrder({"resources"});
@@ -60,11 +57,6 @@ class AppShellTest : public bridge_test::BridgeTest {
     engine::TextureStore::instance().removeAll();
     GameOptions::restart();
     engine::Audio::reset();
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(mSavedRoot);
-    files.setSearchPaths(mSavedSearch);
-    files.setResolutionOrder(mSavedResolution);
-    files.setWritablePath(mSavedWritable);
     engine::KeyValueStore::instance().clear();
     BridgeTest::TearDown();
   }
@@ -103,10 +95,7 @@ class AppShellTest : public bridge_test::BridgeTest {
   GameOptions* options = nullptr;
 
  private:
-  std::string mSavedRoot;
-  std::vector<std::string> mSavedSearch;
-  std::vector<std::string> mSavedResolution;
-  std::string mSavedWritable;
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 }  // namespace app_test

@@ -40,7 +40,8 @@ class BackKeyRoadTest : public app_test::AppShellTest {
 
   /// The export, called as the platform calls it: from a thread attached to the Java side.
   void pressFromJava() {
-    fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_onBackKeyDown(env, nullptr); });
+    fromJavaThread(
+        [](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_onBackKeyDown(env, nullptr); });
   }
 
   static void pressOnKeyboard() { engine::InputRouter::instance().keyReleased(engine::KeyCode::Back); }
@@ -59,7 +60,7 @@ TEST_F(BackKeyRoadTest, FromTheJavaSideTheGenericPopupAnswersMinusOneOnce) {
   pressFromJava();
   EXPECT_EQ(MyHelpers::frontPopup(), popup) << "nothing runs on the platform's thread";
   step();  // the hand-over runs: the popup starts its slide-out
-  for (int i = 0; i < 4; ++i) step();
+  engine::Runtime::instance().stepFrames(4, bridge_test::kFrame);
   EXPECT_EQ(answers, std::vector<int>{-1});
   EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
   EXPECT_EQ(screen->backKeys, 0) << "the press went to the popup alone";
@@ -73,7 +74,7 @@ TEST_F(BackKeyRoadTest, FromTheJavaSideTheRestoreIdPopupStays) {
   step();
 
   pressFromJava();
-  for (int i = 0; i < 5; ++i) step();
+  engine::Runtime::instance().stepFrames(5, bridge_test::kFrame);
   EXPECT_EQ(MyHelpers::frontPopup(), restore);
   EXPECT_EQ(restore->getParent(), scene);
   EXPECT_EQ(code, "untouched");

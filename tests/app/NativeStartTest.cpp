@@ -8,6 +8,7 @@
 #include "Classes/app/NativeStart.h"
 #include "Classes/foundation/Constant.h"
 #include "engine/resources/Files.h"
+#include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -20,8 +21,6 @@ std::string settingsWithRoot(const std::string& root) {
 class NativeStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    mSavedRoot = engine::Files::instance().assetRoot();
-    mSavedWritable = engine::Files::instance().writablePath();
     engine::Files::instance().setAssetRoot(assets.path());
     engine::Files::instance().setWritablePath(writable.path());
     Constant::resetSettings();
@@ -34,8 +33,6 @@ class NativeStartTest : public ::testing::Test {
   void TearDown() override {
     resetApplicationFactory();
     Constant::resetSettings();
-    engine::Files::instance().setAssetRoot(mSavedRoot);
-    engine::Files::instance().setWritablePath(mSavedWritable);
   }
 
   engine::testsupport::TempFolder assets{"native-start"};
@@ -43,8 +40,7 @@ class NativeStartTest : public ::testing::Test {
   engine::testsupport::LogCapture logs;
   int created = 0;
   std::string rootAtCreation;
-  std::string mSavedRoot;
-  std::string mSavedWritable;
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 TEST_F(NativeStartTest, ReadsThePackagedSettingsBeforeTheApplicationExists) {

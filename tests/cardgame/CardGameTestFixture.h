@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -18,7 +19,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/resources/Files.h"
 #include "engine/scene/Node.h"
-#include "support/FilesScope.h"
+#include "support/FileRootsGuard.h"
 #include "support/PlayTable.h"
 #include "support/TempFolder.h"
 
@@ -108,7 +109,7 @@ class CardGameTest : public ::testing::Test {
     return defaults;
   }
 
-  engine::testsupport::FilesScope filesScope;
+  engine::testsupport::FileRootsGuard fileRoots;
   engine::testsupport::TempFolder writable{"cardgame-model"};
   play_test::PlayTable table{1.7e9};
   Solitaire::GameLogic*& logic = table.logic;

@@ -55,8 +55,7 @@ class ClearAnimeTest : public testing::Test {
   }
 
   void run(float seconds, float frame = kFrame) {
-    const int frames = static_cast<int>(std::lround(seconds / frame));
-    for (int i = 0; i < frames; ++i) engine::Runtime::instance().step(frame);
+    engine::Runtime::instance().stepFrames(static_cast<int>(std::lround(seconds / frame)), frame);
   }
 
   static void expectNear(engine::Vec2 actual, engine::Vec2 expected, float tolerance = 0.01f) {

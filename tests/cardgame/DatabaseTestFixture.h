@@ -12,7 +12,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "DealDatabaseFixture.h"
 #include "engine/resources/Files.h"
-#include "support/FilesScope.h"
+#include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 
 namespace cardgame_test {
@@ -52,7 +52,7 @@ class DatabaseTest : public ::testing::Test {
   std::string packagedPath() const { return assets.file("solitaire.db"); }
   std::string copyPath() const { return writable.file("solitaire2.db"); }
 
-  engine::testsupport::FilesScope filesScope;
+  engine::testsupport::FileRootsGuard fileRoots;
   engine::testsupport::TempFolder assets{"cardgame-assets"};
   engine::testsupport::TempFolder writable{"cardgame-writable"};
   int notices = 0;

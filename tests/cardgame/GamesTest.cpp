@@ -9,6 +9,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "engine/resources/Files.h"
 #include "engine/storage/KeyValueStore.h"
+#include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -27,8 +28,6 @@ class GamesTest : public testing::Test {
  protected:
   void SetUp() override {
     engine::Files& files = engine::Files::instance();
-    mOldRoot = files.assetRoot();
-    mOldSearch = files.getSearchPaths();
     folder.write("Localized_ja", kTable);
     folder.write("Localized_en", kTable);
     files.setAssetRoot(folder.path());
@@ -40,16 +39,13 @@ class GamesTest : public testing::Test {
   void TearDown() override {
     store.clear();
     LocalizedStrings::reset();
-    engine::Files::instance().setAssetRoot(mOldRoot);
-    engine::Files::instance().setSearchPaths(mOldSearch);
   }
 
   engine::testsupport::TempFolder folder{"games"};
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
 
  private:
-  std::string mOldRoot;
-  std::vector<std::string> mOldSearch;
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 TEST_F(GamesTest, ThisAppOffersExactlyTheTwoPyramidKinds) {

@@ -11,6 +11,7 @@
 #include "FoundationTestSupport.h"
 #include "engine/net/UrlPolicy.h"
 #include "engine/resources/Files.h"
+#include "support/FileRootsGuard.h"
 
 namespace {
 
@@ -268,6 +269,7 @@ TEST_F(ConstantSettingsTest, MalformedFileLeavesEveryValueEmptyAndQuotesNothing)
       R"({"keys": {"campaignPassword": "loopPass)",
       R"(["loopuser"])",
       "",
+      R"({"keys": {"wapiAccessKey": "LoopWapiKey00001"}, "leaderboards": [1e999]})",
   };
   for (const char* text : texts) {
     logs.clear();
@@ -367,15 +369,11 @@ class PackagedSettingsTest : public ConstantSettingsTest {
  protected:
   void SetUp() override {
     ConstantSettingsTest::SetUp();
-    mSavedRoot = engine::Files::instance().assetRoot();
     engine::Files::instance().setAssetRoot(folder.path());
     Constant::resetSettings();
   }
-  void TearDown() override {
-    engine::Files::instance().setAssetRoot(mSavedRoot);
-    ConstantSettingsTest::TearDown();
-  }
-  std::string mSavedRoot;
+  void TearDown() override { ConstantSettingsTest::TearDown(); }
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 TEST_F(PackagedSettingsTest, IsReadFromTheAssetRoot) {

@@ -1,14 +1,15 @@
 // The common options: start values, what is stored and what never is, the check of downloaded
 // designs (built-in numbers pass unchecked, missing or broken files fall back to design 0), restart.
-#include "Classes/foundation/GameOptions.h"
-
 #include <gtest/gtest.h>
 
+#include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "engine/base/Object.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
 #include "engine/storage/KeyValueStore.h"
 #include "foundation/PreferenceFixture.h"
+#include "support/FileRootsGuard.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ class GameOptionsTest : public foundation_test::PreferenceFixture {
  protected:
   void SetUp() override {
     PreferenceFixture::SetUp();
-    mSavedWritable = engine::Files::instance().writablePath();
     engine::Files::instance().setWritablePath(folder.file("writable"));
   }
   void TearDown() override {
     GameOptions::restart();
-    engine::Files::instance().setWritablePath(mSavedWritable);
+    // The pictures written and checked here are autoreleased, and no frame runs to drain them.
+    engine::ReleasePool::instance().drain();
     PreferenceFixture::TearDown();
   }
   // A decodable picture at a writable-folder name.
@@ -32,7 +33,7 @@ class GameOptionsTest : public foundation_test::PreferenceFixture {
   void writeBroken(const std::string& name) {
     ASSERT_TRUE(engine::Files::instance().writeAll(MyHelpers::getWritablePath() + name, "not a picture"));
   }
-  std::string mSavedWritable;
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 TEST_F(GameOptionsTest, StartValuesWithNothingStored) {
@@ -63,9 +64,9 @@ TEST_F(GameOptionsTest, SaveWritesTheSevenStoredKeysAndNeverVolumeOrMusic) {
   EXPECT_GT(notices, before);
   std::vector<std::string> keys = store.keys();
   std::sort(keys.begin(), keys.end());
-  const std::vector<std::string> expected = {"options.backgroundNo", "options.cardBackNo", "options.cardNo",
-                                             "options.ghost",        "options.notificationEnabled",
-                                             "options.ranking",      "options.soundEnabled"};
+  const std::vector<std::string> expected = {
+      "options.backgroundNo",        "options.cardBackNo", "options.cardNo",      "options.ghost",
+      "options.notificationEnabled", "options.ranking",    "options.soundEnabled"};
   EXPECT_EQ(keys, expected);
 
   reopen();
@@ -89,17 +90,17 @@ TEST_F(GameOptionsTest, DownloadedDesignsAreCheckedAgainstTheirFiles) {
     int expected;
   };
   const Case cases[] = {
-      {"options.cardNo", 1, nullptr, false, 1},                  // built in: no check
-      {"options.cardNo", 2, nullptr, false, 0},                  // downloaded, missing
-      {"options.cardNo", 2, "card3.png", false, 2},              // its sheet's picture decodes
-      {"options.cardNo", 2, "card3.png", true, 0},               // present but broken
-      {"options.cardBackNo", 3, nullptr, false, 3},              // built in
-      {"options.cardBackNo", 97, "card_back_97.png", false, 97}, // own number
-      {"options.cardBackNo", 98, "card_back_98.png", false, 0},  // 98 lives in file 99
+      {"options.cardNo", 1, nullptr, false, 1},                   // built in: no check
+      {"options.cardNo", 2, nullptr, false, 0},                   // downloaded, missing
+      {"options.cardNo", 2, "card3.png", false, 2},               // its sheet's picture decodes
+      {"options.cardNo", 2, "card3.png", true, 0},                // present but broken
+      {"options.cardBackNo", 3, nullptr, false, 3},               // built in
+      {"options.cardBackNo", 97, "card_back_97.png", false, 97},  // own number
+      {"options.cardBackNo", 98, "card_back_98.png", false, 0},   // 98 lives in file 99
       {"options.cardBackNo", 98, "card_back_99.png", false, 98},
       {"options.backgroundNo", 4, nullptr, false, 0},
       {"options.backgroundNo", 4, "background5.png", false, 4},
-      {"options.cardNo", -3, nullptr, false, 0},                 // no such design
+      {"options.cardNo", -3, nullptr, false, 0},  // no such design
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.key << " " << c.stored << " " << (c.file ? c.file : "-"));
@@ -133,7 +134,8 @@ TEST_F(GameOptionsTest, DownloadedDesignsAreCheckedAgainstTheirFiles) {
 
 TEST_F(GameOptionsTest, DesignFileNames) {
   EXPECT_EQ(GameOptions::designSheetName(GameOptions::kCardKey, 1), "card2.plist");
-  EXPECT_EQ(GameOptions::designSheetName(GameOptions::kCardKey, 98), MyHelpers::getWritablePath() + "card99.plist");
+  EXPECT_EQ(GameOptions::designSheetName(GameOptions::kCardKey, 98),
+            MyHelpers::getWritablePath() + "card99.plist");
   EXPECT_EQ(GameOptions::designSheetName(GameOptions::kBackgroundKey, 3), "background4.plist");
   EXPECT_EQ(GameOptions::designSheetName(GameOptions::kBackgroundKey, 4),
             MyHelpers::getWritablePath() + "background5.plist");

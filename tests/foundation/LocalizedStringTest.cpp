@@ -2,10 +2,11 @@
 // load from a real asset tree.
 #include <gtest/gtest.h>
 
-#include "FoundationTestSupport.h"
 #include "Classes/foundation/LocalizedString.h"
+#include "FoundationTestSupport.h"
 #include "engine/device/Device.h"
 #include "engine/resources/Files.h"
+#include "support/FileRootsGuard.h"
 
 namespace {
 
@@ -49,9 +50,6 @@ class LocalizedStringTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Files& files = engine::Files::instance();
-    mSavedRoot = files.assetRoot();
-    mSavedSearch = files.getSearchPaths();
-    mSavedResolution = files.getResolutionOrder();
     mSavedLanguage = engine::Device::language();
     files.setAssetRoot(assets.path());
     files.setSearchPaths({"Published"});
@@ -59,10 +57,6 @@ class LocalizedStringTest : public ::testing::Test {
     LocalizedStrings::reset();
   }
   void TearDown() override {
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(mSavedRoot);
-    files.setSearchPaths(mSavedSearch);
-    files.setResolutionOrder(mSavedResolution);
     engine::Device::setLanguage(mSavedLanguage);
     LocalizedStrings::reset();
   }
@@ -76,9 +70,7 @@ class LocalizedStringTest : public ::testing::Test {
   TempDir assets;
 
  private:
-  std::string mSavedRoot;
-  std::vector<std::string> mSavedSearch;
-  std::vector<std::string> mSavedResolution;
+  engine::testsupport::FileRootsGuard mFileRoots;
   engine::Language mSavedLanguage = engine::Language::English;
 };
 

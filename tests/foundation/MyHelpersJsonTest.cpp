@@ -1,5 +1,6 @@
 // The JSON-to-preferences import on the real store, nested object paths, and the web-reply readers.
 #include <gtest/gtest.h>
+#include <picojson.h>
 
 #include <climits>
 #include <memory>
@@ -87,8 +88,8 @@ TEST_F(JsonImportTest, RestoreRulesWriteOnlyRestorableKeysWithTheirOwnType) {
   EXPECT_EQ(store.getInt("selectGame"), 5);
   EXPECT_EQ(store.getInt("Solitaire_5.1"), 300);
   EXPECT_EQ(store.getString("userId"), "u-1");
-  for (const char* refused : {"game.cleared.all.5", "game.cleared.ym.202401", "ad.banner", "card.url.1",
-                              "userIdentity"}) {
+  for (const char* refused :
+       {"game.cleared.all.5", "game.cleared.ym.202401", "ad.banner", "card.url.1", "userIdentity"}) {
     EXPECT_FALSE(store.exists(refused)) << refused;
   }
   // One line names the refused keys, never their values.

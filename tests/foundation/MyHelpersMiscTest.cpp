@@ -1,20 +1,19 @@
 // The writable folder as the engine gives it, the app version from the platform, and plane distances.
 #include <gtest/gtest.h>
 
+#include "Classes/foundation/MyHelpers.h"
 #include "FoundationTestSupport.h"
 #include "JavaSideTestSupport.h"
-#include "Classes/foundation/MyHelpers.h"
 #include "engine/resources/Files.h"
+#include "support/FileRootsGuard.h"
 
 namespace {
 
 TEST(MyHelpersMisc, WritablePathIsTheEnginesWithItsSeparator) {
   foundation_test::TempDir folder;
-  engine::Files& files = engine::Files::instance();
-  std::string saved = files.writablePath();
-  files.setWritablePath(folder.path());
+  engine::testsupport::FileRootsGuard fileRoots;
+  engine::Files::instance().setWritablePath(folder.path());
   EXPECT_EQ(MyHelpers::getWritablePath(), folder.path() + "/");
-  files.setWritablePath(saved);
 }
 
 class MyHelpersAppVersion : public bridge_test::BridgeTest {};

@@ -5,6 +5,7 @@
 #include "Classes/foundation/LoadingScene.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/PopupRestoreId.h"
+#include "Classes/foundation/Toast.h"
 #include "PopupTestSupport.h"
 #include "engine/audio/Audio.h"
 
@@ -37,8 +38,9 @@ class PopupQueueTest : public PopupTest {
 
 TEST_F(PopupQueueTest, OnlyTheFrontPopupShowsAndTheClockHoldsUntilTheLastCloses) {
   std::vector<int> answers;
-  PopupMenuCCB* first = menu(&answers);
-  PopupMenuCCB* second = menu(&answers);
+  // Held: the queue releases each popup once it has closed, and the test still looks at it.
+  engine::Ref<PopupMenuCCB> first = menu(&answers);
+  engine::Ref<PopupMenuCCB> second = menu(&answers);
   MyHelpers::addPopupLayer(scene, first);
   MyHelpers::addPopupLayer(scene, second);
   step();
@@ -158,6 +160,44 @@ TEST_F(PopupQueueTest, ASlideOutEndingAfterASceneChangeKeepsTheCarriedPopup) {
   EXPECT_FALSE(nextScreen->isPaused());
 }
 
+// Frames shorter than the 0.1 s slide-out, so the scene changes while the panel is still moving.
+TEST_F(PopupQueueTest, ACloseUnderwayWhenTheSceneChangesCompletesOnce) {
+  struct Case {
+    const char* name;
+    bool boundToScene;  // queued for the scene rather than for "the running scene"
+    bool anotherWaits;  // a null-parent popup waits behind it
+  };
+  for (const Case& c : {Case{"roaming popup", false, false}, Case{"roaming popup, one waiting", false, true},
+                        Case{"bound popup", true, false}}) {
+    SCOPED_TRACE(c.name);
+    engine::Scene* old = engine::Runtime::instance().runningScene();
+    std::vector<int> answers;
+    std::vector<int> waitingAnswers;
+    PopupMenuCCB* closing = menu(&answers);
+    PopupMenuCCB* waiting = c.anotherWaits ? menu(&waitingAnswers) : nullptr;
+    MyHelpers::addPopupLayer(c.boundToScene ? old : nullptr, closing);
+    if (waiting != nullptr) MyHelpers::addPopupLayer(nullptr, waiting);
+    advance(0.25f);
+    closing->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+    step(0.02f);
+    engine::Scene* next = engine::Scene::create();
+    auto* nextScreen = engine::createAutoreleased<foundation_test::ProbeScreen>();
+    next->addChild(nextScreen);
+    MyHelpers::replaceScene(next);
+    engine::Runtime::instance().stepFrames(15, 0.02f);  // well past the slide's end and the carry
+
+    ASSERT_EQ(engine::Runtime::instance().runningScene(), next);
+    EXPECT_EQ(answers, std::vector<int>{-1}) << "the close reports once";
+    EXPECT_EQ(closing->getParent(), nullptr) << "not brought back on the new scene";
+    expectOnlyCarried(waiting, next, nextScreen);
+    if (waiting == nullptr) continue;
+    waiting->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+    advance(0.25f);
+    EXPECT_EQ(waitingAnswers, std::vector<int>{-1});
+    EXPECT_FALSE(nextScreen->isPaused());
+  }
+}
+
 TEST_F(PopupQueueTest, ClosingTheLastPopupStartsTheMusicOnlyWhenNoneIsPlaying) {
   playing = true;
   GameOptions::getInstance()->bgmEnabled = true;
@@ -201,7 +241,7 @@ TEST_F(PopupQueueTest, TheBackKeyReachesOnlyTheFrontPopupAndRunsItsOwnRule) {
   step();
   // The keyboard and the Java side: the restore-id popup cannot be dismissed.
   engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
-  MyOSService::routeBackKey();
+  MyHelpers::deliverBackKey();
   advance(0.5f);
   EXPECT_EQ(MyHelpers::frontPopup(), restore);
   EXPECT_EQ(screen->backKeys, 0);
@@ -219,7 +259,7 @@ TEST_F(PopupQueueTest, TheBackKeyReachesOnlyTheFrontPopupAndRunsItsOwnRule) {
   // With no popup the key reaches the screen, by either road, once per press.
   engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
   step();
-  MyOSService::routeBackKey();
+  MyHelpers::deliverBackKey();
   EXPECT_EQ(screen->backKeys, 2);
 }
 
@@ -229,12 +269,86 @@ TEST_F(PopupQueueTest, TheLoadingOverlayOnTopSwallowsTheBackKey) {
   step();
   engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
   step();
-  MyOSService::routeBackKey();
+  MyHelpers::deliverBackKey();
   EXPECT_EQ(screen->backKeys, 0);
   EXPECT_EQ(engine::Runtime::instance().pendingSceneRequests(), 0u);
   overlay->stopAnimation();
-  MyOSService::routeBackKey();
+  MyHelpers::deliverBackKey();
   EXPECT_EQ(screen->backKeys, 1);
+}
+
+// Who gets one back press, for what lies on the running scene (in the order laid there).
+TEST_F(PopupQueueTest, OneBackPressGoesToTheFrontMostThingThatTakesIt) {
+  enum class Layer { QueuePopup, OutsidePopup, BlockingToast, MessageToast, TextToast, Overlay };
+  enum class Taker { Screen, QueuePopup, OutsidePopup, Nobody };
+  struct OutsidePopup : MyBasePopup {
+    void onBackKey() override { ++backKeys; }  // as its OK button would
+    int backKeys = 0;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Layer> layers;
+    Taker taker;
+  };
+  const std::vector<Case> cases = {
+      {"the screen alone", {}, Taker::Screen},
+      {"a queued popup", {Layer::QueuePopup}, Taker::QueuePopup},
+      {"a popup laid outside the queue", {Layer::OutsidePopup}, Taker::OutsidePopup},
+      {"a message toast", {Layer::MessageToast}, Taker::Screen},
+      {"a text toast", {Layer::TextToast}, Taker::Screen},
+      {"a toast with the back-key block", {Layer::BlockingToast}, Taker::Nobody},
+      {"the loading overlay", {Layer::Overlay}, Taker::Nobody},
+      {"a queued popup over the overlay", {Layer::Overlay, Layer::QueuePopup}, Taker::QueuePopup},
+      {"an outside popup over the overlay", {Layer::Overlay, Layer::OutsidePopup}, Taker::OutsidePopup},
+      {"an outside popup over a queued one", {Layer::QueuePopup, Layer::OutsidePopup}, Taker::OutsidePopup},
+      {"a queued popup over an outside one", {Layer::OutsidePopup, Layer::QueuePopup}, Taker::QueuePopup},
+      {"a message toast over a queued popup", {Layer::QueuePopup, Layer::MessageToast}, Taker::QueuePopup},
+      {"a text toast over an outside popup", {Layer::OutsidePopup, Layer::TextToast}, Taker::OutsidePopup},
+      {"a message toast over the overlay", {Layer::Overlay, Layer::MessageToast}, Taker::Nobody},
+      {"a blocking toast over a queued popup", {Layer::QueuePopup, Layer::BlockingToast}, Taker::Nobody},
+      {"a blocking toast under an outside popup", {Layer::BlockingToast, Layer::OutsidePopup}, Taker::Nobody},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MyHelpers::resetPopupsAndToasts();
+    engine::Scene* stage = engine::Scene::create();
+    auto* probe = engine::createAutoreleased<foundation_test::ProbeScreen>();
+    stage->addChild(probe);
+    engine::Runtime::instance().replaceScene(stage);
+    step();
+    std::vector<int> answers;
+    OutsidePopup* outside = nullptr;
+    for (Layer layer : c.layers) {
+      switch (layer) {
+        case Layer::QueuePopup:
+          MyHelpers::addPopupLayer(nullptr, menu(&answers));
+          break;
+        case Layer::OutsidePopup:
+          outside = engine::createAutoreleased<OutsidePopup>();
+          stage->addChild(outside);
+          break;
+        case Layer::BlockingToast:
+        case Layer::MessageToast:
+          MyHelpers::toastTop(stage, "t", "d", "", 3.0f, false, layer == Layer::BlockingToast);
+          break;
+        case Layer::TextToast:
+          Toast::createToast()->show(stage, "text", 3.0f);
+          break;
+        case Layer::Overlay:
+          LoadingScene::createLayer()->startAnimation(stage);
+          break;
+      }
+    }
+    step();
+    MyHelpers::deliverBackKey();
+    advance(0.25f);
+    EXPECT_EQ(probe->backKeys, c.taker == Taker::Screen ? 1 : 0);
+    EXPECT_EQ(answers, c.taker == Taker::QueuePopup ? std::vector<int>{-1} : std::vector<int>{});
+    if (outside != nullptr) {
+      EXPECT_EQ(outside->backKeys, c.taker == Taker::OutsidePopup ? 1 : 0);
+    }
+    EXPECT_EQ(engine::Runtime::instance().pendingSceneRequests(), 0u);
+  }
 }
 
 TEST_F(PopupQueueTest, APopupQueuedBeforeAnySceneRunsIsDroppedAndHoldsNothingBack) {

@@ -8,6 +8,7 @@
 
 #include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
+#include "engine/base/Object.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Sprite.h"
 
@@ -209,9 +210,10 @@ TEST_F(MyHelpersTexturesTest, ASaveReplacesAnEarlierPictureWhole) {
 TEST_F(MyHelpersTexturesTest, AFailedSaveIsLoggedAndReportsNoPath) {
   writePng("Published/face.png", 6, 4);
   engine::Scene* scene = startScene();
+  // Each case holds its sprite: every save steps a frame, which drains the sprites made for later cases.
   struct Case {
     const char* what;
-    engine::Sprite* sprite;
+    engine::Ref<engine::Sprite> sprite;
     const char* fileName;
   };
   const Case cases[] = {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "Classes/foundation/PopupMenuCCB.h"
-#include "PopupTestSupport.h"
 #include "Classes/foundation/Toast.h"
 #include "Classes/foundation/ToastMessage.h"
+#include "PopupTestSupport.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 
@@ -15,8 +15,12 @@ using foundation_test::PopupTest;
 
 class ToastQueueTest : public PopupTest {
  protected:
-  ToastMessage* queue(const std::string& title, float seconds, bool bannerOffset = false) {
+  // A held reference: the queue releases a toast once it has left, and the tests still look at it.
+  engine::Ref<ToastMessage> queue(const std::string& title, float seconds, bool bannerOffset = false) {
     MyHelpers::toastTop(screen, title, "detail", "", seconds, bannerOffset, false);
+    return lastQueued();
+  }
+  static engine::Ref<ToastMessage> lastQueued() {
     return dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
   }
 };
@@ -24,9 +28,9 @@ class ToastQueueTest : public PopupTest {
 TEST_F(ToastQueueTest, ThreeToastsShowOneAfterTheOtherLaterOnesLower) {
   bool banner = false;
   MyHelpers::neighbours().bannerUse = [&banner] { return banner; };
-  ToastMessage* a = queue("one", 1.0f);
-  ToastMessage* b = queue("two", 1.0f);
-  ToastMessage* c = queue("three", 1.0f);
+  engine::Ref<ToastMessage> a = queue("one", 1.0f);
+  engine::Ref<ToastMessage> b = queue("two", 1.0f);
+  engine::Ref<ToastMessage> c = queue("three", 1.0f);
   EXPECT_TRUE(a->isVisible());
   EXPECT_FALSE(b->isVisible());
   EXPECT_FLOAT_EQ(a->frame->getPositionY(), 568) << "from the top edge, no banner offset asked";
@@ -68,10 +72,10 @@ TEST_F(ToastQueueTest, AnIconTallerThanSeventyPercentOfTheFrameIsScaledToExactly
 }
 
 TEST_F(ToastQueueTest, CancelWhileOnScreenLetsItFinishAndRestartsTheNewFront) {
-  ToastMessage* a = queue("one", 1.0f);
+  engine::Ref<ToastMessage> a = queue("one", 1.0f);
   advance(0.5f);
   MyHelpers::cancelToastTop();
-  ToastMessage* b = queue("two", 1.0f);
+  engine::Ref<ToastMessage> b = queue("two", 1.0f);
   EXPECT_TRUE(b->isVisible()) << "shows at once";
   EXPECT_FLOAT_EQ(b->frame->getPositionY(), 568);
   const float height = b->frame->getBoundingBox().size.height;
@@ -103,19 +107,30 @@ TEST_F(ToastQueueTest, ASceneChangeDropsTheOldScenesToasts) {
   EXPECT_TRUE(MyHelpers::sToasts.front().node->isVisible()) << "a new toast never waits behind old ones";
 }
 
-TEST_F(ToastQueueTest, AMessageToastOnScreenNeverTakesTheBackKeyFromTheScreen) {
-  for (bool block : {true, false}) {
-    SCOPED_TRACE(block ? "blocking toast" : "plain toast");
+TEST_F(ToastQueueTest, OnlyAToastWithTheBackKeyBlockHoldsThePressAndOnlyWhileOnScreen) {
+  // Answers how many of two presses, one by each road, reached the screen.
+  auto pressBothRoads = [this] {
     screen->backKeys = 0;
-    MyHelpers::toastTop(screen, "t", "d", "", 3.0f, false, block);
-    step();
-    ASSERT_TRUE(MyHelpers::sToasts.front().node->isVisible());
     engine::InputRouter::instance().keyReleased(engine::KeyCode::Back);
     step();
-    MyOSService::routeBackKey();
-    EXPECT_EQ(screen->backKeys, 2) << "one press by each road, each reaching the screen";
-    MyHelpers::cancelToastTop();
-  }
+    MyHelpers::deliverBackKey();
+    return screen->backKeys;
+  };
+  auto runUntilGone = [](engine::Node* toast) {
+    for (int frames = 0; toast->getParent() != nullptr && frames < 40; ++frames) step();
+    return toast->getParent() == nullptr;
+  };
+  engine::Ref<ToastMessage> plain(queue("plain", 1.0f));
+  MyHelpers::toastTop(screen, "blocking", "d", "", 1.0f, false, true);
+  engine::Ref<ToastMessage> blocking(dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get()));
+  step();
+  ASSERT_TRUE(plain->isVisible());
+  EXPECT_EQ(pressBothRoads(), 2) << "a plain toast takes no press; the blocking one waits hidden";
+  ASSERT_TRUE(runUntilGone(plain));
+  ASSERT_TRUE(blocking->isVisible());
+  EXPECT_EQ(pressBothRoads(), 0) << "the blocking toast on screen swallows every press";
+  ASSERT_TRUE(runUntilGone(blocking));
+  EXPECT_EQ(pressBothRoads(), 2) << "gone, it holds nothing back";
 }
 
 TEST_F(ToastQueueTest, TheToastsOwnBackKeyRuleClosesThePopupOnlyWithoutTheBlock) {
@@ -151,7 +166,7 @@ TEST_F(ToastQueueTest, AToastOfAPoppedSceneNoLongerHoldsTheQueue) {
   ASSERT_EQ(engine::Runtime::instance().runningScene(), scene);
   MyHelpers::toastTop(screen, "new", "", "", 1.0f, false, false);
   ASSERT_EQ(MyHelpers::sToasts.size(), 1u) << "the popped scene's entries are gone";
-  ToastMessage* fresh = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.front().node.get());
+  engine::Ref<ToastMessage> fresh = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.front().node.get());
   EXPECT_TRUE(fresh->isVisible());
   EXPECT_FLOAT_EQ(fresh->frame->getPositionY(), 568) << "shown at once, as the only toast";
   advance(2.0f);
@@ -185,7 +200,7 @@ TEST_F(ToastQueueTest, ASceneChangeStartsAToastAlreadyQueuedForTheNewScene) {
   auto* nextScreen = engine::createAutoreleased<foundation_test::ProbeScreen>();
   next->addChild(nextScreen);
   MyHelpers::toastTop(nextScreen, "waiting", "", "", 1.0f, false, false);
-  auto* waiting = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
+  engine::Ref<ToastMessage> waiting = lastQueued();
   EXPECT_FALSE(waiting->isVisible());
   MyHelpers::replaceScene(next);
   ASSERT_EQ(MyHelpers::sToasts.size(), 1u);
@@ -200,7 +215,8 @@ TEST_F(ToastQueueTest, ASceneChangeStartsAToastAlreadyQueuedForTheNewScene) {
 TEST_F(ToastQueueTest, PlainToastsOverlapAndLeaveAfterTheirOwnTime) {
   MyHelpers::toast(screen, "first", 0.5f);
   MyHelpers::toast(screen, "second", 1.0f);
-  Toast* zero = Toast::createToast();
+  // Held: the toast of no time leaves and is released within two frames.
+  engine::Ref<Toast> zero = Toast::createToast();
   zero->show(screen, "now", 0);
   size_t toasts = 0;
   for (engine::Node* child : screen->getChildren()) toasts += dynamic_cast<Toast*>(child) != nullptr;

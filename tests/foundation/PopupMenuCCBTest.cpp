@@ -5,8 +5,8 @@
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/PopupRestoreId.h"
 #include "Classes/foundation/PopupShare.h"
-#include "PopupTestSupport.h"
 #include "Classes/foundation/Toast.h"
+#include "PopupTestSupport.h"
 
 namespace {
 
@@ -37,7 +37,8 @@ TEST_F(GenericPopupTest, HiddenTagsGoTagByTagUntilATagHasNoNode) {
 }
 
 TEST_F(GenericPopupTest, ButtonsReportTheirTagAfterTheSlideOut) {
-  PopupMenuCCB* popup = shown("ShareMenu.ccbi");
+  // Held: the popup is released once it has left, and the test still looks at it.
+  engine::Ref<PopupMenuCCB> popup = shown("ShareMenu.ccbi");
   engine::Node* zero = MyHelpers::findByTag(popup, 0);
   popup->onClickButton(zero, engine::ButtonEvent::TouchUpInside);
   step(0.05f);
@@ -75,20 +76,40 @@ TEST_F(GenericPopupTest, DoubleTapsWithinHalfASecondAreIgnored) {
   EXPECT_EQ(answers, std::vector<int>{2});
 }
 
-TEST_F(GenericPopupTest, TheCampaignButtonSavesTheGameAndNeverCallsBack) {
-  int saves = 0;
-  engine::Ref<engine::Scene> campaign(engine::Scene::create());
-  MyHelpers::Neighbours& outer = MyHelpers::neighbours();
-  outer.playScreenExists = [] { return true; };
-  outer.saveGame = [&saves] { ++saves; };
-  outer.createCampaignScene = [&campaign] { return campaign.get(); };
-  PopupMenuCCB* popup = shown("OtherMenu.ccbi");
-  popup->onClickCampaign(nullptr, engine::ButtonEvent::TouchUpInside);
-  advance(0.5f);
-  EXPECT_EQ(saves, 1);
-  EXPECT_EQ(engine::Runtime::instance().runningScene(), campaign.get());
-  EXPECT_TRUE(answers.empty());
-  EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+TEST_F(GenericPopupTest, TheCampaignButtonSavesTheGameLeavesItsPopupBehindAndNeverCallsBack) {
+  struct Case {
+    const char* name;
+    bool boundToScene;  // queued for the scene rather than for "the running scene"
+    bool anotherWaits;  // a null-parent popup waits behind it and follows the player
+  };
+  for (const Case& c : {Case{"bound popup", true, false}, Case{"roaming popup", false, false},
+                        Case{"roaming popup, one waiting", false, true}}) {
+    SCOPED_TRACE(c.name);
+    MyHelpers::resetPopupsAndToasts();
+    answers.clear();
+    int saves = 0;
+    engine::Ref<engine::Scene> campaign(engine::Scene::create());
+    auto* campaignScreen = engine::createAutoreleased<foundation_test::ProbeScreen>();
+    campaign->addChild(campaignScreen);
+    MyHelpers::Neighbours& outer = MyHelpers::neighbours();
+    outer.playScreenExists = [] { return true; };
+    outer.saveGame = [&saves] { ++saves; };
+    outer.createCampaignScene = [&campaign] { return campaign.get(); };
+    PopupMenuCCB* popup = PopupMenuCCB::createLayer("OtherMenu.ccbi");
+    popup->callback = [this](int tag) { answers.push_back(tag); };
+    MyHelpers::addPopupLayer(c.boundToScene ? engine::Runtime::instance().runningScene() : nullptr, popup);
+    PopupMenuCCB* waiting = c.anotherWaits ? PopupMenuCCB::createLayer("PopupBackup.ccbi") : nullptr;
+    if (waiting != nullptr) MyHelpers::addPopupLayer(nullptr, waiting);
+    advance(0.25f);
+
+    popup->onClickCampaign(nullptr, engine::ButtonEvent::TouchUpInside);
+    advance(0.5f);
+    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(engine::Runtime::instance().runningScene(), campaign.get());
+    EXPECT_TRUE(answers.empty());
+    EXPECT_NE(popup->getParent(), campaign.get()) << "not shown again on the campaign screen";
+    expectOnlyCarried(waiting, campaign.get(), campaignScreen);
+  }
 }
 
 TEST_F(GenericPopupTest, AMissingFileLogsAndStillMakesAPopup) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,7 +74,7 @@ class PopupTest : public AssetTest {
   static void step(float seconds = kFrame) { engine::Runtime::instance().step(seconds); }
   /// Frames of kFrame until `seconds` have passed.
   static void advance(float seconds) {
-    for (float t = 0; t < seconds - 1e-4f; t += kFrame) step();
+    engine::Runtime::instance().stepFrames(static_cast<int>(std::ceil((seconds - 1e-4f) / kFrame)), kFrame);
   }
 
   /// The sound ids of the effects played since the last Audio::reset, in order.
@@ -85,6 +86,20 @@ class PopupTest : public AssetTest {
       names.push_back(std::filesystem::path(path).stem().string());
     }
     return names;
+  }
+
+  /// What the queue holds after a scene change: nothing, with the new screen running, or only the
+  /// carried popup, shown on the new scene and pausing its screen.
+  static void expectOnlyCarried(engine::Layer* carried, engine::Scene* next, MyBaseScene* nextScreen) {
+    if (carried == nullptr) {
+      EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+      EXPECT_FALSE(nextScreen->isPaused());
+      return;
+    }
+    ASSERT_EQ(MyHelpers::sPopups.size(), 1u);
+    EXPECT_EQ(MyHelpers::frontPopup(), carried);
+    EXPECT_EQ(carried->getParent(), next);
+    EXPECT_TRUE(nextScreen->isPaused()) << "by the carried popup";
   }
 
   /// The sliding panel of a popup layout.

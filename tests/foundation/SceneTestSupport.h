@@ -21,6 +21,7 @@
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/Plist.h"
+#include "support/FileRootsGuard.h"
 
 namespace foundation_test {
 
@@ -38,10 +39,6 @@ class AssetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Files& files = engine::Files::instance();
-    mSavedRoot = files.assetRoot();
-    mSavedSearch = files.getSearchPaths();
-    mSavedResolution = files.getResolutionOrder();
-    mSavedWritable = files.writablePath();
     files.setAssetRoot(folder.path());
     files.setSearchPaths({"Published"});
     files.setResolutionOrder({});
@@ -55,11 +52,6 @@ class AssetTest : public ::testing::Test {
     engine::Runtime::instance().reset();
     clearCaches();
     engine::Clock::useReal();
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(mSavedRoot);
-    files.setSearchPaths(mSavedSearch);
-    files.setResolutionOrder(mSavedResolution);
-    files.setWritablePath(mSavedWritable);
   }
 
   static void clearCaches() {
@@ -125,10 +117,7 @@ class AssetTest : public ::testing::Test {
   TempDir folder;
 
  private:
-  std::string mSavedRoot;
-  std::vector<std::string> mSavedSearch;
-  std::vector<std::string> mSavedResolution;
-  std::string mSavedWritable;
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 }  // namespace foundation_test

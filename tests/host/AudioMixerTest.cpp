@@ -10,6 +10,7 @@
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"
 #include "host/AudioMixer.h"
+#include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -102,6 +103,7 @@ class AudioMixerMixTest : public ::testing::Test {
   }
 
   engine::testsupport::TempFolder temp{"mixer"};
+  engine::testsupport::FileRootsGuard fileRoots;
   AudioMixer mixer{1000};
 };
 

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/base/Object.h"
 #include "engine/render/Font.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/scene/TextLabel.h"
@@ -32,6 +33,8 @@ TEST(HostFontTest, LabelsInTheHostRunAreSizedByTheFont) {
   EXPECT_NE(label->getContentSize(), engine::TextLabel::defaultMeasure(text, "Helvetica", 24))
       << "the default rule would size the label otherwise";
   engine::TextLabel::setMeasurer({});
+  // No frame runs after the host's: the label made here goes with the pool drained by hand.
+  engine::ReleasePool::instance().drain();
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::stri
   return {status, engine::testsupport::readBytes(temp.file("out.txt"))};
 }
 
+// The picture of a file, held: no frame runs in this program to drain what decoding autoreleased.
+engine::Ref<engine::Image> decodedPicture(const std::string& file) {
+  engine::Ref<engine::Image> image = engine::Image::decodeFile(file);
+  engine::ReleasePool::instance().drain();
+  return image;
+}
+
 TEST(HostRunTest, ScreenshotOptionWritesAPictureOfTheFrame) {
   engine::testsupport::TempFolder temp("host-run");
   const std::string shot = temp.file("screen.png");
@@ -55,7 +62,7 @@ TEST(HostRunTest, ScreenshotOptionWritesAPictureOfTheFrame) {
       runHostWith(temp, "--fast --seconds 0.05 --frame 320x568 --screenshot " + quoted(shot));
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("screenshot: " + shot + " written"), std::string::npos) << output;
-  engine::Ref<engine::Image> image = engine::Image::decodeFile(shot);
+  engine::Ref<engine::Image> image = decodedPicture(shot);
   ASSERT_NE(image, nullptr) << output;
   EXPECT_EQ(image->width(), 320);
   EXPECT_EQ(image->height(), 568);
@@ -69,7 +76,7 @@ TEST(HostRunTest, ARunThatStopsAtTheHandOverShowsTheSplashLegibly) {
       runHostWith(temp, "--fast --seconds 3 --frame 320x568 --screenshot " + quoted(shot));
   ASSERT_EQ(status, 0) << output;
   EXPECT_NE(output.find("written (the splash)"), std::string::npos) << output;
-  engine::Ref<engine::Image> image = engine::Image::decodeFile(shot);
+  engine::Ref<engine::Image> image = decodedPicture(shot);
   ASSERT_NE(image, nullptr) << output;
   const auto& px = image->rgba();
   auto at = [&](int x, int y) { return size_t((y * image->width() + x) * 4); };

@@ -18,6 +18,7 @@
 #include "engine/resources/Files.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/SdlAudio.h"
+#include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 
 namespace host {
@@ -53,6 +54,7 @@ class SdlAudioTest : public ::testing::Test {
   }
 
   engine::testsupport::TempFolder temp{"sdl-audio"};
+  engine::testsupport::FileRootsGuard fileRoots;
   engine::KeyValueStore& store = engine::KeyValueStore::instance();
 };
 

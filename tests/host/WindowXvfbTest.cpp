@@ -218,7 +218,6 @@ TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackgr
   const int clickX = width / 4, clickY = height / 4;
   ASSERT_TRUE(runOn(display, "xdotool mousemove --window " + std::to_string(window) + " " +
                                  std::to_string(clickX) + " " + std::to_string(clickY) + " click 1"));
-  ASSERT_TRUE(runOn(display, "xdotool key --window " + std::to_string(window) + " Escape"));
   const double scale = std::min(width / 640.0, height / 1136.0);
   const double top = (height - 1136 * scale) / 2;
   const double designX = clickX / scale / 2, designY = (1136 - (clickY - top) / scale) / 2;
@@ -232,13 +231,29 @@ TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackgr
   const std::string output = hostOutput();
   EXPECT_NE(output.find(expected), std::string::npos) << expected << "\n" << output;
   EXPECT_NE(output.find("touch 100 ended at design"), std::string::npos) << output;
-  EXPECT_NE(output.find(": key -> back"), std::string::npos) << output;
   EXPECT_NE(output.find("window closed: background, then the app ends"), std::string::npos) << output;
   EXPECT_NE(output.find("sound: through SDL's disk driver"), std::string::npos) << output;
   EXPECT_NE(output.find("start: cold"), std::string::npos) << output;
   EXPECT_NE(output.find("1 frame(s)"), std::string::npos) << output;
   EXPECT_TRUE(std::filesystem::exists(temp.file("writable/UserDefault.xml"))) << "saved on the way out";
   EXPECT_GT(std::filesystem::file_size(sound, ignored), 0u) << "the sound device ran";
+
+  // Escape is the back key. A second run: on the top screen the back key ends the app by itself,
+  // which would hide the close path checked above if both came in one run.
+  Child secondRun({SOLITAIRE_HOST_BINARY, "--window", "--seconds", "60", "--assets", SOLITAIRE_ASSETS_DIR,
+                   "--settings", std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json",
+                   "--writable", temp.file("writable-2")},
+                  {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, temp.file("host-2.txt"));
+  ASSERT_TRUE(secondRun.started());
+  auto secondOutput = [&] { return engine::testsupport::readBytes(temp.file("host-2.txt")); };
+  found.clear();
+  ASSERT_TRUE(waitFor(20, [&] { return runOn(display, "xdotool search --name '^Solitaire'", &found); }))
+      << secondOutput();
+  const unsigned long secondWindow = std::stoul(found);
+  ASSERT_TRUE(runOn(display, "xdotool key --window " + std::to_string(secondWindow) + " Escape"));
+  closeXWindow(display, secondWindow);  // may be gone already, when the back key ended the app
+  EXPECT_EQ(secondRun.wait(20), 0) << secondOutput();
+  EXPECT_NE(secondOutput().find(": key -> back"), std::string::npos) << secondOutput();
 }
 
 }  // namespace

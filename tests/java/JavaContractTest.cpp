@@ -14,6 +14,18 @@
 #include "engine/jni/JavaCall.h"
 #include "engine/jni/Jni.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// NOTE: under AddressSanitizer the leak check is off in this program alone: the JVM keeps what it
+// allocates until the process ends, and cannot be unloaded. Everything else is still checked in
+// the JVM (the native library's memory errors included); the leaks of the exports themselves are
+// checked by the JNI tests, which call the same exports in process.
+extern "C" int __lsan_is_turned_off() {
+  return 1;
+}
+#endif
+#endif
+
 namespace {
 
 // One JVM per process (the JDK cannot create a second), made on first use.

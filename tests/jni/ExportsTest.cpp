@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "ExportsTestSupport.h"
-#include "Classes/player/GameUser.h"
 #include "Classes/foundation/MyBaseScene.h"
+#include "Classes/player/GameUser.h"
+#include "ExportsTestSupport.h"
 #include "engine/base/Object.h"
 #include "jni/JavaExports.h"
 
@@ -36,7 +36,7 @@ struct Received {
 
 struct AnswerCase {
   const char* what;
-  std::function<void(Received&)> request;            // fills the slot, game thread
+  std::function<void(Received&)> request;             // fills the slot, game thread
   std::function<void(ExportsTest&, JNIEnv*)> answer;  // the export, as the Java side calls it
   bool ok;
   std::string text;
@@ -47,21 +47,30 @@ std::vector<AnswerCase> answerCases() {
   using S = MyOSService;
   return {
       {"review answer", [](Received& r) { S::showReviewAlert("store", [&r](bool ok) { r.note(ok); }); },
-       [](ExportsTest&, JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_showReviewCallback(env, nullptr, JNI_TRUE); },
+       [](ExportsTest&, JNIEnv* env) {
+         Java_jp_co_tarvello_util_OSServiceHelpers_showReviewCallback(env, nullptr, JNI_TRUE);
+       },
        true, "", 0},
       {"alert answer", [](Received& r) { S::confirm("t", "m", [&r](bool ok) { r.note(ok); }); },
-       [](ExportsTest&, JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_showAlertCallback(env, nullptr, JNI_FALSE); },
+       [](ExportsTest&, JNIEnv* env) {
+         Java_jp_co_tarvello_util_OSServiceHelpers_showAlertCallback(env, nullptr, JNI_FALSE);
+       },
        false, "", 0},
       {"picker answer",
-       [](Received& r) { S::imagePicker({100, 100}, [&r](bool ok, const std::string& p) { r.note(ok, p); }); },
+       [](Received& r) {
+         S::imagePicker({100, 100}, [&r](bool ok, const std::string& p) { r.note(ok, p); });
+       },
        [](ExportsTest& t, JNIEnv* env) {
          jstring s = t.jtext("/data/picked \xF0\x9F\x82\xA1.png");
          Java_jp_co_tarvello_util_OSServiceHelpers_imagePickerCallback(env, nullptr, JNI_TRUE, s);
          env->DeleteLocalRef(s);
        },
        true, "/data/picked \xF0\x9F\x82\xA1.png", 0},
-      {"backup answer", [](Received& r) { S::backupGoogle("cover.png", "{}", [&r](bool ok) { r.note(ok); }); },
-       [](ExportsTest&, JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterBackup(env, nullptr, JNI_TRUE); },
+      {"backup answer",
+       [](Received& r) { S::backupGoogle("cover.png", "{}", [&r](bool ok) { r.note(ok); }); },
+       [](ExportsTest&, JNIEnv* env) {
+         Java_jp_co_tarvello_util_OSServiceHelpers_afterBackup(env, nullptr, JNI_TRUE);
+       },
        true, "", 0},
       {"restore answer",
        [](Received& r) { S::restoreGoogle([&r](bool ok, const std::string& d) { r.note(ok, d); }); },
@@ -80,16 +89,15 @@ std::vector<AnswerCase> answerCases() {
        },
        false, "NG", 0},
       {"version answer",
-       [](Received& r) {
-         S::sVersionCallback = [&r](bool ok, const std::string& v) { r.note(ok, v); };
-       },
+       [](Received& r) { S::sVersionCallback = [&r](bool ok, const std::string& v) { r.note(ok, v); }; },
        [](ExportsTest& t, JNIEnv* env) {
          jstring s = t.jtext("3.1.4");
          Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback(env, nullptr, JNI_TRUE, s);
          env->DeleteLocalRef(s);
        },
        true, "3.1.4", 0},
-      {"sign-in answer", [](Received& r) { GameUser::getInstance()->signInCallback = [&r](bool ok) { r.note(ok); }; },
+      {"sign-in answer",
+       [](Received& r) { GameUser::getInstance()->signInCallback = [&r](bool ok) { r.note(ok); }; },
        [](ExportsTest& t, JNIEnv* env) {
          jstring s = t.jtext("someone@example.com");
          Java_jp_co_tarvello_util_OSServiceHelpers_afterSignIn(env, nullptr, JNI_TRUE, s);
@@ -188,7 +196,8 @@ TEST_F(ExportsDeliveryTest, TheRestoreLogNamesFlagsAndLengthOnly) {
 }
 
 TEST_F(ExportsDeliveryTest, TheBackupLogSaysWhetherACallbackWaited) {
-  fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterBackup(env, nullptr, JNI_TRUE); });
+  fromJavaThread(
+      [](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterBackup(env, nullptr, JNI_TRUE); });
   step();
   MyOSService::backupGoogle("cover.png", "{}", [](bool) {});
   Java_jp_co_tarvello_util_OSServiceHelpers_afterBackup(java().env(), nullptr, JNI_TRUE);
@@ -265,24 +274,36 @@ TEST_F(ExportsDeliveryTest, TheInterstitialCloseArrivesWhileTheDirectorIsPaused)
   bool closed = false;
   MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialDismissed, [&closed] { closed = true; });
   engine::Runtime::instance().pause();
-  fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(env, nullptr); });
+  fromJavaThread(
+      [](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(env, nullptr); });
   step();
   EXPECT_TRUE(closed);
   engine::Runtime::instance().resume();
 }
 
 TEST_F(ExportsDeliveryTest, TheStartFlagIsSetOnTheGameThread) {
-  fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_setUrlPlayStart(env, nullptr, JNI_TRUE); });
+  fromJavaThread(
+      [](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_setUrlPlayStart(env, nullptr, JNI_TRUE); });
   EXPECT_FALSE(MyOSService::isUrlPlayStart());
   step();
   EXPECT_TRUE(MyOSService::isUrlPlayStart());
 }
 
 TEST_F(ExportsDeliveryTest, TheBackKeyIsTakenAndDeliveredInTheNextFrame) {
-  int presses = 0;
-  MyOSService::setBackKeyRouter([&presses] { ++presses; });
+  struct CountingScreen : MyBaseScene {
+    void onBackKey() override { ++presses; }
+    int presses = 0;
+  };
+  engine::Scene* scene = engine::Scene::create();
+  auto* screen = engine::createAutoreleased<CountingScreen>();
+  scene->addChild(screen);
+  engine::Runtime::instance().runWithScene(scene);
+  step();
+  const int& presses = screen->presses;
   jboolean taken = JNI_FALSE;
-  fromJavaThread([&taken](JNIEnv* env) { taken = Java_jp_co_tarvello_util_OSServiceHelpers_onBackKeyDown(env, nullptr); });
+  fromJavaThread([&taken](JNIEnv* env) {
+    taken = Java_jp_co_tarvello_util_OSServiceHelpers_onBackKeyDown(env, nullptr);
+  });
   EXPECT_EQ(taken, JNI_TRUE);
   EXPECT_EQ(presses, 0);
   EXPECT_EQ(Java_jp_co_tarvello_util_OSServiceHelpers_onBackKeyDown(java().env(), nullptr), JNI_TRUE);
@@ -313,7 +334,8 @@ TEST_F(ExportsDeliveryTest, SynchronousQuestionsAnswerOnTheCallersThread) {
     jstring ok = jtext("https://ok.example/");
     jstring other = jtext("mailto:x@example.com");
     inPlace = Java_jp_co_tarvello_util_OSServiceHelpers_shouldOverrideUrlLoadingNative(env, nullptr, 3, ok);
-    refused = Java_jp_co_tarvello_util_OSServiceHelpers_shouldOverrideUrlLoadingNative(env, nullptr, 3, other);
+    refused =
+        Java_jp_co_tarvello_util_OSServiceHelpers_shouldOverrideUrlLoadingNative(env, nullptr, 3, other);
     scene = Java_jp_co_tarvello_util_OSServiceHelpers_isExistScene(env, nullptr);
     jstring id = Java_jp_co_tarvello_util_OSServiceHelpers_getAppliIdNative(env, nullptr);
     appId = engine::Jni::fromJava(id, env);
@@ -329,8 +351,9 @@ TEST_F(ExportsDeliveryTest, SynchronousQuestionsAnswerOnTheCallersThread) {
   EXPECT_EQ(appId, "49");
   MyOSService::setWebViewCallbackFunc(nullptr);
   jstring url = jtext("https://any.example/");
-  EXPECT_EQ(Java_jp_co_tarvello_util_OSServiceHelpers_shouldOverrideUrlLoadingNative(java().env(), nullptr, 3, url),
-            JNI_FALSE);
+  EXPECT_EQ(
+      Java_jp_co_tarvello_util_OSServiceHelpers_shouldOverrideUrlLoadingNative(java().env(), nullptr, 3, url),
+      JNI_FALSE);
   java().env()->DeleteLocalRef(url);
 }
 

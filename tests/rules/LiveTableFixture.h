@@ -12,7 +12,7 @@
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/controller/GameLogic.h"
 #include "engine/base/Geometry.h"
-#include "support/FilesScope.h"
+#include "support/FileRootsGuard.h"
 #include "support/PlayTable.h"
 #include "support/TempFolder.h"
 
@@ -74,7 +74,7 @@ class LiveTableTest : public ::testing::Test {
   /// folder named by SOLITAIRE_PICTURES when set, else the test's own) and decodes it again.
   engine::Image* picture(const std::string& name);
 
-  engine::testsupport::FilesScope filesScope;
+  engine::testsupport::FileRootsGuard fileRoots;
   engine::testsupport::TempFolder folder{"livetable"};
   play_test::PlayTable table{1704132245.0};
   PlayScene*& scene = table.scene;

@@ -67,11 +67,13 @@ TEST_F(DealReportRoutesTest, MalformedReportsAreRefusedAndCountNothing) {
 }
 
 TEST_F(DealReportRoutesTest, AnAcceptedReportIsStoredWithItsFields) {
-  EXPECT_EQ(report("appli_id=48&game_key=6&access_key=LoopWapiKey00001&game_data=2003&app_version=2.4.1&cleared=1")
-                .status,
-            200);
+  EXPECT_EQ(
+      report("appli_id=48&game_key=6&access_key=LoopWapiKey00001&game_data=2003&app_version=2.4.1&cleared=1")
+          .status,
+      200);
   std::vector<service::SqlRow> rows;
-  localService().get().db().run("SELECT game_key, game_data, cleared, app_version FROM deal_reports", {}, &rows);
+  localService().get().db().run("SELECT game_key, game_data, cleared, app_version FROM deal_reports", {},
+                                &rows);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(std::get<long long>(rows[0][0]), 6);
   EXPECT_EQ(std::get<long long>(rows[0][1]), 2003);
@@ -94,7 +96,8 @@ TEST(DealReportRoutesKey, AServiceGivenNoKeyRefusesEveryReport) {
   service::LocalService bare;
   const int port = bare.start(0, dir.file("service.sqlite"));
   ASSERT_NE(port, 0);
-  const std::string form = "appli_id=48&game_key=5&access_key=LoopWapiKey00001&game_data=1002&app_version=1.0.3";
+  const std::string form =
+      "appli_id=48&game_key=5&access_key=LoopWapiKey00001&game_data=1002&app_version=1.0.3";
   const rawclient::Answer answer = rawclient::exchange(
       port, std::string("POST ") + kPath +
                 " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
@@ -108,6 +111,10 @@ TEST(DealReportRoutesKey, TheKeyIsReadFromTheSettingsFile) {
             "LoopWapiKey00001");
   fixtures::TempDir dir;
   EXPECT_EQ(service::LocalService::readAccessKey(dir.file("absent.json")), "");
+  // A number past any double is a fault of the file like any other.
+  EXPECT_EQ(service::LocalService::readAccessKey(
+                dir.write("huge.json", R"({"keys": {"wapiAccessKey": "LoopWapiKey00001"}, "n": 1e999})")),
+            "");
 }
 
 TEST(DealReportRoutesKey, ASettingsFileWithANumberBeyondTheDoubleRangeGivesNoKey) {

@@ -4,9 +4,15 @@
 #    is ${CMAKE_BINARY_DIR}/assets (kinds 5 and 6, 1000 deals each, plus the fixed stages' rows);
 #  - the demonstration table header, ${CMAKE_BINARY_DIR}/generated/dealdb/DemoPlayTable.h, for the
 #    game's demonstration data (target dealdb_demo_table; #include "dealdb/DemoPlayTable.h").
-# Both rebuild identically from their seed; neither is kept in the source tree.
+# Both rebuild identically from their seed; neither is kept in the source tree. The streams of
+# this seed at these budgets are pinned (common/PinnedStreams.cpp): the build solves only the
+# deals it keeps, and the rows keep their deals when the solvers change. Another seed or budget
+# here is searched afresh (slower, and other deals).
 
 set(DEALDB_PACKAGED_SEED 1 CACHE STRING "Seed of the packaged deal database")
+# NOTE: the ThreadSanitizer build packs only a few deals: its generation runs ten times slower there,
+# and none of the tests it runs reads the database.
+set(DEALDB_PACKAGED_COUNT 1000 CACHE STRING "Deals of each kind in the packaged deal database")
 set(DEALDB_PACKAGED_BUDGET 200000 CACHE STRING "Node budget per deal of the packaged deal database")
 # The stage rows and the demonstration deals need only a few solved deals per kind, and in the
 # column games most solvable deals solve within a few thousand nodes: a small budget skips the
@@ -21,7 +27,7 @@ set(dealdb_packaged_db ${dealdb_assets}/solitaire.db)
 add_custom_command(
   OUTPUT ${dealdb_packaged_db}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dealdb_assets}
-  COMMAND dealdb --kinds 5,6 --count 1000 --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_PACKAGED_BUDGET}
+  COMMAND dealdb --kinds 5,6 --count ${DEALDB_PACKAGED_COUNT} --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_PACKAGED_BUDGET}
           --stages --stage-budget ${DEALDB_STAGE_BUDGET} --quiet --out ${dealdb_packaged_db}
   DEPENDS dealdb
   COMMENT "Generating the packaged deal database solitaire.db"

@@ -1,9 +1,12 @@
-// FramePainter: each style's colours, and fitting the frame's text into its box.
+// FramePainter: card pictures from the deck, each other style's colours, and fitting a frame's text into
+// its box.
 #include "FramePainter.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "CardDeck.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
@@ -24,10 +27,8 @@ engine::Color4B rgba(uint32_t rgb, uint8_t alpha = 255) {
   return engine::Color4B(uint8_t(rgb >> 16), uint8_t(rgb >> 8), uint8_t(rgb), alpha);
 }
 
-engine::Color3B rgb(uint32_t value) { return engine::Color3B(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value)); }
-
-bool isRedCard(const FrameSpec& frame) {
-  return frame.name.size() > 4 && (frame.name[4] == 'h' || frame.name[4] == 'd');
+engine::Color3B rgb(uint32_t value) {
+  return engine::Color3B(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
 }
 
 Look lookOf(const FrameSpec& frame) {
@@ -39,9 +40,8 @@ Look lookOf(const FrameSpec& frame) {
     case FrameStyle::Digit:
       return {rgba(0, 0), rgba(0, 0), rgb(0xffffff), 0};
     case FrameStyle::CardFace:
-      return {rgba(0x404040), rgba(0xffffff), rgb(isRedCard(frame) ? 0xd01010 : 0x101010)};
     case FrameStyle::CardBack:
-      return {rgba(0xffffff), rgba(0x1d4fa0), rgb(0xffffff), 3};
+      break;  // drawn from the card deck (paintCard)
     case FrameStyle::Spot:
       return {rgba(0xffffff, 170), rgba(0x000000, 50), rgb(0xe0e0e0)};
     case FrameStyle::Background:
@@ -71,7 +71,8 @@ std::string breakAtUnderscores(const std::string& text, int lines) {
     for (size_t at = text.find('_'); at != std::string::npos; at = text.find('_', at + 1)) {
       if (!cuts.empty() && at <= cuts.back()) continue;
       const size_t distance = at > target ? at - target : target - at;
-      const size_t bestDistance = best == std::string::npos ? std::string::npos : (best > target ? best - target : target - best);
+      const size_t bestDistance =
+          best == std::string::npos ? std::string::npos : (best > target ? best - target : target - best);
       if (distance < bestDistance) best = at;
     }
     if (best != std::string::npos) cuts.push_back(best);
@@ -85,6 +86,37 @@ std::string breakAtUnderscores(const std::string& text, int lines) {
   }
   out.append(text, from, std::string::npos);
   return out;
+}
+
+// The back's colours by design: channel swaps keep the deck's whites, blacks and shading.
+void recolour(engine::Image& image, int design) {
+  const int kind = ((design % 4) + 4) % 4;
+  if (kind == 0) return;
+  std::vector<uint8_t>& px = image.pixels();
+  for (size_t i = 0; i + 3 < px.size(); i += 4) {
+    uint8_t& r = px[i];
+    uint8_t& g = px[i + 1];
+    uint8_t& b = px[i + 2];
+    if (kind == 1) std::swap(r, b);  // blue to red
+    if (kind == 2) std::swap(g, b);  // blue to green
+    if (kind == 3) r = b;            // blue to purple
+  }
+}
+
+// A card face or back: the deck's element stretched over the frame.
+engine::Image* paintCard(const FrameSpec& frame, int width, int height, std::string* error) {
+  const std::shared_ptr<CardDeck> deck = CardDeck::open(frame.deck, error);
+  if (!deck) return nullptr;
+  const bool face = frame.style == FrameStyle::CardFace;
+  const std::string element = face ? cardElement(frame.name) : "back";
+  if (element.empty()) {
+    if (error != nullptr) *error = "card frame " + frame.name + " names no card (crd_<s|h|c|d>_<1..13>)";
+    return nullptr;
+  }
+  engine::Image* image = deck->render(element, width, height, error);
+  if (image != nullptr && !face) recolour(*image, frame.design);
+  if (image == nullptr && error != nullptr) *error += " (frame " + frame.name + ")";
+  return image;
 }
 
 void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float w, float h) {
@@ -115,20 +147,19 @@ std::string layoutText(const std::string& text, float width, float height, float
   return best;
 }
 
-engine::Image* paintFrame(const FrameSpec& frame, float scale) {
+engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* error) {
   const int width = static_cast<int>(std::ceil(frame.width * scale - 0.001f));
   const int height = static_cast<int>(std::ceil(frame.height * scale - 0.001f));
   if (width <= 0 || height <= 0) return nullptr;
+  if (frame.style == FrameStyle::CardFace || frame.style == FrameStyle::CardBack) {
+    return paintCard(frame, width, height, error);
+  }
   const Look look = lookOf(frame);
   engine::Node* root = engine::Node::create();
   root->setContentSize(engine::Size(frame.width, frame.height));
   addRect(root, look.border, 0, 0, frame.width, frame.height);
   const float in = look.inset;
   addRect(root, look.fill, in, in, frame.width - 2 * in, frame.height - 2 * in);
-  if (frame.style == FrameStyle::CardBack) {
-    // A lighter inner band, so a back never reads as a plain panel.
-    addRect(root, rgba(0x4f7fd0), 2 * in + 2, 2 * in + 2, frame.width - 4 * in - 4, frame.height - 4 * in - 4);
-  }
   if (frame.style == FrameStyle::Clear) return engine::Renderer::render(root, width, height, scale);
   const float pad = std::max(1.0f, in + 1);
   const float boxW = frame.width - 2 * pad, boxH = frame.height - 2 * pad;

@@ -1,5 +1,8 @@
-// Painting one generated frame: a node tree of coloured layers and a label, drawn by the engine's renderer.
+// Painting one generated frame: card faces and backs from an SVG card deck; the rest a node tree of
+// coloured layers and a label, drawn by the engine's renderer.
 #pragma once
+
+#include <string>
 
 #include "SheetManifest.h"
 
@@ -10,8 +13,9 @@ class Image;
 namespace sheets {
 
 /// The frame's picture at `scale` pixels per point (its size rounded up to whole pixels);
-/// autoreleased, null when the size is not positive.
-engine::Image* paintFrame(const FrameSpec& frame, float scale);
+/// autoreleased, null when the size is not positive, or with a message in *error when its card deck or
+/// the deck's element is missing.
+engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* error = nullptr);
 
 /// The text as it is drawn: broken at "_" into up to three lines when one line would be too small.
 std::string layoutText(const std::string& text, float width, float height, float* fontSize);

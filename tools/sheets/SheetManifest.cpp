@@ -50,7 +50,8 @@ std::optional<std::string> fillNumber(const std::string& format, int value) {
 }
 
 std::string unescapeBreaks(std::string text) {
-  for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1)) text.replace(at, 2, "\n");
+  for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))
+    text.replace(at, 2, "\n");
   return text;
 }
 
@@ -74,7 +75,9 @@ class Reader {
   bool digits(const std::vector<std::string>& w);
   bool cards(const std::vector<std::string>& w);
   bool sound(const std::vector<std::string>& w);
+  bool deck(const std::vector<std::string>& w);
   std::set<std::string> mNames;
+  std::string mDeck;
 };
 
 bool Reader::line(const std::vector<std::string>& w) {
@@ -82,6 +85,7 @@ bool Reader::line(const std::vector<std::string>& w) {
   const std::string& kind = w[0];
   if (kind == "sheet") return sheet(w);
   if (kind == "sound") return sound(w);
+  if (kind == "deck") return deck(w);
   if (manifest.sheets.empty()) return fail("\"" + kind + "\" before the first sheet");
   if (kind == "frame") return frame(w);
   if (kind == "frames") return frames(w);
@@ -93,6 +97,10 @@ bool Reader::line(const std::vector<std::string>& w) {
 
 bool Reader::add(FrameSpec frame) {
   if (!mNames.insert(frame.name).second) return fail("frame " + frame.name + " twice in one sheet");
+  if (frame.style == FrameStyle::CardFace || frame.style == FrameStyle::CardBack) {
+    if (mDeck.empty()) return fail("card frame " + frame.name + " before a deck statement");
+    frame.deck = mDeck;
+  }
   if (frame.text.empty()) frame.text = frame.name;
   manifest.sheets.back().frames.push_back(std::move(frame));
   return true;
@@ -156,6 +164,7 @@ bool Reader::range(const std::vector<std::string>& w) {
     const auto name = fillNumber(w[1], n);
     if (!name) return fail("range format " + w[1] + " has no %d");
     f.name = *name;
+    f.design = n;
     if (!add(f)) return false;
   }
   return true;
@@ -196,16 +205,20 @@ bool Reader::cards(const std::vector<std::string>& w) {
   FrameSpec f;
   if (!size(w[1], w[2], f)) return false;
   f.style = FrameStyle::CardFace;
-  static const char* kRanks[] = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
-  static const char* kSuits[] = {"\u2660", "\u2665", "\u2663", "\u2666"};
   const std::string letters = "shcd";
   for (size_t s = 0; s < letters.size(); ++s) {
     for (int n = 1; n <= 13; ++n) {
       f.name = std::string("crd_") + letters[s] + "_" + std::to_string(n);
-      f.text = std::string(kRanks[n - 1]) + "\n" + kSuits[s];
+      f.text = f.name;
       if (!add(f)) return false;
     }
   }
+  return true;
+}
+
+bool Reader::deck(const std::vector<std::string>& w) {
+  if (w.size() != 2) return fail("deck needs one path");
+  mDeck = w[1];
   return true;
 }
 
@@ -225,9 +238,9 @@ bool Reader::sound(const std::vector<std::string>& w) {
 
 std::optional<FrameStyle> styleFromWord(const std::string& word) {
   static const std::vector<std::pair<std::string, FrameStyle>> kStyles = {
-      {"panel", FrameStyle::Panel},     {"button", FrameStyle::Button},         {"digit", FrameStyle::Digit},
-      {"card", FrameStyle::CardFace},   {"back", FrameStyle::CardBack},         {"spot", FrameStyle::Spot},
-      {"background", FrameStyle::Background}, {"icon", FrameStyle::Icon}, {"clear", FrameStyle::Clear}};
+      {"panel", FrameStyle::Panel},           {"button", FrameStyle::Button}, {"digit", FrameStyle::Digit},
+      {"card", FrameStyle::CardFace},         {"back", FrameStyle::CardBack}, {"spot", FrameStyle::Spot},
+      {"background", FrameStyle::Background}, {"icon", FrameStyle::Icon},     {"clear", FrameStyle::Clear}};
   for (const auto& [name, style] : kStyles) {
     if (name == word) return style;
   }

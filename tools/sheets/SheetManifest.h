@@ -13,8 +13,8 @@ enum class FrameStyle {
   Panel,       // a grey panel with its name: art that has no picture of its own
   Button,      // a blue button showing its text
   Digit,       // one character on a transparent ground, for number rows
-  CardFace,    // a white card with rank and suit
-  CardBack,    // a patterned card back with its number
+  CardFace,    // a card face from the manifest's card deck
+  CardBack,    // the deck's card back, in the colour of its design
   Spot,        // an empty pile spot: an outline on a transparent ground
   Background,  // a large coloured background with its name
   Icon,        // a small icon with its text
@@ -27,6 +27,8 @@ struct FrameSpec {
   float height = 0;  // points
   FrameStyle style = FrameStyle::Panel;
   std::string text;  // what the frame shows; the name when the manifest gives none
+  std::string deck;  // card faces and backs: the SVG card deck they come from (see CardDeck)
+  int design = 0;    // card backs: 0 the deck's own colours, 1 red, 2 green, 3 purple (then round again)
 };
 
 struct SheetSpec {
@@ -35,9 +37,9 @@ struct SheetSpec {
 };
 
 struct SoundSpec {
-  std::string id;      // the sound id; the file is android/sound/<id>.ogg
-  float seconds = 0;   // length
-  float frequency = 0; // tone in Hz; 0 is silence
+  std::string id;       // the sound id; the file is android/sound/<id>.ogg
+  float seconds = 0;    // length
+  float frequency = 0;  // tone in Hz; 0 is silence
 };
 
 struct Manifest {
@@ -52,9 +54,13 @@ struct Manifest {
 ///   range FORMAT FIRST LAST W H STYLE           FORMAT holds one %d (or %02d): a frame per number
 ///   digits PATTERN W H [MARK...]                PATTERN holds "%d": frames 0-9 and the marks
 ///                                               colon, period, sharp, slash, minus
+///   deck PATH                                   the SVG card deck of the card faces and backs below
+///                                               (relative to /usr/share/carddecks, or absolute)
 ///   cards W H                                   crd_<s|h|c|d>_<1..13> card faces
 ///   sound ID SECONDS FREQUENCY                  a tone (frequency 0: silence)
 /// Styles: panel, button, digit, card, back, spot, background, icon, clear.
+/// A back's design is its number in a range (0 for a single frame). Card faces and backs need a deck
+/// statement before them.
 /// nullopt with "line N: ..." in *error on the first bad line; frame names must be unique per sheet.
 std::optional<Manifest> parseManifest(const std::string& text, std::string* error = nullptr);
 

@@ -11,7 +11,8 @@ Packing pack(const std::vector<std::pair<int, int>>& sizes, int maxWidth, int pa
   result.places.resize(sizes.size());
   std::vector<size_t> order(sizes.size());
   std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
   int widest = 0;
   for (const auto& size : sizes) widest = std::max(widest, size.first);
   const int limit = std::max(maxWidth, widest + 2 * padding);

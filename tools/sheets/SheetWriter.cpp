@@ -18,9 +18,13 @@ namespace {
 constexpr int kPadding = 2;
 constexpr int kMaxSheetWidthPoints = 1024;
 
-std::string pointText(int x, int y) { return "{" + std::to_string(x) + "," + std::to_string(y) + "}"; }
+std::string pointText(int x, int y) {
+  return "{" + std::to_string(x) + "," + std::to_string(y) + "}";
+}
 
-std::string rectText(int x, int y, int w, int h) { return "{" + pointText(x, y) + "," + pointText(w, h) + "}"; }
+std::string rectText(int x, int y, int w, int h) {
+  return "{" + pointText(x, y) + "," + pointText(w, h) + "}";
+}
 
 void blit(engine::Image& target, const engine::Image& source, int x0, int y0) {
   std::vector<uint8_t>& dst = target.pixels();
@@ -49,17 +53,23 @@ bool makeFolder(const std::string& folder, std::string* error) {
 
 }  // namespace
 
-std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngBytes) {
+std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngBytes, std::string* error) {
   std::vector<engine::Image*> pictures;
   std::vector<std::pair<int, int>> sizes;
   for (const FrameSpec& frame : sheet.frames) {
-    engine::Image* picture = paintFrame(frame, scale);
+    std::string failure;
+    engine::Image* picture = paintFrame(frame, scale, &failure);
+    if (!failure.empty()) {
+      if (error != nullptr) *error = "sheet " + sheet.name + ": " + failure;
+      return "";
+    }
     pictures.push_back(picture);
     sizes.emplace_back(picture ? picture->width() : 1, picture ? picture->height() : 1);
   }
   const Packing packing = pack(sizes, static_cast<int>(kMaxSheetWidthPoints * scale), kPadding);
   engine::Image* atlas = engine::Image::createWithPixels(
-      packing.width, packing.height, std::vector<uint8_t>(size_t(packing.width) * size_t(packing.height) * 4, 0));
+      packing.width, packing.height,
+      std::vector<uint8_t>(size_t(packing.width) * size_t(packing.height) * 4, 0));
   engine::VarMap frames;
   for (size_t i = 0; i < sheet.frames.size(); ++i) {
     const auto [w, h] = sizes[i];
@@ -88,7 +98,8 @@ std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngByte
 int writeSheet(const SheetSpec& sheet, float scale, const std::string& folder, std::string* error) {
   if (!makeFolder(folder, error)) return -1;
   std::string png;
-  const std::string plist = sheetPlist(sheet, scale, &png);
+  const std::string plist = sheetPlist(sheet, scale, &png, error);
+  if (plist.empty()) return -1;
   if (png.empty()) {
     if (error != nullptr) *error = "cannot encode " + sheet.name + ".png";
     return -1;

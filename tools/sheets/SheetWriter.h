@@ -15,8 +15,10 @@ struct Resolution {
 inline constexpr Resolution kResolutions[] = {{"resources", 1.0f}, {"resources-hd", 2.0f}};
 
 /// Paints and packs the sheet at a scale: answers its property list (texture-packer format 2) and
-/// puts the PNG bytes of its image into *pngBytes.
-std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngBytes);
+/// puts the PNG bytes of its image into *pngBytes. "" with a message in *error when a frame cannot be
+/// painted (a missing card deck or deck element).
+std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngBytes,
+                       std::string* error = nullptr);
 
 /// Writes <folder>/<name>.plist and .png for one scale. Files whose bytes would not change are
 /// left alone; each file is replaced whole. Answers how many of the two files were written (0 to 2),

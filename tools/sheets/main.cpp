@@ -27,14 +27,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Without the font the frames would carry no text; the sheets are still usable, so only warn.
-  if (!engine::Font::instance().ensureLoaded()) std::fprintf(stderr, "sheetgen: no font; frames carry no text\n");
+  if (!engine::Font::instance().ensureLoaded())
+    std::fprintf(stderr, "sheetgen: no font; frames carry no text\n");
   const int written = sheets::writeAll(*manifest, argv[2], &error);
   if (written < 0) {
     std::fprintf(stderr, "sheetgen: %s\n", error.c_str());
     return 1;
   }
-  std::printf("sheetgen: %zu sheets, %zu sounds, %d files written\n", manifest->sheets.size(), manifest->sounds.size(),
-              written);
+  std::printf("sheetgen: %zu sheets, %zu sounds, %d files written\n", manifest->sheets.size(),
+              manifest->sounds.size(), written);
   if (argc == 4) std::ofstream(argv[3]) << written << "\n";
   return 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSink.h"
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"
+#include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 
 namespace audiotest {
@@ -69,6 +70,7 @@ class AudioSinkTest : public ::testing::Test {
   }
 
   engine::testsupport::TempFolder temp{"audio-sink"};
+  engine::testsupport::FileRootsGuard fileRoots;
 };
 
 TEST_F(AudioSinkTest, EveryChangeReachesTheSinkInOrderAndNoOpsDoNot) {

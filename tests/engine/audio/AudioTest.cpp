@@ -12,6 +12,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"
+#include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -41,6 +42,7 @@ class AudioTest : public ::testing::Test {
   }
 
   engine::testsupport::TempFolder temp{"audio"};
+  engine::testsupport::FileRootsGuard fileRoots;
 };
 
 TEST_F(AudioTest, EffectsGetDistinctIdsAndKeepWhatWasAsked) {

@@ -15,6 +15,7 @@
 #include "engine/scene/TextLabel.h"
 #include "engine/scene/Window.h"
 #include "engine/ui/PushButton.h"
+#include "support/FileRootsGuard.h"
 
 namespace engine {
 namespace {
@@ -45,6 +46,7 @@ class LayoutBuilderTest : public ::testing::Test {
   }
 
  private:
+  testsupport::FileRootsGuard mFileRoots;
   long mLive = 0;
 };
 

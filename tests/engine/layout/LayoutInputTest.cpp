@@ -11,6 +11,7 @@
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/Window.h"
 #include "engine/ui/PushButton.h"
+#include "support/FileRootsGuard.h"
 
 namespace engine {
 namespace {
@@ -63,6 +64,7 @@ class LayoutInputTest : public ::testing::Test {
   }
 
  private:
+  testsupport::FileRootsGuard mFileRoots;
   long mLive = 0;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/scene/TextLabel.h"
 #include "engine/scene/Window.h"
 #include "engine/ui/PushButton.h"
+#include "support/FileRootsGuard.h"
 
 namespace engine {
 namespace {
@@ -59,6 +60,7 @@ class LayoutReaderTest : public ::testing::Test {
   Ref<ScreenOwner> owner;
 
  private:
+  testsupport::FileRootsGuard mFileRoots;
   long mLive = 0;
 };
 

@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "LayoutTestSupport.h"
-#include "support/TempFolder.h"
 #include "LogCapture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/InputRouter.h"
@@ -24,6 +23,8 @@
 #include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/ScrollPane.h"
 #include "engine/ui/TextField.h"
+#include "support/FileRootsGuard.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -79,6 +80,7 @@ class LayoutWidgetsTest : public ::testing::Test {
 
  private:
   testsupport::TempFolder mFolder{"layout-widgets"};
+  testsupport::FileRootsGuard mFileRoots;
   long mLive = 0;
 };
 

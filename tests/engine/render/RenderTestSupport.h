@@ -12,6 +12,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -81,6 +82,7 @@ class RenderTest : public ::testing::Test {
   TempFolder temp{"render"};
 
  private:
+  engine::testsupport::FileRootsGuard mFileRoots;
   long mLiveAtStart = 0;
 };
 

@@ -1,11 +1,17 @@
 // Sprite drawing: placement by anchor, position, scale and rotation, rotated and trimmed sheet frames, flips,
 // tint and opacity, the content scale, sampling that stays inside a frame; nine-slice sprites and clipping
 // panes.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
 #include "RenderTestSupport.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/Texture.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/NinePatch.h"
@@ -196,6 +202,107 @@ TEST_F(SpriteDrawTest, ScaledAndTurnedFramesNeverShowTheirNeighbours) {
   EXPECT_EQ(countPixels(*image, 0, 0, 40, 40, [](Color4B p) { return p.g != 0 || p.b != 0; }), 0);
   EXPECT_EQ(countPixels(*image, 0, 0, 40, 40, [](Color4B p) { return p.a != 0 && p.a != 255; }), 0)
       << "edges are not smoothed";
+}
+
+// The textbook sampling, in doubles: a pixel whose centre lies inside the sprite shows the bilinear mix of
+// the premultiplied texels around the point (clamped at the picture's edge), or the texel under it where
+// picture pixels land one to one on image pixels; tinted and faded, "source over" what lies below.
+struct Reference {
+  const Image& picture;
+  AffineTransform pixelsToLocal;
+  Color3B tint;
+  double opacity;
+  bool nearest;
+
+  // Premultiplied (r, g, b, a) in 0..255, or nothing when the centre is outside or within a hair of an edge.
+  std::optional<std::array<double, 4>> at(int x, int y) const {
+    const Vec2 local = pixelsToLocal.apply(Vec2(float(x) + 0.5f, float(y) + 0.5f));
+    const double w = picture.width(), h = picture.height();
+    const double lx = local.x, ly = local.y;
+    if (lx < 1e-3 || ly < 1e-3 || lx > w - 1e-3 || ly > h - 1e-3) return std::nullopt;
+    // Nearest: the texel under the point, as a mix that gives it all the weight.
+    const double fx = lx - (nearest ? 0 : 0.5), fy = (h - ly) - (nearest ? 0 : 0.5);
+    const double x0 = std::floor(fx), y0 = std::floor(fy);
+    const double wx = nearest ? 0 : fx - x0, wy = nearest ? 0 : fy - y0;
+    std::array<double, 4> sum{};
+    for (int k = 0; k < 4; ++k) {
+      const int tx = std::clamp(int(x0) + k % 2, 0, picture.width() - 1);
+      const int ty = std::clamp(int(y0) + k / 2, 0, picture.height() - 1);
+      const Color4B c = pixel(picture, tx, ty);
+      const double weight = (k % 2 ? wx : 1 - wx) * (k / 2 ? wy : 1 - wy), a = c.a / 255.0;
+      sum[0] += weight * c.r * a, sum[1] += weight * c.g * a, sum[2] += weight * c.b * a,
+          sum[3] += weight * c.a;
+    }
+    const double fade = opacity / 255;
+    return std::array<double, 4>{sum[0] * tint.r / 255 * fade, sum[1] * tint.g / 255 * fade,
+                                 sum[2] * tint.b / 255 * fade, sum[3] * fade};
+  }
+};
+
+TEST_F(SpriteDrawTest, SampledPicturesMatchTextbookBilinearWithinRounding) {
+  // 6 x 5 texels of every colour, alpha from clear to opaque, so edges, clamping and premultiplying all
+  // show.
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const uint8_t alpha = y == 0 ? 255 : uint8_t(std::min(255, x * 60 + y * 20));
+      rgba.insert(rgba.end(),
+                  {uint8_t(x * 50), uint8_t(255 - y * 60), uint8_t((x * 90 + y * 70) % 256), alpha});
+    }
+  }
+  Texture* texture = Texture::create(Image::createWithPixels(6, 5, std::move(rgba)), "gradient");
+  struct Case {
+    const char* what;
+    float rotation, scale, x, y;
+    uint8_t opacity;
+    Color3B tint;
+    bool overFelt;  // an opaque layer below, else the transparent image
+  };
+  const Case cases[] = {
+      {"turned and enlarged", 30, 7.3f, 12, 6, 255, Color3B::WHITE, true},
+      {"upright, enlarged, faded", 0, 3.5f, 9, 7, 200, Color3B::WHITE, true},
+      {"turned back, tinted and faded", -100, 5, 35, 30, 128, Color3B(200, 100, 50), true},
+      {"turned onto a transparent image", 45, 6, 4, 8, 255, Color3B::WHITE, false},
+      {"upright between pixels", 0, 1, 10.3f, 10.7f, 255, Color3B::WHITE, true},
+      {"pixel for pixel", 0, 1, 10, 10, 180, Color3B::WHITE, true},
+  };
+  const Color4B felt(30, 90, 50, 255);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Ref<Node> root = c.overFelt ? static_cast<Node*>(SolidLayer::create(felt, 48, 48)) : Node::create();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(c.x, c.y);
+    sprite->setRotation(c.rotation);
+    sprite->setScale(c.scale);
+    sprite->setOpacity(c.opacity);
+    sprite->setColor(c.tint);
+    root->addChild(sprite);
+    Ref<Image> image = Renderer::render(root, 48, 48, 1);
+    const AffineTransform toPixels =
+        sprite->getNodeToParentTransform().concat(Renderer::pixelTransform(48, 1));
+    const bool oneToOne = c.scale == 1 && int(c.rotation) % 90 == 0;
+    const Reference reference{*texture->image(), toPixels.inverse(), c.tint, double(c.opacity), oneToOne};
+    int compared = 0, worst = 0;
+    for (int y = 0; y < 48; ++y) {
+      for (int x = 0; x < 48; ++x) {
+        const auto expected = reference.at(x, y);
+        if (!expected) continue;
+        ++compared;
+        const Color4B got = pixel(*image, x, y);
+        // Compared premultiplied: over felt the result is opaque; over nothing its colour times its alpha.
+        const double below = c.overFelt ? 1 - (*expected)[3] / 255 : 0;
+        const double want[4] = {(*expected)[0] + below * felt.r, (*expected)[1] + below * felt.g,
+                                (*expected)[2] + below * felt.b, c.overFelt ? 255 : (*expected)[3]};
+        const double have[4] = {got.r * got.a / 255.0, got.g * got.a / 255.0, got.b * got.a / 255.0,
+                                double(got.a)};
+        for (int k = 0; k < 4; ++k) worst = std::max(worst, int(std::lround(std::fabs(want[k] - have[k]))));
+      }
+    }
+    EXPECT_GT(compared, 20);
+    // NOTE: 8-bit weights and a rounding after each step of the mix leave up to three levels of difference.
+    EXPECT_LE(worst, 3);
+  }
 }
 
 TEST_F(SpriteDrawTest, NineSliceKeepsCornersAndStretchesTheMiddle) {

@@ -139,10 +139,6 @@ void ResourcesTest::TearDown() {
   TextureStore::instance().removeAll();
   ReleasePool::instance().drain();
   setContentScale(1.0f);
-  Files& files = Files::instance();
-  files.setAssetRoot("");
-  files.setSearchPaths({});
-  files.setResolutionOrder({});
 }
 
 }  // namespace engine::resources_test

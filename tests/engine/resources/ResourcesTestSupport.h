@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -17,7 +18,9 @@ using testsupport::LogCapture;
 using testsupport::TempFolder;
 
 /// Reads a whole file; "" when missing.
-inline std::string readFile(const std::string& path) { return testsupport::readBytes(path); }
+inline std::string readFile(const std::string& path) {
+  return testsupport::readBytes(path);
+}
 
 /// How a test PNG is laid out: libpng colour type, bit depth, interlace, and raw samples per pixel.
 struct PngLayout {
@@ -46,6 +49,7 @@ class ResourcesTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   TempFolder temp;
+  testsupport::FileRootsGuard fileRoots;
 };
 
 }  // namespace engine::resources_test

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/TempFolder.h"
 #include "SceneTestSupport.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/Files.h"
@@ -15,6 +14,8 @@
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/ImageMenuEntry.h"
 #include "engine/scene/Sprite.h"
+#include "support/FileRootsGuard.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -29,9 +30,6 @@ class SpriteTest : public testing::SceneTest {
     root = temp.path();
     fs::create_directories(root / "Published");
     Files& files = Files::instance();
-    savedRoot = files.assetRoot();
-    savedSearch = files.getSearchPaths();
-    savedOrder = files.getResolutionOrder();
     savedScale = contentScale();
     files.setAssetRoot(root.string());
     files.setSearchPaths({"Published"});
@@ -43,10 +41,6 @@ class SpriteTest : public testing::SceneTest {
     FrameAtlas::instance().removeAll();
     TextureStore::instance().removeAll();
     testing::SceneTest::TearDown();
-    Files& files = Files::instance();
-    files.setAssetRoot(savedRoot);
-    files.setSearchPaths(savedSearch);
-    files.setResolutionOrder(savedOrder);
     setContentScale(savedScale);
   }
 
@@ -69,8 +63,7 @@ class SpriteTest : public testing::SceneTest {
 
   testsupport::TempFolder temp{"scene-sprite"};
   fs::path root;
-  std::string savedRoot;
-  std::vector<std::string> savedSearch, savedOrder;
+  engine::testsupport::FileRootsGuard fileRoots;
   float savedScale = 1;
 };
 

@@ -21,6 +21,7 @@
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Window.h"
+#include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -169,6 +170,7 @@ class UiTest : public ::testing::Test {
   Behind behind;
 
  private:
+  testsupport::FileRootsGuard mFileRoots;
   long mLive = 0;
 };
 

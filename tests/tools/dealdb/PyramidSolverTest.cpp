@@ -23,7 +23,8 @@ TEST(PyramidSolver, EverySolutionClearsUnderTheChecker) {
       ++solved;
       const CheckResult c = check(deal, kind, r.moves);
       EXPECT_TRUE(c.cleared()) << "kind " << kind << " serial " << serial << ": move " << c.moveIndex << " "
-                               << c.reason << "\n" << formatMoveList(r.moves);
+                               << c.reason << "\n"
+                               << formatMoveList(r.moves);
       // The list ends with the clearing removal, as the replay clears when the list runs out.
       EXPECT_EQ(r.moves.back().toType, pile::Discard);
     }
@@ -51,7 +52,8 @@ TEST(PyramidSolver, StopsAtItsNodeBudget) {
   const SolveResult cut = solve(deal, 6, 100);
   EXPECT_EQ(cut.status, Status::OverBudget);
   EXPECT_TRUE(cut.moves.empty());
-  EXPECT_LE(cut.nodes, 101u);
+  // The short search and the deciding search each stop at the budget.
+  EXPECT_LE(cut.nodes, 2 * 101u);
 }
 
 TEST(PyramidSolver, TheSecondWasteCardWinsDealsTheOtherKindsLose) {
@@ -77,6 +79,21 @@ TEST(PyramidSolver, FaceDownKindsSolveLikeTheirOpenTwins) {
     const Deal deal = shuffledDeal(1, seed);
     EXPECT_EQ(solve(deal, 5, 5000000).status, solve(deal, 6, 5000000).status) << "seed " << seed;
     EXPECT_EQ(solve(deal, 7, 5000000).status, solve(deal, 8, 5000000).status) << "seed " << seed;
+  }
+}
+
+TEST(PyramidSolver, TheShortestSearchIsNeverBeatenAndClears) {
+  for (std::uint64_t serial = 0; serial < 12; ++serial) {
+    const Deal deal = shuffledDeal(1, dealSeed(1, 6, serial));
+    const SolveResult fast = solve(deal, 6, 200000);
+    const SolveResult best = solveShortest(deal, 6, 2000000);
+    // A deal searched to the end without a clear has no shortest solution either.
+    if (fast.status == Status::Unsolvable) {
+      EXPECT_NE(best.status, Status::Solved) << "serial " << serial;
+    }
+    if (best.status != Status::Solved || fast.status != Status::Solved) continue;
+    EXPECT_TRUE(check(deal, 6, best.moves).cleared()) << "serial " << serial;
+    EXPECT_LE(best.moves.size(), fast.moves.size()) << "serial " << serial;
   }
 }
 

@@ -1,11 +1,11 @@
 // The sheet manifest: statements expand into the frame names the game asks for; bad lines name their line.
-#include "tools/sheets/SheetManifest.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+
+#include "tools/sheets/SheetManifest.h"
 
 namespace {
 
@@ -32,10 +32,23 @@ TEST(SheetManifest, StatementsExpandIntoNamedFrames) {
   ASSERT_TRUE(manifest);
   ASSERT_EQ(manifest->sheets.size(), 1u);
   const std::vector<std::string> names = frameNames(manifest->sheets[0]);
-  const std::vector<std::string> expected = {
-      "text2_l_0", "text2_l_1", "text2_l_2", "text2_l_3", "text2_l_4", "text2_l_5", "text2_l_6",
-      "text2_l_7", "text2_l_8", "text2_l_9", "text2_l_colon", "text2_l_period",
-      "settings_themes_thumbnail_cardback_01", "settings_themes_thumbnail_cardback_02", "a", "b", "btn_next_ja"};
+  const std::vector<std::string> expected = {"text2_l_0",
+                                             "text2_l_1",
+                                             "text2_l_2",
+                                             "text2_l_3",
+                                             "text2_l_4",
+                                             "text2_l_5",
+                                             "text2_l_6",
+                                             "text2_l_7",
+                                             "text2_l_8",
+                                             "text2_l_9",
+                                             "text2_l_colon",
+                                             "text2_l_period",
+                                             "settings_themes_thumbnail_cardback_01",
+                                             "settings_themes_thumbnail_cardback_02",
+                                             "a",
+                                             "b",
+                                             "btn_next_ja"};
   EXPECT_EQ(names, expected);
   const auto& frames = manifest->sheets[0].frames;
   EXPECT_EQ(frames[10].text, ":");
@@ -47,15 +60,35 @@ TEST(SheetManifest, StatementsExpandIntoNamedFrames) {
   EXPECT_FLOAT_EQ(frames.back().height, 40);
 }
 
-TEST(SheetManifest, CardsAreNamedBySuitLetterAndRank) {
-  const auto manifest = sheets::parseManifest("sheet card1\ncards 50 75\n");
+TEST(SheetManifest, CardsAreNamedBySuitLetterAndRankAndComeFromTheDeck) {
+  const auto manifest = sheets::parseManifest("deck svg-standard/standard.svgz\nsheet card1\ncards 50 75\n");
   ASSERT_TRUE(manifest);
   const auto& frames = manifest->sheets[0].frames;
   ASSERT_EQ(frames.size(), 52u);
   EXPECT_EQ(frames[0].name, "crd_s_1");
   EXPECT_EQ(frames[13 + 11].name, "crd_h_12");
   EXPECT_EQ(frames[51].name, "crd_d_13");
-  EXPECT_EQ(frames[13 + 11].text, "Q\n\u2665");
+  for (const auto& frame : frames) {
+    EXPECT_EQ(frame.style, sheets::FrameStyle::CardFace) << frame.name;
+    EXPECT_EQ(frame.deck, "svg-standard/standard.svgz") << frame.name;
+  }
+}
+
+TEST(SheetManifest, BacksTakeTheLatestDeckAndTheirDesignFromTheirNumber) {
+  const auto manifest = sheets::parseManifest(
+      "deck a.svg\nsheet S\nrange card_back_%d 0 3 50 75 back\ndeck /decks/b.svgz\nframe one_back 50 75 "
+      "back\n"
+      "frame plain 10 10 panel\n");
+  ASSERT_TRUE(manifest);
+  const auto& frames = manifest->sheets[0].frames;
+  ASSERT_EQ(frames.size(), 6u);
+  for (int n = 0; n < 4; ++n) {
+    EXPECT_EQ(frames[size_t(n)].design, n);
+    EXPECT_EQ(frames[size_t(n)].deck, "a.svg");
+  }
+  EXPECT_EQ(frames[4].design, 0);
+  EXPECT_EQ(frames[4].deck, "/decks/b.svgz");
+  EXPECT_EQ(frames[5].deck, "") << "only cards come from a deck";
 }
 
 TEST(SheetManifest, SoundsAreRead) {
@@ -86,6 +119,10 @@ TEST(SheetManifest, BadLinesAreRefusedWithTheirLineNumber) {
       {"sheet S\nwobble\n", "unknown statement \"wobble\""},
       {"sound ../x 1 1\n", "is not a plain id"},
       {"sound a 0 1\n", "bad sound a"},
+      {"sheet S\ncards 50 75\n", "line 2: card frame crd_s_1 before a deck statement"},
+      {"sheet S\nframe b 50 75 back\n", "line 2: card frame b before a deck statement"},
+      {"deck\n", "line 1: deck needs one path"},
+      {"deck a b\n", "line 1: deck needs one path"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -107,17 +144,28 @@ TEST(PackagedManifest, HoldsTheNamedSheetsFramesAndSounds) {
   const auto manifest = sheets::parseManifest(text.str(), &error);
   ASSERT_TRUE(manifest) << error;
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"02_Common", "info_icon"},        {"02_Common", "card_back_3"},
-      {"02_Common", "crd_space_3_13"},   {"02_Common", "s1crd_space_tableau"},
-      {"02_Common", "text2_l_period"},   {"02_Common", "textp_s_slash"},
-      {"02_Common", "num_large_9"},      {"02_Common", "icon_sound_off"},
-      {"02_Common", "card_transparent"}, {"02_Common", "settings_themes_thumbnail_background_04"},
-      {"card1", "crd_s_1"},              {"card2", "crd_d_13"},
-      {"solitaire", "pause_btn_sound_on"}, {"bg_common", "bg_common2"},
-      {"bg_play04", "pre_bg_4_2"},       {"png4444_2", "bg_result"},
-      {"06_Deal_Select", "square_open2"}, {"06_Deal_Select_b14", "square_bg02_04"},
-      {"06_Deal_Select_b20", "square_bg02_10"}, {"10_Walkthrough", "btn_next_en"},
-      {"13_UserImage", "profile_userimage39"}, {"tutorial2_en", "tutorial02b_en"},
+      {"02_Common", "info_icon"},
+      {"02_Common", "card_back_3"},
+      {"02_Common", "crd_space_3_13"},
+      {"02_Common", "s1crd_space_tableau"},
+      {"02_Common", "text2_l_period"},
+      {"02_Common", "textp_s_slash"},
+      {"02_Common", "num_large_9"},
+      {"02_Common", "icon_sound_off"},
+      {"02_Common", "card_transparent"},
+      {"02_Common", "settings_themes_thumbnail_background_04"},
+      {"card1", "crd_s_1"},
+      {"card2", "crd_d_13"},
+      {"solitaire", "pause_btn_sound_on"},
+      {"bg_common", "bg_common2"},
+      {"bg_play04", "pre_bg_4_2"},
+      {"png4444_2", "bg_result"},
+      {"06_Deal_Select", "square_open2"},
+      {"06_Deal_Select_b14", "square_bg02_04"},
+      {"06_Deal_Select_b20", "square_bg02_10"},
+      {"10_Walkthrough", "btn_next_en"},
+      {"13_UserImage", "profile_userimage39"},
+      {"tutorial2_en", "tutorial02b_en"},
   };
   for (const auto& [sheetName, frame] : expected) {
     const sheets::SheetSpec* sheet = findSheet(*manifest, sheetName);
@@ -125,12 +173,37 @@ TEST(PackagedManifest, HoldsTheNamedSheetsFramesAndSounds) {
     const auto names = frameNames(*sheet);
     EXPECT_NE(std::find(names.begin(), names.end(), frame), names.end()) << sheetName << " lacks " << frame;
   }
+  // Card faces and backs keep the sizes the game lays out, and come from one deck.
+  for (const char* name : {"card1", "card2"}) {
+    const sheets::SheetSpec* cards = findSheet(*manifest, name);
+    ASSERT_NE(cards, nullptr) << name;
+    ASSERT_EQ(cards->frames.size(), 52u) << name;
+    for (const auto& frame : cards->frames) {
+      EXPECT_EQ(frame.style, sheets::FrameStyle::CardFace) << frame.name;
+      EXPECT_EQ(frame.deck, "svg-standard/standard.svgz") << frame.name;
+      EXPECT_FLOAT_EQ(frame.width, 50) << frame.name;
+      EXPECT_FLOAT_EQ(frame.height, 75) << frame.name;
+    }
+  }
+  const sheets::SheetSpec* common = findSheet(*manifest, "02_Common");
+  ASSERT_NE(common, nullptr);
+  int backs = 0;
+  for (const auto& frame : common->frames) {
+    if (frame.style != sheets::FrameStyle::CardBack) continue;
+    EXPECT_EQ(frame.name, "card_back_" + std::to_string(frame.design));
+    EXPECT_EQ(frame.deck, "svg-standard/standard.svgz");
+    EXPECT_FLOAT_EQ(frame.width, 50);
+    EXPECT_FLOAT_EQ(frame.height, 75);
+    ++backs;
+  }
+  EXPECT_EQ(backs, 4) << "card_back_0 to card_back_3";
   const sheets::SheetSpec* users = findSheet(*manifest, "13_UserImage");
   ASSERT_NE(users, nullptr);
   EXPECT_EQ(users->frames.size(), 37u);  // "01", then "04" to "39"
-  const std::vector<std::string> sounds = {"se_bpop_2", "se_bpop_1", "se_start", "se_result_clear", "se_soli_put_s",
-                                           "se_soli_put_l", "se_soli_stockopen", "se_soli_move", "se_soli_cancel",
-                                           "se_soli_hint", "se_soli_undo", "bgm_common", "bgm_02"};
+  const std::vector<std::string> sounds = {
+      "se_bpop_2",     "se_bpop_1",         "se_start",     "se_result_clear", "se_soli_put_s",
+      "se_soli_put_l", "se_soli_stockopen", "se_soli_move", "se_soli_cancel",  "se_soli_hint",
+      "se_soli_undo",  "bgm_common",        "bgm_02"};
   for (const std::string& id : sounds) {
     EXPECT_TRUE(std::any_of(manifest->sounds.begin(), manifest->sounds.end(),
                             [&](const sheets::SoundSpec& s) { return s.id == id; }))

@@ -1,12 +1,7 @@
 // Written sheets load through the engine at both resolutions with their sizes in points, show their
 // text, pack without overlap, and are not rewritten when unchanged; sounds have the length asked for.
-#include "tools/sheets/SheetWriter.h"
-
 #include <gtest/gtest.h>
 
-#include "tools/sheets/FramePainter.h"
-#include "tools/sheets/SheetPacker.h"
-#include "tools/sheets/SoundWriter.h"
 #include "engine/audio/SoundFile.h"
 #include "engine/base/Object.h"
 #include "engine/render/Font.h"
@@ -16,7 +11,12 @@
 #include "engine/resources/Image.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/TextureStore.h"
+#include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
+#include "tools/sheets/FramePainter.h"
+#include "tools/sheets/SheetPacker.h"
+#include "tools/sheets/SheetWriter.h"
+#include "tools/sheets/SoundWriter.h"
 
 namespace {
 
@@ -32,9 +32,6 @@ class SheetWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Files& files = engine::Files::instance();
-    mRoot = files.assetRoot();
-    mPaths = files.getSearchPaths();
-    mOrder = files.getResolutionOrder();
     files.setAssetRoot(mFolder.path());
     files.setSearchPaths({"Published"});
     auto parsed = sheets::parseManifest(kManifest);
@@ -45,10 +42,6 @@ class SheetWriterTest : public ::testing::Test {
     engine::FrameAtlas::instance().removeAll();
     engine::ReleasePool::instance().drain();
     engine::TextureStore::instance().removeUnused();
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(mRoot);
-    files.setSearchPaths(mPaths);
-    files.setResolutionOrder(mOrder);
     engine::setContentScale(1);
   }
 
@@ -56,8 +49,7 @@ class SheetWriterTest : public ::testing::Test {
 
   engine::testsupport::TempFolder mFolder{"sheets"};
   sheets::Manifest mManifest;
-  std::string mRoot;
-  std::vector<std::string> mPaths, mOrder;
+  engine::testsupport::FileRootsGuard mFileRoots;
 };
 
 TEST_F(SheetWriterTest, SheetsLoadAtBothResolutionsWithSizesInPoints) {
@@ -112,7 +104,7 @@ TEST_F(SheetWriterTest, AnUnwritableFolderIsAFailure) {
 // blue fill, and a different text paints a different picture.
 TEST(FramePainter, FramesShowTheirText) {
   if (!engine::Font::instance().ensureLoaded()) GTEST_SKIP() << "no font file";
-  sheets::FrameSpec frame{"b", 60, 20, sheets::FrameStyle::Button, "OK"};
+  sheets::FrameSpec frame{"b", 60, 20, sheets::FrameStyle::Button, "OK", "", 0};
   engine::Image* ok = sheets::paintFrame(frame, 2);
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->width(), 120);
@@ -140,7 +132,8 @@ TEST(FramePainter, LongNamesBreakAtUnderscoresRatherThanShrink) {
 }
 
 TEST(SheetPacker, PicturesNeverOverlapAndStayInside) {
-  const std::vector<std::pair<int, int>> sizes = {{100, 30}, {40, 80}, {300, 10}, {10, 10}, {250, 60}, {90, 90}};
+  const std::vector<std::pair<int, int>> sizes = {{100, 30}, {40, 80},  {300, 10},
+                                                  {10, 10},  {250, 60}, {90, 90}};
   const sheets::Packing packing = sheets::pack(sizes, 320, 2);
   ASSERT_EQ(packing.places.size(), sizes.size());
   for (size_t i = 0; i < sizes.size(); ++i) {

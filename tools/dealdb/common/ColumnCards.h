@@ -8,10 +8,31 @@
 
 namespace dealdb {
 
+namespace detail {
+// Rank and suit of every card code, looked up: the solvers ask for them millions of times.
+struct CardParts {
+  std::uint8_t rank[256];
+  std::uint8_t suit[256];
+  constexpr CardParts() : rank{}, suit{} {
+    for (int c = 0; c < 256; ++c) {  // every byte, so that no code reads past the table
+      rank[c] = std::uint8_t(c % 13 + 1);
+      suit[c] = std::uint8_t(c / 13);
+    }
+  }
+};
+inline constexpr CardParts kCardParts{};
+}  // namespace detail
+
 /// Card code: suit * 13 + rank - 1 (0..51); the copies of a card in a multi-deck deal share it.
-inline int rankOf(std::uint8_t code) { return code % 13 + 1; }
-inline int suitOf(std::uint8_t code) { return code / 13; }
-inline bool redOf(std::uint8_t code) { return (suitOf(code) & 1) != 0; }
+inline int rankOf(std::uint8_t code) {
+  return detail::kCardParts.rank[code];
+}
+inline int suitOf(std::uint8_t code) {
+  return detail::kCardParts.suit[code];
+}
+inline bool redOf(std::uint8_t code) {
+  return (suitOf(code) & 1) != 0;
+}
 /// May `card` lie on `below` in a column: other colour, one rank lower.
 inline bool fitsOn(std::uint8_t card, std::uint8_t below) {
   return rankOf(card) + 1 == rankOf(below) && redOf(card) != redOf(below);

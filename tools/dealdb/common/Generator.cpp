@@ -9,6 +9,7 @@
 
 #include "tools/dealdb/common/Families.h"
 #include "tools/dealdb/common/Kinds.h"
+#include "tools/dealdb/common/PinnedStreams.h"
 #include "tools/dealdb/common/Shuffle.h"
 
 namespace dealdb {
@@ -75,8 +76,10 @@ std::vector<SolvedDeal> solveStream(int kind, std::uint64_t streamSeed, int coun
   const auto info = kindInfo(kind);
   if (!info || count < 1) return {};
   const FamilyOps ops = familyOps(info->family);
-  // A kind that never solves must not spin for ever.
-  const std::uint64_t maxTries = std::max<std::uint64_t>(20000, std::uint64_t(count) * 400);
+  const std::vector<std::uint64_t> pinned = pinnedSerials(kind, streamSeed, budget);
+  // A kind that never solves must not spin for ever; a pinned stream tries its serials only.
+  const std::uint64_t maxTries =
+      pinned.empty() ? std::max<std::uint64_t>(20000, std::uint64_t(count) * 400) : pinned.size();
   std::mutex mutex;
   std::map<std::uint64_t, Outcome> outcomes;
   std::uint64_t next = 0;
@@ -88,21 +91,29 @@ std::vector<SolvedDeal> solveStream(int kind, std::uint64_t streamSeed, int coun
       {
         std::lock_guard lock(mutex);
         if (solved >= count || next >= maxTries) return;
-        serial = next++;
+        serial = pinned.empty() ? next : pinned[next];
+        ++next;
       }
       Outcome out;
       out.deal = shuffledDeal(info->decks, dealSeed(streamSeed, kind, serial));
       SolveResult r = ops.solve(out.deal, kind, budget);
-      const bool passed = r.status == SolveResult::Status::Solved && ops.check(out.deal, kind, r.moves).cleared();
+      const bool passed =
+          r.status == SolveResult::Status::Solved && ops.check(out.deal, kind, r.moves).cleared();
       out.solved = passed;
       out.moves = std::move(r.moves);
       std::lock_guard lock(mutex);
       ++stats.tried;
       stats.nodes += r.nodes;
       switch (r.status) {
-        case SolveResult::Status::Solved: ++(passed ? stats.solved : stats.rejected); break;
-        case SolveResult::Status::Unsolvable: ++stats.unsolvable; break;
-        case SolveResult::Status::OverBudget: ++stats.skipped; break;
+        case SolveResult::Status::Solved:
+          ++(passed ? stats.solved : stats.rejected);
+          break;
+        case SolveResult::Status::Unsolvable:
+          ++stats.unsolvable;
+          break;
+        case SolveResult::Status::OverBudget:
+          ++stats.skipped;
+          break;
       }
       if (passed) {
         ++solved;

@@ -19,12 +19,12 @@ inline constexpr std::int64_t kSpecialCardsId = 485653;
 
 /// What to generate.
 struct GenerateRequest {
-  std::vector<int> kinds;     ///< listed kinds (sorted and made unique before use)
-  int count = 1000;           ///< listed deals per kind
-  std::uint64_t seed = 1;     ///< run seed; the same request gives the same deals
+  std::vector<int> kinds;          ///< listed kinds (sorted and made unique before use)
+  int count = 1000;                ///< listed deals per kind
+  std::uint64_t seed = 1;          ///< run seed; the same request gives the same deals
   std::uint64_t budget = 2000000;  ///< node budget per deal; over it the deal is skipped
-  int threads = 0;            ///< 0: every hardware thread
-  bool stages = false;        ///< also the rows the fixed stages name
+  int threads = 0;                 ///< 0: every hardware thread
+  bool stages = false;             ///< also the rows the fixed stages name
   /// Node budget per stage deal; 0: the same as `budget`. The stage kinds are column games whose
   /// solvable deals mostly solve early, so a small budget skips the rest and finds rows sooner.
   std::uint64_t stageBudget = 0;
@@ -44,8 +44,8 @@ struct StoredDeal {
   int kind = 0;
   int type = kListedType;
   std::int64_t cardsId = 0;
-  std::string cards;   ///< deal string
-  std::string moves;   ///< winning move list, replay text
+  std::string cards;         ///< deal string
+  std::string moves;         ///< winning move list, replay text
   std::uint64_t serial = 0;  ///< candidate number within its stream, for reports
 };
 
@@ -53,7 +53,7 @@ struct StoredDeal {
 struct GenerateResult {
   std::vector<StoredDeal> deals;  ///< idx order
   std::vector<KindStats> stats;
-  std::string error;              ///< empty on success
+  std::string error;  ///< empty on success
   bool ok() const { return error.empty(); }
 };
 
@@ -73,8 +73,9 @@ std::vector<StageRow> stageRows();
 /// as rejected, not stored, and makes the run fail.
 GenerateResult generate(const GenerateRequest& request, const ProgressFn& progress);
 
-/// The first `count` solved deals of one seeded stream of a kind (serials 0, 1, 2, …), solved on
-/// `threads` threads; deterministic whatever the thread count. Updates `stats` as it goes.
+/// The first `count` solved deals of one seeded stream of a kind (serials 0, 1, 2, …, or only the
+/// kept serials of a pinned stream, PinnedStreams.h), solved on `threads` threads; deterministic
+/// whatever the thread count. Updates `stats` as it goes.
 struct SolvedDeal {
   std::uint64_t serial = 0;
   Deal deal;

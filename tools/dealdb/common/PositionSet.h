@@ -1,4 +1,4 @@
-// A growing open-addressing set of 64-bit position keys: the solvers' transposition table.
+// A growing open-addressing set of position keys: the solvers' transposition table.
 #pragma once
 
 #include <cstddef>
@@ -7,21 +7,28 @@
 
 namespace dealdb::detail {
 
-/// Remembers which positions a search has seen, by a 64-bit key: an exact encoding (Pyramid) or a
-/// hash (Klondike, Freecell; two positions with one hash count as one, which can only hide a
+/// A 128-bit position key, for searches whose "unsolvable" must not rest on a 64-bit hash.
+struct WideKey {
+  std::uint64_t lo = 0, hi = 0;
+  friend bool operator==(const WideKey&, const WideKey&) = default;
+};
+
+/// Remembers which positions a search has seen, by a key: an exact encoding (Pyramid) or a hash
+/// (Klondike, Freecell; two positions with one hash count as one, which can only hide a
 /// solution, never make a wrong one). Grows at half load. Not thread-safe: one per search.
-class PositionSet {
+template <typename Key>
+class BasicPositionSet {
  public:
-  explicit PositionSet(std::size_t expected = 1 << 12) {
+  explicit BasicPositionSet(std::size_t expected = 1 << 12) {
     std::size_t cap = 16;
     while (cap < expected * 2) cap <<= 1;
-    mSlots.assign(cap, 0);
+    mSlots.assign(cap, Key{});
   }
 
   /// True when the key was new (and is now stored).
-  bool insert(std::uint64_t key) {
-    // NOTE: 0 marks a free slot, so the key 0 is kept apart.
-    if (key == 0) {
+  bool insert(Key key) {
+    // NOTE: the zero key marks a free slot, so it is kept apart.
+    if (key == Key{}) {
       if (mHasZero) return false;
       mHasZero = true;
       ++mCount;
@@ -43,12 +50,13 @@ class PositionSet {
     key ^= key >> 33;
     return std::size_t(key) & mask;
   }
+  static std::size_t slotOf(const WideKey& key, std::size_t mask) { return slotOf(key.lo ^ key.hi, mask); }
 
-  static bool place(std::vector<std::uint64_t>& slots, std::uint64_t key) {
+  static bool place(std::vector<Key>& slots, const Key& key) {
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = slotOf(key, mask);; i = (i + 1) & mask) {
       if (slots[i] == key) return false;
-      if (slots[i] == 0) {
+      if (slots[i] == Key{}) {
         slots[i] = key;
         return true;
       }
@@ -56,16 +64,19 @@ class PositionSet {
   }
 
   void grow() {
-    std::vector<std::uint64_t> bigger(mSlots.size() * 2, 0);
-    for (std::uint64_t key : mSlots) {
-      if (key != 0) place(bigger, key);
+    std::vector<Key> bigger(mSlots.size() * 2, Key{});
+    for (const Key& key : mSlots) {
+      if (!(key == Key{})) place(bigger, key);
     }
     mSlots.swap(bigger);
   }
 
-  std::vector<std::uint64_t> mSlots;
+  std::vector<Key> mSlots;
   std::size_t mCount = 0;
   bool mHasZero = false;
 };
+
+using PositionSet = BasicPositionSet<std::uint64_t>;
+using WidePositionSet = BasicPositionSet<WideKey>;
 
 }  // namespace dealdb::detail

@@ -1,6 +1,7 @@
-// Freecell solver: depth-first search over settled positions, best-scored step first.
+// Freecell solver: best-first search over settled positions, then a pass that cuts detours.
 #include <algorithm>
-#include <numeric>
+#include <queue>
+#include <unordered_map>
 
 #include "tools/dealdb/common/PositionSet.h"
 #include "tools/dealdb/freecell/Freecell.h"
@@ -14,141 +15,243 @@ using detail::Table;
 
 /// One player decision; every one is followed by the game's automatic moves.
 struct Step {
-  enum class Kind : std::uint8_t { ColumnToColumn, ColumnToCell, ColumnToFoundation, CellToColumn, CellToFoundation };
+  enum class Kind : std::uint8_t {
+    ColumnToColumn,
+    ColumnToCell,
+    ColumnToFoundation,
+    CellToColumn,
+    CellToFoundation
+  };
   Kind kind = Kind::ColumnToColumn;
   std::uint8_t from = 0;
   std::uint8_t to = 0;
   std::uint8_t count = 1;
 };
 
-struct Child {
-  Table table;
-  Step step;
-  int score = 0;
-};
-
 void applyStep(Table& t, const Step& s, detail::Recorder rec) {
   switch (s.kind) {
-    case Step::Kind::ColumnToColumn: detail::columnToColumn(t, s.from, s.count, s.to, rec); break;
-    case Step::Kind::ColumnToCell: detail::columnToCell(t, s.from, s.to, rec); break;
-    case Step::Kind::ColumnToFoundation: detail::columnToFoundation(t, s.from, rec); break;
-    case Step::Kind::CellToColumn: detail::cellToColumn(t, s.from, s.to, rec); break;
-    case Step::Kind::CellToFoundation: detail::cellToFoundation(t, s.from, rec); break;
+    case Step::Kind::ColumnToColumn:
+      detail::columnToColumn(t, s.from, s.count, s.to, rec);
+      break;
+    case Step::Kind::ColumnToCell:
+      detail::columnToCell(t, s.from, s.to, rec);
+      break;
+    case Step::Kind::ColumnToFoundation:
+      detail::columnToFoundation(t, s.from, rec);
+      break;
+    case Step::Kind::CellToColumn:
+      detail::cellToColumn(t, s.from, s.to, rec);
+      break;
+    case Step::Kind::CellToFoundation:
+      detail::cellToFoundation(t, s.from, rec);
+      break;
   }
   detail::settle(t, rec);
 }
 
-// Higher is closer to a clear: foundation cards most, then free places, less for every card
-// that lies on a card a foundation needs next.
-int scoreOf(const Table& t) {
-  int score = 60 * t.home + 10 * detail::emptyCells(t) + 20 * detail::emptyColumns(t);
-  int needed[4] = {1, 1, 1, 1};
-  for (int f = 0; f < detail::kFoundations; ++f) {
-    if (t.suit[f] != detail::kEmpty) needed[t.suit[f]] = t.height[f] + 1;
-  }
-  for (int c = 0; c < detail::kColumns; ++c) {
-    for (int i = 0; i < t.len[c]; ++i) {
-      const std::uint8_t card = t.cards[c][i];
-      if (detail::rankOf(card) <= needed[detail::suitOf(card)] + 1) score -= 4 * (t.len[c] - 1 - i);
+/// Every legal step from a position. Foundation steps only matter before the first move: after
+/// it the game has already sent up every card a foundation takes.
+void stepsOf(const Table& t, std::vector<Step>& out) {
+  const bool first = t.home == 0;
+  out.clear();
+  const int cells = detail::emptyCells(t);
+  const int columns = detail::emptyColumns(t);
+  const int emptyColumn = detail::firstEmptyColumn(t);
+  const int emptyCell = detail::firstEmptyCell(t);
+  for (int s = 0; s < detail::kColumns; ++s) {
+    const int len = t.len[s];
+    if (len == 0) continue;
+    if (first && detail::goesUp(t, t.cards[s][len - 1]))
+      out.push_back(Step{Step::Kind::ColumnToFoundation, std::uint8_t(s), 0, 1});
+    const int run = detail::topRun(t, s);
+    const int limit = std::min(run, cells + columns + 1);
+    for (int d = 0; d < detail::kColumns; ++d) {
+      if (d == s || t.len[d] == 0) continue;
+      const std::uint8_t target = t.cards[d][t.len[d] - 1];
+      // Only one run length can fit: the one whose bottom card is a rank below the target.
+      const int k = rankOf(target) - 1 - rankOf(t.cards[s][len - 1]) + 1;
+      if (k >= 1 && k <= limit && detail::fitsOn(t.cards[s][len - k], target)) {
+        out.push_back(Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(d), std::uint8_t(k)});
+      }
     }
-    score += 2 * detail::topRun(t, c);
+    if (emptyColumn >= 0) {
+      // The empty target column is no stopping place for its own run.
+      for (int k = std::min(run, cells + columns); k >= 1; --k) {
+        if (k == len) continue;  // a whole column into an empty one changes nothing
+        out.push_back(
+            Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(emptyColumn), std::uint8_t(k)});
+      }
+    }
+    if (emptyCell >= 0)
+      out.push_back(Step{Step::Kind::ColumnToCell, std::uint8_t(s), std::uint8_t(emptyCell), 1});
   }
-  return score;
+  for (int i = 0; i < detail::kCells; ++i) {
+    const std::uint8_t card = t.cell[i];
+    if (card == detail::kEmpty) continue;
+    if (first && detail::goesUp(t, card))
+      out.push_back(Step{Step::Kind::CellToFoundation, std::uint8_t(i), 0, 1});
+    for (int d = 0; d < detail::kColumns; ++d) {
+      if (t.len[d] > 0 && detail::fitsOn(card, t.cards[d][t.len[d] - 1])) {
+        out.push_back(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(d), 1});
+      }
+    }
+    if (emptyColumn >= 0)
+      out.push_back(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(emptyColumn), 1});
+  }
 }
 
-class Expander {
+/// Weights of the estimated distance to a clear (lower is better) and of the steps taken.
+struct Weights {
+  int inRun;     ///< a column card above a lower card, lying in order on the card below it
+  int loose;     ///< the same, out of order (it cannot move along with a run)
+  int cell;      ///< a full free cell
+  int column;    ///< an empty column (a gain)
+  int home;      ///< a card not yet on a foundation
+  int buried;    ///< a card lying on a card that a foundation takes next
+  int estimate;  ///< the estimate's share against the steps taken
+};
+
+// Searches with different weights get stuck on different deals, so they take turns; all weigh
+// free cells and empty columns heavily, as room to move decides most deals.
+constexpr Weights kPortfolio[] = {{1, 4, 6, 8, 1, 1, 1}, {1, 2, 6, 10, 1, 1, 1}, {1, 4, 5, 8, 1, 0, 1}};
+constexpr std::uint64_t kSlice = 512;
+
+int costOf(const Table& t, const Weights& w) {
+  int cost = 0;
+  for (int c = 0; c < detail::kColumns; ++c) {
+    int lowest = 14;
+    for (int i = 0; i < t.len[c]; ++i) {
+      const std::uint8_t card = t.cards[c][i];
+      const int rank = rankOf(card);
+      if (rank > lowest) cost += i > 0 && detail::fitsOn(card, t.cards[c][i - 1]) ? w.inRun : w.loose;
+      if (rank == t.homeOf[suitOf(card)] + 1) cost += w.buried * (t.len[c] - 1 - i);
+      lowest = std::min(lowest, rank);
+    }
+  }
+  cost += w.cell * (detail::kCells - detail::emptyCells(t)) - w.column * detail::emptyColumns(t);
+  return cost + w.home * (52 - t.home);
+}
+
+/// Weighted best-first search: the open position with the least weighted estimate plus steps
+/// taken goes first, so solutions are found fast and stay short. Runs in slices.
+class Search {
  public:
-  Expander(const Table& t, std::vector<Child>& out) : t_(t), out_(out) {
-    out_.clear();
-    cells_ = detail::emptyCells(t);
-    columns_ = detail::emptyColumns(t);
-    emptyColumn_ = detail::firstEmptyColumn(t);
+  Search(const Table& dealt, const Weights& weights) : mWeights(weights) {
+    mNodes.push_back(Node{dealt, kNoParent, Step{}, 0});
+    mSeen.insert(detail::hashOf(dealt));
   }
 
-  void run() {
-    for (int c = 0; c < detail::kColumns; ++c) fromColumn(c);
-    for (int i = 0; i < detail::kCells; ++i) fromCell(i);
+  enum class State { Running, Solved, Exhausted };
+
+  /// Expands up to `count` positions; `expanded` counts them.
+  State run(std::uint64_t count, std::uint64_t& expanded) {
+    for (std::uint64_t n = 0; n < count; ++n) {
+      ++expanded;
+      if (expand(mCurrent)) return State::Solved;
+      if (mOpen.empty()) return State::Exhausted;
+      const Open next = mOpen.top();
+      mOpen.pop();
+      Table table = mNodes[next.parent].table;
+      applyStep(table, next.step, nullptr);
+      mCurrent = std::uint32_t(mNodes.size());
+      mNodes.push_back(Node{table, next.parent, next.step, mNodes[next.parent].depth + 1});
+    }
+    return State::Running;
+  }
+
+  /// The tables from the deal to the clear, with the step that led to each (none for the deal).
+  std::vector<std::pair<Table, Step>> path() const {
+    std::vector<std::pair<Table, Step>> out;
+    for (std::uint32_t n = mGoal; n != kNoParent; n = mNodes[n].parent)
+      out.emplace_back(mNodes[n].table, mNodes[n].step);
+    std::reverse(out.begin(), out.end());
+    return out;
   }
 
  private:
-  void add(const Step& step) {
-    Child& c = out_.emplace_back();
-    c.table = t_;
-    c.step = step;
-    applyStep(c.table, step, nullptr);
-    c.score = scoreOf(c.table);
+  static constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
+
+  struct Node {
+    Table table;
+    std::uint32_t parent;
+    Step step;
+    int depth;
+  };
+  struct Open {
+    int priority;
+    std::uint32_t serial;
+    std::uint32_t parent;
+    Step step;
+    // Least priority first; among equals the newest (the deeper line).
+    bool operator<(const Open& o) const {
+      return priority != o.priority ? priority > o.priority : serial < o.serial;
+    }
+  };
+
+  // Queues the new children of a node; true when one of them is the clear.
+  bool expand(std::uint32_t node) {
+    const Table base = mNodes[node].table;
+    const int depth = mNodes[node].depth + 1;
+    stepsOf(base, mSteps);
+    for (const Step& step : mSteps) {
+      Table child = base;
+      applyStep(child, step, nullptr);
+      if (child.home == 52) {
+        mGoal = std::uint32_t(mNodes.size());
+        mNodes.push_back(Node{child, node, step, depth});
+        return true;
+      }
+      if (!mSeen.insert(detail::hashOf(child))) continue;
+      mOpen.push(Open{costOf(child, mWeights) * mWeights.estimate + depth, mSerial++, node, step});
+    }
+    return false;
   }
 
-  void fromColumn(int s) {
-    const int len = t_.len[s];
-    if (len == 0) return;
-    const std::uint8_t top = t_.cards[s][len - 1];
-    if (detail::foundationFor(t_, top) >= 0) add(Step{Step::Kind::ColumnToFoundation, std::uint8_t(s), 0, 1});
-    const int run = detail::topRun(t_, s);
-    for (int d = 0; d < detail::kColumns; ++d) {
-      if (d == s || t_.len[d] == 0) continue;
-      const std::uint8_t target = t_.cards[d][t_.len[d] - 1];
-      const int limit = std::min(run, cells_ + columns_ + 1);
-      for (int k = 1; k <= limit; ++k) {
-        if (detail::fitsOn(t_.cards[s][len - k], target)) add(Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(d), std::uint8_t(k)});
-      }
-    }
-    if (emptyColumn_ >= 0) {
-      // The empty target column is no stopping place for its own run.
-      const int limit = std::min(run, cells_ + columns_);
-      for (int k = limit; k >= 1; --k) {
-        if (k == len) continue;  // a whole column into an empty one changes nothing
-        add(Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(emptyColumn_), std::uint8_t(k)});
-      }
-    }
-    if (cells_ > 0) add(Step{Step::Kind::ColumnToCell, std::uint8_t(s), std::uint8_t(detail::firstEmptyCell(t_)), 1});
-  }
-
-  void fromCell(int i) {
-    const std::uint8_t card = t_.cell[i];
-    if (card == detail::kEmpty) return;
-    if (detail::foundationFor(t_, card) >= 0) add(Step{Step::Kind::CellToFoundation, std::uint8_t(i), 0, 1});
-    for (int d = 0; d < detail::kColumns; ++d) {
-      if (t_.len[d] > 0 && detail::fitsOn(card, t_.cards[d][t_.len[d] - 1])) {
-        add(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(d), 1});
-      }
-    }
-    if (emptyColumn_ >= 0) add(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(emptyColumn_), 1});
-  }
-
-  const Table& t_;
-  std::vector<Child>& out_;
-  int cells_ = 0;
-  int columns_ = 0;
-  int emptyColumn_ = -1;
+  Weights mWeights;
+  std::vector<Node> mNodes;
+  std::vector<Step> mSteps;
+  std::priority_queue<Open> mOpen;
+  std::uint32_t mCurrent = 0;
+  std::uint32_t mSerial = 0;
+  std::uint32_t mGoal = 0;
+  dealdb::detail::PositionSet mSeen;
 };
 
-struct Frame {
-  std::vector<Child> kids;
-  std::vector<int> order;  // kids by score, best first
-  std::size_t next = 0;
-};
-
-void fill(Frame& frame, const Table& t) {
-  Expander(t, frame.kids).run();
-  frame.order.resize(frame.kids.size());
-  std::iota(frame.order.begin(), frame.order.end(), 0);
-  std::stable_sort(frame.order.begin(), frame.order.end(),
-                   [&](int a, int b) { return frame.kids[a].score > frame.kids[b].score; });
-  frame.next = 0;
-}
-
-std::vector<Move> replayPath(const Table& dealt, const std::vector<Step>& path) {
-  std::vector<Move> moves;
-  Table t = dealt;
-  for (const Step& step : path) applyStep(t, step, &moves);
-  return moves;
-}
-
-std::vector<Step> pathOf(const std::vector<Frame>& stack, std::size_t depth) {
-  std::vector<Step> path;
-  for (std::size_t d = 0; d <= depth; ++d) path.push_back(stack[d].kids[std::size_t(stack[d].order[stack[d].next - 1])].step);
-  return path;
+/// Cuts detours out of a solution: from each position on it, a single step that reaches a later
+/// position (in any column order) replaces the steps between. Returns the new steps, found again
+/// from the deal so that every step names the columns as they lie.
+std::vector<Step> shorten(const std::vector<std::pair<Table, Step>>& path) {
+  std::vector<Step> found;
+  for (std::size_t i = 1; i < path.size(); ++i) found.push_back(path[i].second);
+  std::unordered_map<std::uint64_t, std::size_t> at;  // position hash -> last index on the path
+  for (std::size_t i = 0; i < path.size(); ++i) at[detail::hashOf(path[i].first)] = i;
+  std::vector<Step> out;
+  std::vector<Step> steps;
+  Table t = path[0].first;
+  std::size_t i = 0;
+  while (i + 1 < path.size()) {
+    stepsOf(t, steps);
+    std::size_t best = i;
+    Step bestStep{};
+    Table bestTable{};
+    for (const Step& step : steps) {
+      Table child = t;
+      applyStep(child, step, nullptr);
+      const std::uint64_t h = child.home == 52 ? 0 : detail::hashOf(child);
+      const auto it = child.home == 52 ? at.end() : at.find(h);
+      const std::size_t j = child.home == 52 ? path.size() - 1 : it == at.end() ? 0 : it->second;
+      if (j > best) {
+        best = j;
+        bestStep = step;
+        bestTable = child;
+      }
+    }
+    if (best == i) return found;  // only a hash collision gets here: keep the found steps
+    out.push_back(bestStep);
+    t = bestTable;
+    i = best;
+  }
+  return out;
 }
 
 }  // namespace
@@ -157,42 +260,24 @@ SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
   SolveResult result;
   if (kind != kKind || deal.decks != 1 || deal.cards.size() != 52) return result;
   const Table dealt = detail::dealTable(deal);
-  dealdb::detail::PositionSet seen;
-  seen.insert(detail::hashOf(dealt));
-  // Deeper lines only shuffle cards to and fro; a cut line makes an exhausted search count as
-  // over budget, not unsolvable.
-  constexpr std::size_t kMaxDepth = 400;
-  bool cut = false;
-  std::vector<Frame> stack(1);
-  std::size_t depth = 0;
-  fill(stack[0], dealt);
+  std::vector<Search> searches;
+  for (const Weights& w : kPortfolio) searches.emplace_back(dealt, w);
   for (;;) {
-    Frame& frame = stack[depth];
-    if (frame.next == frame.order.size()) {
-      if (depth == 0) {
-        if (cut) result.status = SolveResult::Status::OverBudget;
+    for (Search& search : searches) {
+      if (result.nodes >= nodeBudget) {
+        result.status = SolveResult::Status::OverBudget;
         return result;
       }
-      --depth;
-      continue;
+      const auto state = search.run(std::min(kSlice, nodeBudget - result.nodes), result.nodes);
+      // Every search sees every position its rules reach, so one that runs dry proves no clear.
+      if (state == Search::State::Exhausted) return result;
+      if (state == Search::State::Solved) {
+        result.status = SolveResult::Status::Solved;
+        Table t = dealt;
+        for (const Step& step : shorten(search.path())) applyStep(t, step, &result.moves);
+        return result;
+      }
     }
-    const Child& kid = frame.kids[std::size_t(frame.order[frame.next++])];
-    if (kid.table.home == 52) {
-      result.status = SolveResult::Status::Solved;
-      result.moves = replayPath(dealt, pathOf(stack, depth));
-      return result;
-    }
-    if (depth + 1 >= kMaxDepth) {
-      cut = true;
-      continue;
-    }
-    if (!seen.insert(detail::hashOf(kid.table))) continue;
-    if (++result.nodes > nodeBudget) {
-      result.status = SolveResult::Status::OverBudget;
-      return result;
-    }
-    if (++depth == stack.size()) stack.emplace_back();
-    fill(stack[depth], kid.table);
   }
 }
 

@@ -9,13 +9,36 @@ void record(Recorder rec, const Move& m) {
   if (rec) rec->push_back(m);
 }
 
-std::uint8_t topOf(const Table& t, int c) { return t.cards[c][t.len[c] - 1]; }
+std::uint8_t topOf(const Table& t, int c) {
+  return t.cards[c][t.len[c] - 1];
+}
 
 void toFoundation(Table& t, std::uint8_t card) {
   const int f = foundationFor(t, card);
   t.suit[f] = std::uint8_t(suitOf(card));
   ++t.height[f];
+  ++t.homeOf[suitOf(card)];
   ++t.home;
+}
+
+// Powers of an odd constant: a column's key grows and shrinks by one term per card.
+struct Powers {
+  std::uint64_t p[kMaxColumnCards + 1];
+  Powers() {
+    p[0] = 1;
+    for (int i = 1; i <= kMaxColumnCards; ++i) p[i] = p[i - 1] * 0x9E3779B97F4A7C15ull;
+  }
+};
+const Powers kPowers;
+
+void push(Table& t, int c, std::uint8_t card) {
+  t.columnKey[c] += (std::uint64_t(card) + 1) * kPowers.p[t.len[c]];
+  t.cards[c][t.len[c]++] = card;
+}
+
+void pop(Table& t, int c) {
+  --t.len[c];
+  t.columnKey[c] -= (std::uint64_t(t.cards[c][t.len[c]]) + 1) * kPowers.p[t.len[c]];
 }
 
 std::uint64_t mix(std::uint64_t x) {
@@ -33,14 +56,15 @@ Table dealTable(const Deal& deal) {
   for (int f = 0; f < kFoundations; ++f) t.suit[f] = kEmpty;
   for (std::size_t k = 0; k < deal.cards.size() && k < 52; ++k) {
     const int c = int(k % kColumns);
-    t.cards[c][t.len[c]++] = std::uint8_t(deal.cards[k].index());
+    push(t, c, std::uint8_t(deal.cards[k].index()));
   }
   return t;
 }
 
 int foundationFor(const Table& t, std::uint8_t card) {
   for (int f = 0; f < kFoundations; ++f) {
-    if (t.suit[f] == kEmpty ? rankOf(card) == 1 : t.suit[f] == suitOf(card) && t.height[f] + 1 == rankOf(card)) {
+    if (t.suit[f] == kEmpty ? rankOf(card) == 1
+                            : t.suit[f] == suitOf(card) && t.height[f] + 1 == rankOf(card)) {
       return f;
     }
   }
@@ -82,14 +106,14 @@ int topRun(const Table& t, int c) {
 void columnToColumn(Table& t, int from, int count, int to, Recorder rec) {
   const int start = t.len[from] - count;
   record(rec, Move::transfer(pile::Column, from, start + 1, pile::Column, to, t.len[to], count));
-  for (int i = 0; i < count; ++i) t.cards[to][t.len[to]++] = t.cards[from][start + i];
-  t.len[from] = std::uint8_t(start);
+  for (int i = 0; i < count; ++i) push(t, to, t.cards[from][start + i]);
+  while (t.len[from] > start) pop(t, from);
 }
 
 void columnToCell(Table& t, int from, int cell, Recorder rec) {
   record(rec, Move::transfer(pile::Column, from, t.len[from], pile::FreeCell, cell, 1));
   t.cell[cell] = topOf(t, from);
-  --t.len[from];
+  pop(t, from);
 }
 
 void columnToFoundation(Table& t, int from, Recorder rec) {
@@ -97,12 +121,12 @@ void columnToFoundation(Table& t, int from, Recorder rec) {
   const int f = foundationFor(t, card);
   record(rec, Move::transfer(pile::Column, from, t.len[from], pile::Foundation, f, t.height[f] + 1));
   toFoundation(t, card);
-  --t.len[from];
+  pop(t, from);
 }
 
 void cellToColumn(Table& t, int cell, int to, Recorder rec) {
   record(rec, Move::transfer(pile::FreeCell, cell, 1, pile::Column, to, t.len[to]));
-  t.cards[to][t.len[to]++] = t.cell[cell];
+  push(t, to, t.cell[cell]);
   t.cell[cell] = kEmpty;
 }
 
@@ -117,13 +141,13 @@ void settle(Table& t, Recorder rec) {
   for (;;) {
     bool moved = false;
     for (int i = 0; i < kCells && !moved; ++i) {
-      if (t.cell[i] != kEmpty && foundationFor(t, t.cell[i]) >= 0) {
+      if (t.cell[i] != kEmpty && goesUp(t, t.cell[i])) {
         cellToFoundation(t, i, rec);
         moved = true;
       }
     }
     for (int c = 0; c < kColumns && !moved; ++c) {
-      if (t.len[c] > 0 && foundationFor(t, topOf(t, c)) >= 0) {
+      if (t.len[c] > 0 && goesUp(t, topOf(t, c))) {
         columnToFoundation(t, c, rec);
         moved = true;
       }
@@ -135,19 +159,13 @@ void settle(Table& t, Recorder rec) {
 std::uint64_t hashOf(const Table& t) {
   // Sums of mixed parts do not depend on the order of columns or of cells.
   std::uint64_t h = 0;
-  for (int c = 0; c < kColumns; ++c) {
-    std::uint64_t col = 0xC0FFEEull;
-    for (int i = 0; i < t.len[c]; ++i) col = mix(col ^ t.cards[c][i]);
-    h += mix(col);
-  }
+  for (int c = 0; c < kColumns; ++c) h += mix(t.columnKey[c] + t.len[c]);
   for (int i = 0; i < kCells; ++i) {
     if (t.cell[i] != kEmpty) h += mix(0xCE11000ull + t.cell[i]);
   }
   // Foundation heights by suit (which foundation holds a suit changes no move).
   std::uint64_t homes = 0;
-  for (int f = 0; f < kFoundations; ++f) {
-    if (t.suit[f] != kEmpty) homes |= std::uint64_t(t.height[f]) << (8 * t.suit[f]);
-  }
+  for (int s = 0; s < 4; ++s) homes |= std::uint64_t(t.homeOf[s]) << (8 * s);
   return h ^ mix(homes);
 }
 

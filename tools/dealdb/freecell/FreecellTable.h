@@ -28,10 +28,12 @@ using dealdb::suitOf;
 struct Table {
   std::uint8_t cards[kColumns][kMaxColumnCards];
   std::uint8_t len[kColumns];
-  std::uint8_t cell[kCells];            // kEmpty or a card
-  std::uint8_t height[kFoundations];    // cards on each foundation
-  std::uint8_t suit[kFoundations];      // kEmpty while the foundation is empty
-  std::uint8_t home;                    // cards on all foundations
+  std::uint8_t cell[kCells];          // kEmpty or a card
+  std::uint8_t height[kFoundations];  // cards on each foundation
+  std::uint8_t suit[kFoundations];    // kEmpty while the foundation is empty
+  std::uint8_t home;                  // cards on all foundations
+  std::uint8_t homeOf[4];             // cards on the foundation of each suit
+  std::uint64_t columnKey[kColumns];  // sum of (card + 1) * P^i over the column, kept by every move
 };
 
 /// The dealt table: the deck goes out row by row, left to right, over the 8 columns.
@@ -39,6 +41,10 @@ Table dealTable(const Deal& deal);
 
 /// The foundation the game's "any foundation" choice gives the card, or -1.
 int foundationFor(const Table& t, std::uint8_t card);
+/// Whether a foundation takes the card (quicker than foundationFor).
+inline bool goesUp(const Table& t, std::uint8_t card) {
+  return t.homeOf[suitOf(card)] + 1 == rankOf(card);
+}
 int emptyCells(const Table& t);
 int emptyColumns(const Table& t);
 int firstEmptyCell(const Table& t);

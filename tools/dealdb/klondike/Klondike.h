@@ -17,7 +17,9 @@ namespace dealdb::klondike {
 /// card when the waste is empty, and sends every column top and waste top that a foundation
 /// takes up, so a card can only stay down by being taken back from its foundation. The answer
 /// lists every move the game's replay needs, automatic ones included, and ends in a clear.
-/// `Unsolvable` means the search ran out of positions within the budget.
+/// That search leaves out steps a winning line rarely needs; when it runs dry, the exhaustive
+/// search (KlondikeExact.h) goes on with the rest of the budget, so `Unsolvable` means every
+/// position the game's rules allow was tried.
 SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget);
 
 /// Replays a move list on the game's own piles (base cards included) with every rule checked,

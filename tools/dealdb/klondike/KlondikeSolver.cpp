@@ -1,11 +1,11 @@
 // Klondike solver: depth-first search over settled positions, best-scored step first.
-#include "tools/dealdb/klondike/Klondike.h"
-
 #include <algorithm>
 #include <numeric>
 
-#include "tools/dealdb/klondike/KlondikeSteps.h"
 #include "tools/dealdb/common/PositionSet.h"
+#include "tools/dealdb/klondike/Klondike.h"
+#include "tools/dealdb/klondike/KlondikeExact.h"
+#include "tools/dealdb/klondike/KlondikeSteps.h"
 
 namespace dealdb::klondike {
 
@@ -39,15 +39,10 @@ std::vector<Move> replayPath(const Table& dealt, const Rules& r, const std::vect
   return moves;
 }
 
-}  // namespace
-
-SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
+/// The pruned search: steps that a winning line rarely needs are left out, so running out of
+/// positions proves nothing.
+SolveResult searchPruned(const Table& dealt, const Rules& rules, std::uint64_t nodeBudget) {
   SolveResult result;
-  std::optional<Shape> shape = shapeOf(kind);
-  if (!shape || int(deal.cards.size()) != shape->cards()) return result;
-  const Rules rules = detail::rulesOf(*shape);
-  const Table dealt = detail::dealTable(deal, *shape);
-
   dealdb::detail::PositionSet seen;
   seen.insert(detail::hashOf(dealt, rules));
   std::vector<Frame> stack(1);
@@ -64,7 +59,7 @@ SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
     if (frame.next == frame.order.size()) {
       if (depth == 0) {
         if (cut) result.status = SolveResult::Status::OverBudget;
-        return result;  // every position tried
+        return result;  // every position the pruned steps reach tried
       }
       --depth;
       continue;
@@ -92,6 +87,21 @@ SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
     if (++depth == stack.size()) stack.emplace_back();
     fill(stack[depth], kid.table, rules);
   }
+}
+
+}  // namespace
+
+SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
+  std::optional<Shape> shape = shapeOf(kind);
+  if (!shape || int(deal.cards.size()) != shape->cards()) return SolveResult{};
+  const Rules rules = detail::rulesOf(*shape);
+  const Table dealt = detail::dealTable(deal, *shape);
+  SolveResult pruned = searchPruned(dealt, rules, nodeBudget);
+  if (pruned.status == SolveResult::Status::Solved || pruned.nodes >= nodeBudget) return pruned;
+  // "Unsolvable" only once every position the rules allow was tried, within what is left.
+  SolveResult exact = detail::solveExactly(dealt, rules, nodeBudget - pruned.nodes);
+  exact.nodes += pruned.nodes;
+  return exact;
 }
 
 }  // namespace dealdb::klondike

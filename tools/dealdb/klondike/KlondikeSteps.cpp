@@ -5,7 +5,9 @@ namespace dealdb::klondike::detail {
 
 namespace {
 
-std::uint8_t topOf(const Table& t, int c) { return t.cards[c][t.len[c] - 1]; }
+std::uint8_t topOf(const Table& t, int c) {
+  return t.cards[c][t.len[c] - 1];
+}
 
 /// May `card` start a move onto column `to` (a king alone goes to the first empty column).
 bool accepts(const Table& t, int to, int emptyColumn, std::uint8_t card) {
@@ -13,13 +15,19 @@ bool accepts(const Table& t, int to, int emptyColumn, std::uint8_t card) {
   return fitsOn(card, topOf(t, to));
 }
 
-void talonTap(Table& t, const Rules& r, Recorder rec) {
+/// A stock tap and the automatic moves after it; true when a card went up.
+bool talonTap(Table& t, const Rules& r, std::uint16_t& held, Recorder rec) {
   if (!stockEmpty(t)) {
     draw(t, r, rec);
   } else {
     redeal(t, rec);
   }
-  settle(t, r, rec);
+  return settle(t, r, held, rec);
+}
+
+void talonTap(Table& t, const Rules& r, Recorder rec) {
+  std::uint16_t none = 0;
+  talonTap(t, r, none, rec);
 }
 
 class Expander {
@@ -143,6 +151,32 @@ class Expander {
     }
   }
 
+  // The taken-back card stays down while the stock is tapped, until a card goes up: every waste
+  // card reached that way may go onto it, and once the taps have passed the card that would go
+  // up onto it, it may go back up. One pass through the stock and one redeal at most.
+  void talonFollowUps(int f, int d, std::uint8_t card) {
+    Table sim = t_;
+    foundationToColumn(sim, f, d, nullptr);
+    std::uint16_t held = std::uint16_t(1u << d);
+    bool redealt = false;
+    bool passedNext = false;  // the last tap showed the card that goes up onto the taken one
+    for (int turns = 1; turns <= sim.talonLen + 1; ++turns) {
+      if (stockEmpty(sim)) {
+        if (redealt || !canRedeal(sim)) return;
+        redealt = true;
+      }
+      if (talonTap(sim, r_, held, nullptr)) return;
+      if (sim.wasteLen > 0 && fitsOn(sim.talon[sim.wasteLen - 1], card)) {
+        add(t_, Step{Step::Kind::TakeBack, std::uint8_t(f), 0, std::uint8_t(d), kFromWaste,
+                     std::uint16_t(turns)});
+      }
+      if (passedNext)
+        add(t_,
+            Step{Step::Kind::TakeBack, std::uint8_t(f), 0, std::uint8_t(d), kBackUp, std::uint16_t(turns)});
+      passedNext = sim.wasteLen > 0 && sim.talon[sim.wasteLen - 1] == card + 1 && rankOf(card) < 13;
+    }
+  }
+
   bool copyShows(std::uint8_t card) const {
     if (t_.wasteLen > 0 && t_.talon[t_.wasteLen - 1] == card) return true;
     for (int c = 0; c < r_.columns; ++c) {
@@ -155,11 +189,13 @@ class Expander {
     if (t_.wasteLen > 0 && fitsOn(t_.talon[t_.wasteLen - 1], card)) {
       add(t_, Step{Step::Kind::TakeBack, std::uint8_t(f), 0, std::uint8_t(d), kFromWaste, 0});
     }
+    talonFollowUps(f, d, card);
     for (int s = 0; s < r_.columns; ++s) {
       if (s == d) continue;
       for (int i = t_.down[s]; i < t_.len[s]; ++i) {
         if (!fitsOn(t_.cards[s][i], card)) continue;
-        add(t_, Step{Step::Kind::TakeBack, std::uint8_t(f), std::uint8_t(i), std::uint8_t(d), std::uint8_t(s), 0});
+        add(t_, Step{Step::Kind::TakeBack, std::uint8_t(f), std::uint8_t(i), std::uint8_t(d), std::uint8_t(s),
+                     0});
       }
     }
   }
@@ -187,7 +223,13 @@ void applyStep(Table& t, const Rules& r, const Step& step, Recorder rec) {
     case Step::Kind::TakeBack:
       foundationToColumn(t, step.from, step.to, rec);
       if (step.follow == kFromWaste) {
+        std::uint16_t held = std::uint16_t(1u << step.to);
+        for (int i = 0; i < step.turns; ++i) talonTap(t, r, held, rec);
         wasteToColumn(t, step.to, rec);
+      } else if (step.follow == kBackUp) {
+        std::uint16_t held = std::uint16_t(1u << step.to);
+        for (int i = 0; i < step.turns; ++i) talonTap(t, r, held, rec);
+        columnToFoundation(t, step.to, step.from, rec);
       } else {
         columnToColumn(t, step.follow, step.start, step.to, rec);
       }

@@ -10,6 +10,7 @@ namespace dealdb::klondike::detail {
 
 inline constexpr std::uint8_t kNoColumn = 0xFF;
 inline constexpr std::uint8_t kFromWaste = 0xFE;
+inline constexpr std::uint8_t kBackUp = 0xFD;
 
 /// One search step. Every step ends with `settle` (the game's automatic moves).
 struct Step {
@@ -17,8 +18,11 @@ struct Step {
     Run,       ///< column `from`, cards from `start` up, onto column `to`
     Talon,     ///< `turns` stock taps (a tap on an empty stock redeals), then the waste top onto
                ///< column `to` (or nothing, kNoColumn, when the taps themselves sent cards up)
-    TakeBack,  ///< foundation `from`'s top onto column `to`, then at once a card onto it: the
-               ///< waste top (`follow` kFromWaste) or column `follow`'s cards from `start` up
+    TakeBack,  ///< foundation `from`'s top onto column `to`, then a card onto it: column
+               ///< `follow`'s cards from `start` up, or (`follow` kFromWaste) the waste top after
+               ///< `turns` stock taps, while the game keeps the taken-back card down; or
+               ///< (`follow` kBackUp) `turns` taps and the card back up: the taps pass a card
+               ///< that the game would otherwise have sent up by itself
   };
   Kind kind = Kind::Run;
   std::uint8_t from = 0;

@@ -24,7 +24,9 @@ void record(Recorder rec, const Move& m) {
   if (rec) rec->push_back(m);
 }
 
-int stockListSize(const Table& t) { return 1 + t.talonLen - t.wasteLen; }  // base card included
+int stockListSize(const Table& t) {
+  return 1 + t.talonLen - t.wasteLen;
+}  // base card included
 
 /// Cuts a column to `newLen` cards and turns a face-down new top up, as the game does.
 void shrinkColumn(Table& t, int c, int newLen) {
@@ -102,9 +104,13 @@ int firstEmptyColumn(const Table& t, const Rules& r) {
   return -1;
 }
 
-bool stockEmpty(const Table& t) { return t.wasteLen == t.talonLen; }
+bool stockEmpty(const Table& t) {
+  return t.wasteLen == t.talonLen;
+}
 
-bool canRedeal(const Table& t) { return stockEmpty(t) && t.wasteLen > 0 && t.redealsLeft != 0; }
+bool canRedeal(const Table& t) {
+  return stockEmpty(t) && t.wasteLen > 0 && t.redealsLeft != 0;
+}
 
 void draw(Table& t, const Rules& r, Recorder rec) {
   int n = std::min(r.draw, t.talonLen - t.wasteLen);
@@ -150,7 +156,8 @@ void foundationToColumn(Table& t, int f, int to, Recorder rec) {
   if (t.height[f] == 0) t.suit[f] = kNoSuit;
 }
 
-void settle(Table& t, const Rules& r, Recorder rec) {
+bool settle(Table& t, const Rules& r, std::uint16_t& held, Recorder rec) {
+  bool up = false;
   for (;;) {
     if (t.wasteLen == 0 && !stockEmpty(t)) {
       draw(t, r, rec);
@@ -158,22 +165,28 @@ void settle(Table& t, const Rules& r, Recorder rec) {
     }
     bool moved = false;
     for (int c = 0; c < r.columns && !moved; ++c) {
-      if (t.len[c] == 0) continue;
-      int f = foundationFor(t, r, t.cards[c][t.len[c] - 1]);
+      if (t.len[c] == 0 || ((held >> c) & 1) != 0) continue;
+      const int f = foundationFor(t, r, t.cards[c][t.len[c] - 1]);
       if (f < 0) continue;
       columnToFoundation(t, c, f, rec);
       moved = true;
     }
-    if (moved) continue;
-    if (t.wasteLen > 0) {
-      int f = foundationFor(t, r, t.talon[t.wasteLen - 1]);
+    if (!moved && t.wasteLen > 0) {
+      const int f = foundationFor(t, r, t.talon[t.wasteLen - 1]);
       if (f >= 0) {
         wasteToFoundation(t, f, rec);
-        continue;
+        moved = true;
       }
     }
-    return;
+    if (!moved) return up;
+    up = true;
+    held = 0;  // a card reached a foundation: held cards play again
   }
+}
+
+void settle(Table& t, const Rules& r, Recorder rec) {
+  std::uint16_t none = 0;
+  settle(t, r, none, rec);
 }
 
 void pack(const Table& t, const Rules& r, std::vector<std::uint8_t>& out) {

@@ -72,6 +72,9 @@ void foundationToColumn(Table& t, int f, int to, Recorder rec);
 /// The game's automatic moves after a move: a draw while the waste is empty and the stock is
 /// not, and every column top or waste top that a foundation takes, until none is left.
 void settle(Table& t, const Rules& r, Recorder rec);
+/// The same, keeping the column tops in `held` (bit c for column c: cards taken back from a
+/// foundation) out of them until any card goes up, which clears `held`. True when a card went up.
+bool settle(Table& t, const Rules& r, std::uint16_t& held, Recorder rec);
 
 /// Appends a compact copy of the position (a few bytes per card) to `out`.
 void pack(const Table& t, const Rules& r, std::vector<std::uint8_t>& out);

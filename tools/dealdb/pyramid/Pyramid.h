@@ -20,17 +20,24 @@ inline constexpr int kRedeals = 2;
 /// NOTE: kinds 5 and 7 deal the pyramid face down, but a card turns up as soon as it is
 /// uncovered and only uncovered cards play, so with full knowledge they solve like 6 and 8.
 struct Rules {
-  int targetSum = 13;             ///< a removal's numbers add up to this; 13 lets a king go alone
-  bool twoWasteCards = false;     ///< kind 116: the card under a freshly drawn top card plays too
+  int targetSum = 13;          ///< a removal's numbers add up to this; 13 lets a king go alone
+  bool twoWasteCards = false;  ///< kind 116: the card under a freshly drawn top card plays too
 };
 
 /// The rules of a Pyramid kind, or nothing for any other kind.
 std::optional<Rules> rulesFor(int kind);
 
-/// Depth-first search over (pyramid cards left, stock cards left, draw position, redeals left)
-/// with a transposition table, dead-end pruning and forced king removals. Answers a move list in
-/// the game's replay form that ends with the removal of the last pyramid card.
+/// A best-first search for a short solution, with a small budget of its own, then (when that
+/// gives up) a depth-first search over (pyramid cards left, stock cards left, draw position,
+/// redeals left) with a transposition table, dead-end pruning and forced king removals, which
+/// decides. Answers a move list in the game's replay form that ends with the removal of the last
+/// pyramid card.
 SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget);
+
+/// A shortest solution (fewest moves of the replay), by best-first search on the moves made plus
+/// a bound of the moves left that never overestimates; for checking the fast solver's answers.
+/// Kings are removed as soon as they can go, as `solve` does.
+SolveResult solveShortest(const Deal& deal, int kind, std::uint64_t nodeBudget);
 
 /// Replays a move list on the game's piles (pyramid list, stock with its base card, waste,
 /// discard pile) with every rule checked; separate code from the solver.
