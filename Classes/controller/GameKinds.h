@@ -1,10 +1,12 @@
 // The game kinds of this build and what each one is: its rule family, its deck count, the card game
-// class that plays it and, for the Pyramid family, the rules it plays by. The one table of kinds:
-// the controller makes its card game from it, and Pyramid reads its rules from it.
+// class that plays it and, for the Pyramid and Klondike families, the rules it plays by. The one
+// table of kinds: the controller makes its card game from it, and Pyramid and Klondike read their
+// rules from it.
 #pragma once
 
 #include <span>
 
+#include "Classes/rules/KlondikeRules.h"
 #include "Classes/rules/PyramidRules.h"
 
 class CardGame;
@@ -19,10 +21,12 @@ struct GameKind {
   int kind = 0;  ///< the stored kind number (Games::GAME_TYPE_*)
   GameFamily family = GameFamily::Klondike;
   int decks = 1;  ///< full 52-card decks in a deal
-  /// Makes the card game of the kind; null while its family has no class in this build.
+  /// Makes the card game of the kind.
   CardGame* (*make)(int kind) = nullptr;
   /// The rules of a Pyramid kind; null for the other families.
   const PyramidRules::Kind* pyramid = nullptr;
+  /// The rules of a Klondike kind; null for the other families.
+  const KlondikeRules::Kind* klondike = nullptr;
 };
 
 class GameKinds {
@@ -31,8 +35,7 @@ class GameKinds {
   static std::span<const GameKind> all();
   /// The kind's row, or null for a kind the build does not know.
   static const GameKind* find(int kind);
-  /// A new card game for the kind (the caller owns it); null for an unknown kind or one whose
-  /// family has no class yet.
+  /// A new card game for the kind (the caller owns it); null for an unknown kind.
   static CardGame* makeCardGame(int kind);
 };
 

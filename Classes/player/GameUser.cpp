@@ -3,8 +3,14 @@
 
 #include <utility>
 
+#include "Classes/foundation/MyUserDefault.h"
+
 GameUser* GameUser::getInstance() {
-  static GameUser* instance = new GameUser();  // never destroyed, like the app's other singletons
+  static GameUser* instance = [] {
+    auto* user = new GameUser();  // never destroyed, like the app's other singletons
+    user->autoAlignmentMoved = MyUserDefault::getInstance()->getBoolForKey("autoAlignmentMoved", false);
+    return user;
+  }();
   return instance;
 }
 

@@ -37,6 +37,9 @@ class GameUser {
   std::function<void(bool ok)> signInCallback;
   /// The signed-in account's address; empty until a sign-in answered one.
   std::string signInEmail;
+  /// The first automatic move to a foundation has happened (the preference "autoAlignmentMoved",
+  /// read when the instance is made); the column games ask about automatic moves only before it.
+  bool autoAlignmentMoved = false;
 
  private:
   GameUser() = default;

@@ -1,12 +1,17 @@
 // The game's kind table: the same kinds as the deal tool's table, with the same families and deck
-// counts, the same kinds as the names table, and a card game class for the Pyramid kinds only.
+// counts, the same kinds as the names table, and a card game class for every kind that plays the
+// kind's rules.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/Games.h"
 #include "Classes/controller/GameKinds.h"
+#include "Classes/rules/Freecell.h"
+#include "Classes/rules/Klondike.h"
+#include "Classes/rules/Pyramid.h"
 #include "tools/dealdb/common/Kinds.h"
 
 namespace {
@@ -66,7 +71,7 @@ TEST(GameKinds, EveryKindHasItsNameAndOnlyOneRow) {
   }
 }
 
-TEST(GameKinds, OnlyThePyramidKindsHaveACardGameAndEachPlaysItsRules) {
+TEST(GameKinds, EveryKindHasACardGameAndEachPlaysItsRules) {
   struct Row {
     int kind;
     PyramidRules::Kind rules;
@@ -82,15 +87,56 @@ TEST(GameKinds, OnlyThePyramidKindsHaveACardGameAndEachPlaysItsRules) {
     const GameKind* row = GameKinds::find(p.kind);
     ASSERT_NE(row, nullptr) << p.kind;
     EXPECT_EQ(row->family, GameFamily::Pyramid) << p.kind;
-    EXPECT_NE(row->make, nullptr) << p.kind;
     ASSERT_NE(row->pyramid, nullptr) << p.kind;
     EXPECT_EQ(*row->pyramid, p.rules) << p.kind;
+    EXPECT_EQ(row->klondike, nullptr) << p.kind;
   }
+  struct KlondikeRow {
+    int kind;
+    KlondikeRules::Kind rules;  // decks, cards per draw, redeals (-1 unlimited)
+  };
+  const KlondikeRow klondikes[] = {
+      {Games::GAME_TYPE_KLONDIKE1, {1, 1, -1}},        {Games::GAME_TYPE_KLONDIKE3, {1, 3, -1}},
+      {Games::GAME_TYPE_DOUBLE_KLONDIKE1, {2, 1, -1}}, {Games::GAME_TYPE_DOUBLE_KLONDIKE3, {2, 3, -1}},
+      {Games::GAME_TYPE_KLONDIKE1_HARD, {1, 1, 2}},    {Games::GAME_TYPE_DOUBLE_KLONDIKE1_HARD, {2, 1, 1}},
+      {Games::GAME_TYPE_TRIPLE_KLONDIKE1, {3, 1, -1}}, {Games::GAME_TYPE_TRIPLE_KLONDIKE3, {3, 3, -1}},
+      {Games::GAME_TYPE_KLONDIKE1_PACK2, {1, 1, -1}},  {Games::GAME_TYPE_KLONDIKE3_PACK2, {1, 3, -1}},
+  };
+  for (const KlondikeRow& k : klondikes) {
+    const GameKind* row = GameKinds::find(k.kind);
+    ASSERT_NE(row, nullptr) << k.kind;
+    EXPECT_EQ(row->family, GameFamily::Klondike) << k.kind;
+    ASSERT_NE(row->klondike, nullptr) << k.kind;
+    EXPECT_EQ(*row->klondike, k.rules) << k.kind;
+    EXPECT_EQ(row->decks, k.rules.decks) << k.kind;
+    EXPECT_EQ(row->pyramid, nullptr) << k.kind;
+  }
+  const GameKind* freecell = GameKinds::find(Games::GAME_TYPE_FREECELL);
+  ASSERT_NE(freecell, nullptr);
+  EXPECT_EQ(freecell->family, GameFamily::Freecell);
+  EXPECT_EQ(freecell->pyramid, nullptr);
+  EXPECT_EQ(freecell->klondike, nullptr);
+  // The controller makes the family's class for every kind, and it plays the kind's numbers.
   for (const GameKind& row : GameKinds::all()) {
-    if (row.family == GameFamily::Pyramid) continue;
-    // Klondike and Freecell have no class in this build.
-    EXPECT_EQ(row.make, nullptr) << row.kind;
-    EXPECT_EQ(row.pyramid, nullptr) << row.kind;
+    ASSERT_NE(row.make, nullptr) << row.kind;
+    std::unique_ptr<CardGame> game(GameKinds::makeCardGame(row.kind));
+    ASSERT_NE(game, nullptr) << row.kind;
+    EXPECT_EQ(game->gameType, row.kind);
+    EXPECT_EQ(game->getNumDeck(), row.decks) << row.kind;
+    switch (row.family) {
+      case GameFamily::Pyramid:
+        EXPECT_NE(dynamic_cast<Pyramid*>(game.get()), nullptr) << row.kind;
+        break;
+      case GameFamily::Klondike:
+        ASSERT_NE(dynamic_cast<Klondike*>(game.get()), nullptr) << row.kind;
+        EXPECT_EQ(game->getNumOpenLeftover(), row.klondike->draw) << row.kind;
+        EXPECT_EQ(dynamic_cast<Klondike*>(game.get())->shuffleCount, row.klondike->columns()) << row.kind;
+        break;
+      case GameFamily::Freecell:
+        ASSERT_NE(dynamic_cast<Freecell*>(game.get()), nullptr) << row.kind;
+        EXPECT_EQ(dynamic_cast<Freecell*>(game.get())->shuffleCount, 8);
+        break;
+    }
   }
 }
 

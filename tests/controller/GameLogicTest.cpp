@@ -1,5 +1,6 @@
 // The controller makes its card game from the kind table: a Pyramid of the kind's rules for every
-// Pyramid kind, with the play screen's replay flags, and no card game for a kind without a class
+// Pyramid kind, a Klondike of the kind's decks and draws for every Klondike kind, a Freecell for
+// kind 4, with the play screen's replay flags, and no card game for a kind the table does not know
 // (then it logs, shows nothing and counts the game as cancelled).
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 #include "Classes/cardgame/Games.h"
 #include "Classes/controller/GameLogic.h"
+#include "Classes/rules/Freecell.h"
+#include "Classes/rules/Klondike.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/PlayScene.h"
 #include "cardgame/CardGameTestFixture.h"
@@ -71,10 +74,40 @@ TEST_F(ControllerTest, AnAttachedGameIsWiredAsItIs) {
   EXPECT_FALSE(dealt->autoPlayMode);
 }
 
-TEST_F(ControllerTest, AKindWithoutACardGameClassGetsNoneAndShowsNothing) {
-  for (const int kind :
-       {Games::GAME_TYPE_KLONDIKE1, Games::GAME_TYPE_FREECELL, Games::GAME_TYPE_KLONDIKE1_HARD,
-        Games::GAME_TYPE_TRIPLE_KLONDIKE3, Games::GAME_TYPE_KLONDIKE3_PACK2, 9}) {
+TEST_F(ControllerTest, MakesTheColumnGameOfEachKlondikeKindAndFreecell) {
+  struct Row {
+    int kind;
+    std::size_t columns;
+    std::size_t stock;  // real cards left on the stock after the deal
+    int draw;
+  };
+  const Row rows[] = {
+      {Games::GAME_TYPE_KLONDIKE1, 7, 24, 1},         {Games::GAME_TYPE_KLONDIKE3, 7, 24, 3},
+      {Games::GAME_TYPE_DOUBLE_KLONDIKE1, 9, 59, 1},  {Games::GAME_TYPE_DOUBLE_KLONDIKE3, 9, 59, 3},
+      {Games::GAME_TYPE_KLONDIKE1_HARD, 7, 24, 1},    {Games::GAME_TYPE_DOUBLE_KLONDIKE1_HARD, 9, 59, 1},
+      {Games::GAME_TYPE_TRIPLE_KLONDIKE1, 13, 65, 1}, {Games::GAME_TYPE_TRIPLE_KLONDIKE3, 13, 65, 3}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.kind);
+    setUp(row.kind);
+    auto* game = dynamic_cast<Klondike*>(logic->mCardGame);
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->gameType, row.kind);
+    EXPECT_EQ(game->logic, logic);
+    ASSERT_EQ(game->shuffleLists.size(), row.columns);
+    for (std::size_t c = 0; c < row.columns; ++c) EXPECT_EQ(game->shuffleLists[c].size(), c + 2);
+    EXPECT_EQ(game->leftoverCards.size(), row.stock + 1);
+    EXPECT_EQ(game->getNumOpenLeftover(), row.draw);
+    EXPECT_FALSE(logic->isCanceledGame());
+  }
+  setUp(Games::GAME_TYPE_FREECELL);
+  auto* freecell = dynamic_cast<Freecell*>(logic->mCardGame);
+  ASSERT_NE(freecell, nullptr);
+  for (std::size_t c = 0; c < 8; ++c) EXPECT_EQ(freecell->shuffleLists[c].size(), c < 4 ? 8u : 7u);
+  EXPECT_EQ(freecell->freecellCards.size(), 4u);
+}
+
+TEST_F(ControllerTest, AKindTheTableDoesNotKnowGetsNoGameAndShowsNothing) {
+  for (const int kind : {9, 115, 903}) {
     SCOPED_TRACE(kind);
     engine::testsupport::LogCapture log;
     setUp(kind);

@@ -1,6 +1,5 @@
-// A real Pyramid on the real card game core, driven as the controller drives it: an asset tree
-// with a generated card sheet, a play screen with its play area, the controller, and the manual
-// clock. Taps and drops go through the game's own hit tests and virtual operations.
+// A real Pyramid on the real card game core, driven as the controller drives it (the live-table
+// fixture). Taps and drops go through the game's own hit tests and virtual operations.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,39 +9,16 @@
 #include <vector>
 
 #include "Classes/cardgame/AutoPlayManager.h"
-#include "Classes/controller/GameLogic.h"
-#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Pyramid.h"
-#include "Classes/screens/PlayScene.h"
-#include "engine/base/Object.h"
+#include "rules/LiveTableFixture.h"
 #include "support/DealtPyramid.h"
-#include "support/FileRootsGuard.h"
-#include "support/PlayTable.h"
-#include "support/TempFolder.h"
 
 namespace pyramid_test {
 
 using play_test::DealtPyramid;
 
-/// One card's place on the table, for comparing whole tables.
-struct CardPlace {
-  int key = 0;
-  int listType = 0;
-  int listIndex = 0;
-  int value1 = 0;
-  bool open = false;
-  bool touchable = false;
-  int pilePosition = 0;  ///< position in its pile (the pyramid is compared by row and column)
-  friend bool operator==(const CardPlace&, const CardPlace&) = default;
-};
-
-/// The whole table as values.
-struct TableState {
-  std::vector<CardPlace> cards;  ///< by key
-  int restLeftover = 0;
-  int score = 0;
-  friend bool operator==(const TableState&, const TableState&) = default;
-};
+using livetable::CardPlace;
+using livetable::TableState;
 
 /// How the driver treats the stock draws of a move list.
 enum class StockDraws {
@@ -56,7 +32,7 @@ enum class ReplaySource {
   Fetched,        ///< a deal and move list handed over as the controller does for a fetched solution
 };
 
-class PyramidGameTest : public ::testing::Test {
+class PyramidGameTest : public livetable::LiveTableTest {
  public:
   /// A deal string with the given cards (suit digit and rank character) at the given deal
   /// positions (0-27 the pyramid row by row, 28 the first stock card drawn), the rest of the deck
@@ -67,12 +43,6 @@ class PyramidGameTest : public ::testing::Test {
   static std::string quietDealWith(const std::map<int, std::string>& chosen);
 
  protected:
-  static constexpr float kBoardWidth = 320;
-  static constexpr float kBoardHeight = 400;
-
-  void SetUp() override;
-  void TearDown() override;
-
   /// Builds the controller and the game, lays it out and deals; the opening animation runs to
   /// its end and play starts. With a saved game, the deal waits for it and restores it instead.
   Pyramid* start(int kind, const std::string& deal, const engine::VarMap* saved = nullptr);
@@ -81,14 +51,6 @@ class PyramidGameTest : public ::testing::Test {
   /// and moves serve Fetched only.
   Pyramid* startReplay(int kind, ReplaySource source, const std::string& deal = "",
                        const std::string& moves = "");
-  /// Steps the manual clock frame by frame until the game is cleared or the seconds run out;
-  /// answers the seconds stepped.
-  float runUntilCleared(float maxSeconds);
-  /// Deletes the controller and its game (the cards go with the play screen).
-  void finish();
-  /// Frames of the manual clock, enough for every move animation to end.
-  void settle(float seconds = 0.6f);
-
   /// A tap on the card as the controller makes it: hit test at the card, then the tap calls.
   void tap(TCard* card);
   /// A drag of the card onto the target and its drop; answers whether the game took the drop.
@@ -110,13 +72,6 @@ class PyramidGameTest : public ::testing::Test {
   /// it straight after the deal, before anything moves.
   CardList dealOrder() const;
   TableState state() const;
-  static std::vector<AutoPlayManager::PlayItem> moves(const std::string& text);
-  engine::testsupport::FileRootsGuard fileRoots;
-  engine::testsupport::TempFolder folder{"pyramid"};
-  play_test::PlayTable table{1704132245.0};
-  PlayScene*& scene = table.scene;
-  engine::Node*& area = table.area;
-  Solitaire::GameLogic*& logic = table.logic;
   Pyramid* game = nullptr;
   StockDraws stockDraws = StockDraws::AsWritten;
   int skippedDraws = 0;  ///< draws of the list that the game had already made by itself
@@ -125,7 +80,6 @@ class PyramidGameTest : public ::testing::Test {
   /// Opens the play screen and the controller for the kind with the given game (null: the one the
   /// controller makes), deals, runs the opening animation and starts play.
   Pyramid* launch(int kind, Pyramid* pyramid, const engine::VarMap* saved);
-  void writeCardSheet();
 };
 
 }  // namespace pyramid_test

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "Classes/rules/Pyramid.h"
-#include "engine/storage/VarFile.h"
 #include "rules/PyramidGameFixture.h"
 #include "tools/dealdb/common/Generator.h"
 
 namespace pyramid_test {
 namespace {
+
+using livetable::spoilPileChanges;
 
 const dealdb::StoredDeal& solvedDeal(int kind) {
   static std::map<int, dealdb::StoredDeal> deals;
@@ -49,17 +50,6 @@ std::vector<DrawnCard> drawn(const Pyramid& game) {
     out.push_back({card->key, card->getPosition().x, card->getPosition().y});
   }
   return out;
-}
-
-// Points every pile-change record of a saved undo history at that pile.
-void spoilPileChanges(engine::VarMap& m, int listType, int listIndex) {
-  for (engine::Var& unit : m["undo"].list()) {
-    for (engine::Var& item : unit.map()["items"].list()) {
-      if (item.map()["moveType"].asInt() != CardGame::MOVE_TYPE_TYPE) continue;
-      item.map()["value1"] = listType;
-      item.map()["value2"] = listIndex;
-    }
-  }
 }
 
 // Names another card in every pile-change record of a saved undo history.
@@ -103,10 +93,8 @@ TEST_P(PyramidSaveTest, RestoredIntoAFreshGameTheTableScoreRedealsAndUndoHistory
   ASSERT_EQ(looks.size(), game->allCards.size());
   const engine::VarList history = CardGame::mUndoManager.toValueList();
   const int moveCount = game->cardMoveCount;
-  const std::string path = folder.file("writable/savegame.pfile");
-  ASSERT_TRUE(engine::VarFile::write(saved, path));
-  const engine::VarMap read = engine::VarFile::read(path);
-  ASSERT_EQ(read, saved);
+  const engine::VarMap read = throughFile(saved);
+  ASSERT_FALSE(HasFailure());
 
   start(GetParam(), solvedDeal(GetParam()).cards, &read);
   EXPECT_FALSE(game->restoreRefused);

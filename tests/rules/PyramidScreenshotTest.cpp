@@ -1,51 +1,29 @@
 // Pictures of the Pyramid table drawn by the engine's renderer and written as PNG files: a freshly
 // dealt kind 5 table and a kind 116 table after three draws. The pixels where the layout puts the
 // pyramid, the stock, the waste fan and the discard pile are checked after decoding the file again.
-// Set PYRAMID_PICTURES to a folder to keep the pictures.
+// Set SOLITAIRE_PICTURES to a folder to keep the pictures.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "Classes/rules/Pyramid.h"
-#include "engine/render/Renderer.h"
-#include "engine/resources/Image.h"
-#include "engine/scene/SolidLayer.h"
+#include "rules/PictureProbe.h"
 #include "rules/PyramidGameFixture.h"
 
 namespace pyramid_test {
 namespace {
 
-class PyramidScreenshotTest : public PyramidGameTest {
- protected:
-  // Renders the play area over a table-green background and decodes the written file again.
-  engine::Image* picture(const std::string& name) {
-    engine::SolidLayer* felt = engine::SolidLayer::create(engine::Color4B(20, 110, 60, 255), kBoardWidth, kBoardHeight);
-    area->addChild(felt, -100);
-    const char* keep = std::getenv("PYRAMID_PICTURES");
-    const std::string path = (keep != nullptr ? std::string(keep) + "/" : folder.file("")) + name;
-    engine::Image* image = engine::Renderer::render(area, int(kBoardWidth), int(kBoardHeight), 1.0f);
-    EXPECT_NE(image, nullptr);
-    if (image == nullptr) return nullptr;
-    EXPECT_TRUE(image->savePng(path, false)) << path;
-    return engine::Image::decodeFile(path);
-  }
+using PyramidScreenshotTest = PyramidGameTest;
+using livetable::isBack;
+using livetable::isFace;
+using livetable::isFelt;
 
-  // The colour at a scene point of the play area (origin bottom left).
-  static engine::Color4B at(const engine::Image& image, engine::Vec2 p) {
-    const int x = int(p.x), y = image.height() - 1 - int(p.y);
-    const uint8_t* px = &image.rgba()[std::size_t((y * image.width() + x) * 4)];
-    return engine::Color4B(px[0], px[1], px[2], px[3]);
-  }
-  static bool isFelt(engine::Color4B c) { return c.r == 20 && c.g == 110 && c.b == 60; }
-  static bool isBack(engine::Color4B c) { return c.b > 150 && c.r < 100; }
-  static bool isFace(engine::Color4B c) { return c.r > 200 && c.g > 200 && c.b > 200; }
-  // A point inside a card's upper half (the part no lower row covers), clear of its glyphs.
-  static engine::Vec2 inside(TCard* card) {
-    const float w = float(TCard::mStandardWidth);
-    return card->getPosition() + engine::Vec2(w * 0.25f, w * 0.5f);
-  }
-};
+engine::Color4B at(const engine::Image& image, engine::Vec2 p) {
+  return livetable::colourAt(image, p);
+}
+engine::Vec2 inside(const TCard* card) {
+  return livetable::upperInside(card);
+}
 
 TEST_F(PyramidScreenshotTest, FreshlyDealtKind5Table) {
   start(5, dealWith({}));
@@ -53,7 +31,8 @@ TEST_F(PyramidScreenshotTest, FreshlyDealtKind5Table) {
   ASSERT_NE(image, nullptr);
   // Base row face up, the rows above face down, the stock a face-down card at the top left.
   for (TCard* c : game->pyramidCards) {
-    EXPECT_EQ(isFace(at(*image, inside(c))), c->getValue1() == 6) << c->getValue1() << "," << c->getListIndex();
+    EXPECT_EQ(isFace(at(*image, inside(c))), c->getValue1() == 6)
+        << c->getValue1() << "," << c->getListIndex();
   }
   const engine::Vec2 apex = game->pyramidCards[0]->getPosition();
   EXPECT_TRUE(isBack(at(*image, apex + engine::Vec2(0, float(TCard::mStandardWidth) * 0.5f))));

@@ -2,24 +2,11 @@
 // a chosen table.
 #pragma once
 
-#include <string>
-#include <utility>
-
 #include "Classes/rules/Pyramid.h"
+#include "support/DealtGame.h"
 
 namespace play_test {
 
-class DealtPyramid : public Pyramid {
- public:
-  DealtPyramid(int kind, std::string deal) : Pyramid(kind), mDeal(std::move(deal)) {}
-  void shuffleCards() override {
-    CardList deck = allCards;
-    CardList ordered = createWinningDealsCardList(mDeal, deck);
-    if (!ordered.empty()) allCards = ordered;
-  }
-
- private:
-  std::string mDeal;
-};
+using DealtPyramid = Dealt<Pyramid>;
 
 }  // namespace play_test

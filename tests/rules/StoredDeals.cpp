@@ -1,12 +1,15 @@
-// Reading stored Pyramid deals back from deal database files.
-#include "rules/StoredPyramidDeals.h"
+// Reading stored deals back from deal database files.
+#include "rules/StoredDeals.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
 
 #include "support/TempFolder.h"
 #include "tools/dealdb/common/Generator.h"
 
-namespace pyramid_test {
+namespace livetable {
 
 namespace {
 
@@ -22,9 +25,13 @@ std::vector<dealdb::DatabaseRow> rowsOfKind(const std::string& path, int kind) {
 
 }  // namespace
 
-std::string packagedDatabasePath() { return PYRAMID_PACKAGED_DB; }
+std::string packagedDatabasePath() {
+  return PACKAGED_DEAL_DB;
+}
 
-std::vector<dealdb::DatabaseRow> packagedRows(int kind) { return rowsOfKind(packagedDatabasePath(), kind); }
+std::vector<dealdb::DatabaseRow> packagedRows(int kind) {
+  return rowsOfKind(packagedDatabasePath(), kind);
+}
 
 std::vector<dealdb::DatabaseRow> packagedSample(int kind, int count) {
   const std::vector<dealdb::DatabaseRow> all = packagedRows(kind);
@@ -39,6 +46,10 @@ std::vector<dealdb::DatabaseRow> packagedSample(int kind, int count) {
 }
 
 std::vector<dealdb::DatabaseRow> generatedRows(int kind, int count, unsigned seed) {
+  // Solving takes seconds for the larger kinds: each request is made once per test program.
+  static std::map<std::tuple<int, int, unsigned>, std::vector<dealdb::DatabaseRow>> made;
+  const auto key = std::make_tuple(kind, count, seed);
+  if (auto it = made.find(key); it != made.end()) return it->second;
   dealdb::GenerateRequest request;
   request.kinds = {kind};
   request.count = count;
@@ -47,9 +58,9 @@ std::vector<dealdb::DatabaseRow> generatedRows(int kind, int count, unsigned see
   const dealdb::GenerateResult g = dealdb::generate(request, nullptr);
   EXPECT_TRUE(g.ok()) << g.error;
   if (!g.ok()) return {};
-  engine::testsupport::TempFolder temp("pyramid-db");
+  engine::testsupport::TempFolder temp("stored-deals");
   EXPECT_EQ(dealdb::writeDatabase(temp.file("stored.db"), g.deals, {}), "");
-  return rowsOfKind(temp.file("stored.db"), kind);
+  return made[key] = rowsOfKind(temp.file("stored.db"), kind);
 }
 
-}  // namespace pyramid_test
+}  // namespace livetable
