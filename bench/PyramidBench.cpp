@@ -1,6 +1,8 @@
 // Pyramid rule questions on a full table: the dead-end test and the hint search, as isGameOver
 // runs them after every move and for every hint, both as pure functions and through the real
 // game on a freshly dealt table (goal: each under 20 microseconds).
+#include "Classes/rules/Pyramid.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "Classes/cardgame/TCard.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 #include "cardgame/TestTableGame.h"
 #include "support/DealtPyramid.h"

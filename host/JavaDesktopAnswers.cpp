@@ -1,4 +1,6 @@
 // The desktop's answers by topic: dialogs, OS services, web views, backup, preferences, adverts.
+#include "host/JavaDesktop.h"
+
 #include <picojson.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include "engine/log/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/JavaDesktop.h"
 #include "host/JavaDesktopSupport.h"
 #include "jni/JavaExports.h"
 
@@ -64,7 +65,8 @@ void JavaDesktop::defineOsServices() {
   define(JavaMethods::signInGoogle, [java, policy](const Args&) {
     const bool ok = policy == AlertAnswer::Yes;
     if (policy != AlertAnswer::Never) {
-      answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_afterSignIn, ok, ok ? kDesktopAccount : "");
+      answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_afterSignIn, ok,
+                     ok ? kDesktopAccount : "");
     }
     return JavaValue();
   });
@@ -146,7 +148,8 @@ void JavaDesktop::definePreferences() {
   auto define = definer(*mJava);
   JavaHandle java = mJava;
   define(JavaMethods::myUserDefault2json, [java](const Args& a) {
-    answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback, true, preferencesJson(text(a[0])));
+    answerWithText(java, &Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback, true,
+                   preferencesJson(text(a[0])));
     return JavaValue();
   });
   define(JavaMethods::isExistKeyMyUserDefault,
@@ -169,16 +172,18 @@ void JavaDesktop::defineAdverts() {
     std::lock_guard<std::mutex> guard(state->lock);
     return JavaValue(int32_t{state->nextHandle++});
   };
-  for (const engine::JavaMethod& m : {JavaMethods::createAd, JavaMethods::createMyCorpAd, JavaMethods::startWall,
-                                      JavaMethods::createRectangleAd, JavaMethods::createIconAdAdd,
-                                      JavaMethods::createIconAdWall}) {
+  for (const engine::JavaMethod& m :
+       {JavaMethods::createAd, JavaMethods::createMyCorpAd, JavaMethods::startWall,
+        JavaMethods::createRectangleAd, JavaMethods::createIconAdAdd, JavaMethods::createIconAdWall}) {
     define(m, newHandle);
   }
   define(JavaMethods::showInterstitial, [java](const Args&) {
     // The desktop shows no advert: it opens and closes at once, one frame apart.
     later(java, [java](JNIEnv* env) {
       Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialPresent(env, nullptr);
-      later(java, [](JNIEnv* e) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(e, nullptr); });
+      later(java, [](JNIEnv* e) {
+        Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(e, nullptr);
+      });
     });
     return JavaValue();
   });

@@ -15,8 +15,8 @@ inline constexpr const char* kTag = "JavaExports";
 /// A Java boolean; a value that is neither JNI_FALSE nor JNI_TRUE is logged and taken as true.
 inline bool readFlag(jboolean value, const char* exportName) {
   if (value != JNI_FALSE && value != JNI_TRUE) {
-    engine::logf(engine::LogPriority::Warn, kTag, "%s: answer code %d is not a boolean; taken as true", exportName,
-                 static_cast<int>(value));
+    engine::logf(engine::LogPriority::Warn, kTag, "%s: answer code %d is not a boolean; taken as true",
+                 exportName, static_cast<int>(value));
   }
   return value != JNI_FALSE;
 }

@@ -1,13 +1,12 @@
 // The exports that answer earlier requests: each hands its answer to the game thread, where the
 // waiting callback is taken out of its slot and called.
-#include "JavaExports.h"
-
 #include <string>
 
-#include "ExportSupport.h"
-#include "Classes/player/GameUser.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
+#include "Classes/player/GameUser.h"
+#include "ExportSupport.h"
+#include "JavaExports.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/Runtime.h"
 #include "engine/jni/Jni.h"
@@ -17,24 +16,28 @@ using engine::Jni;
 
 extern "C" {
 
-JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_showReviewCallback(JNIEnv*, jclass, jboolean ok) {
+JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_showReviewCallback(JNIEnv*, jclass,
+                                                                                    jboolean ok) {
   exports::shieldedVoid("showReviewCallback", [&] {
     const bool yes = exports::readFlag(ok, "showReviewCallback");
     GameThread::runOrPost([yes] { MyOSService::answerAlert(yes); });
   });
 }
 
-JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_showAlertCallback(JNIEnv*, jclass, jboolean ok) {
+JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_showAlertCallback(JNIEnv*, jclass,
+                                                                                   jboolean ok) {
   exports::shieldedVoid("showAlertCallback", [&] {
     const bool yes = exports::readFlag(ok, "showAlertCallback");
     // NOTE: the slot and the running scene are looked at on the game thread, in the next frame.
     GameThread::post([yes] {
       if (!MyOSService::sAlertCallbackFunc) {
-        engine::log(engine::LogPriority::Info, exports::kTag, "alert answer with no callback waiting; ignored");
+        engine::log(engine::LogPriority::Info, exports::kTag,
+                    "alert answer with no callback waiting; ignored");
         return;
       }
       if (engine::Runtime::instance().runningScene() == nullptr) {
-        engine::log(engine::LogPriority::Info, exports::kTag, "alert answer with no running scene; kept waiting");
+        engine::log(engine::LogPriority::Info, exports::kTag,
+                    "alert answer with no running scene; kept waiting");
         return;
       }
       MyOSService::answerAlert(yes);
@@ -43,7 +46,8 @@ JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_showAlertCallba
 }
 
 JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_imagePickerCallback(JNIEnv* env, jclass,
-                                                                                     jboolean ok, jstring path) {
+                                                                                     jboolean ok,
+                                                                                     jstring path) {
   exports::shieldedVoid("imagePickerCallback", [&] {
     const bool picked = exports::readFlag(ok, "imagePickerCallback");
     std::string file = Jni::fromJava(path, env);
@@ -61,8 +65,8 @@ JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_afterBackup(JNI
   });
 }
 
-JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_afterRestore(JNIEnv* env, jclass, jboolean ok,
-                                                                              jstring data) {
+JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_afterRestore(JNIEnv* env, jclass,
+                                                                              jboolean ok, jstring data) {
   exports::shieldedVoid("afterRestore", [&] {
     const bool done = exports::readFlag(ok, "afterRestore");
     std::string document = Jni::fromJava(data, env);
@@ -75,8 +79,8 @@ JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_afterRestore(JN
   });
 }
 
-JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback(JNIEnv* env, jclass, jboolean ok,
-                                                                                jstring text) {
+JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback(JNIEnv* env, jclass,
+                                                                                jboolean ok, jstring text) {
   exports::shieldedVoid("stringCallback", [&] {
     const bool done = exports::readFlag(ok, "stringCallback");
     std::string answer = Jni::fromJava(text, env);
@@ -89,11 +93,13 @@ JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_afterSignIn(JNI
   exports::shieldedVoid("afterSignIn", [&] {
     const bool signedIn = exports::readFlag(ok, "afterSignIn");
     std::string address = Jni::fromJava(email, env);  // never logged
-    GameThread::runOrPost([signedIn, address] { GameUser::getInstance()->onSignInGoogle(signedIn, address); });
+    GameThread::runOrPost(
+        [signedIn, address] { GameUser::getInstance()->onSignInGoogle(signedIn, address); });
   });
 }
 
-JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_webViewLoadEndNative(JNIEnv*, jclass, jint viewId,
+JNIEXPORT void JNICALL Java_jp_co_tarvello_util_OSServiceHelpers_webViewLoadEndNative(JNIEnv*, jclass,
+                                                                                      jint viewId,
                                                                                       jboolean ok) {
   exports::shieldedVoid("webViewLoadEndNative", [&] {
     const bool loaded = exports::readFlag(ok, "webViewLoadEndNative");

@@ -1,7 +1,5 @@
 // The exports that report events: the back key and the alert answer wait for the next frame;
 // the others run at once on the game thread or are handed over to it.
-#include "JavaExports.h"
-
 #include <string>
 
 #include "Classes/foundation/MyBaseScene.h"
@@ -9,6 +7,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/screens/PlayScene.h"
 #include "ExportSupport.h"
+#include "JavaExports.h"
 #include "engine/base/Object.h"
 #include "engine/core/GameThread.h"
 #include "engine/jni/Jni.h"

@@ -1,8 +1,9 @@
 // The entry a JVM calls when it loads the native library: it plays the platform glue's part.
+#include "engine/jni/Jni.h"
+
 #include <jni.h>
 
 #include "Classes/app/NativeStart.h"
-#include "engine/jni/Jni.h"
 
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   engine::Jni::setVm(vm);

@@ -18,7 +18,8 @@ struct Options {
 };
 
 void usage() {
-  std::fprintf(stderr, "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--no-test-routes]\n");
+  std::fprintf(stderr,
+               "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--no-test-routes]\n");
 }
 
 bool parsePort(const char* text, int& port) {

@@ -1,14 +1,15 @@
 // The layout pass and first deal, the building of the decks, and the opening animation that flies the
 // cards in from above the table.
+#include "CardGame.h"
+
 #include <algorithm>
 
-#include "CardGame.h"
-#include "Classes/foundation/Constant.h"
 #include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"
@@ -119,7 +120,8 @@ void CardGame::startupPhase2() {
   if (scene != nullptr) scene->mEffectId = sound;
   std::vector<size_t> flying;
   for (size_t i = 0; i < allCards.size(); ++i) {
-    if (std::find(leftoverCards.begin(), leftoverCards.end(), allCards[i]) == leftoverCards.end()) flying.push_back(i);
+    if (std::find(leftoverCards.begin(), leftoverCards.end(), allCards[i]) == leftoverCards.end())
+      flying.push_back(i);
   }
   if (flying.empty()) {
     // Every card was dealt into the stock: only the stock's own flight is left.
@@ -180,7 +182,8 @@ void CardGame::afterStartupAnime() {
   autoPlayManager.recording = false;
   if (autoPlayMode) {
     if (scene != nullptr) {
-      for (engine::PushButton* button : {scene->demoStopButton, scene->demoSpeed1Button, scene->demoSpeed2Button}) {
+      for (engine::PushButton* button :
+           {scene->demoStopButton, scene->demoSpeed1Button, scene->demoSpeed2Button}) {
         if (button != nullptr) button->setVisible(true);
       }
     }

@@ -1,13 +1,14 @@
 // Hints: the variants' dead-end search reports each move it finds; while a hint is wanted those
 // reports are collected and the cards involved wiggle.
+#include "CardGame.h"
+
 #include <algorithm>
 
-#include "CardGame.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/screens/PlayScene.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ void CardGame::showHint() {
   hintCards.clear();
   isExistHint();
   if (hintCards.empty()) {
-    if (PlayScene* scene = playScene()) MyHelpers::toast(scene, LocalizedString(kNoMoreMoves), kNoMoreMovesSeconds);
+    if (PlayScene* scene = playScene())
+      MyHelpers::toast(scene, LocalizedString(kNoMoreMoves), kNoMoreMovesSeconds);
     return;
   }
   const bool moving = std::any_of(hintCards.begin(), hintCards.end(),

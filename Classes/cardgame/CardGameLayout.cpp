@@ -1,8 +1,9 @@
 // Table geometry: the two coordinate systems, card width and pile gaps, stock and waste positions with
 // the fanned waste, z-order of cards, the stock counter and the closing of the zoom view.
+#include "CardGame.h"
+
 #include <algorithm>
 
-#include "CardGame.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "engine/scene/Node.h"
@@ -10,7 +11,9 @@
 #include "engine/scene/TextLabel.h"
 
 namespace {
-int cardHeight() { return static_cast<int>(TCard::mStandardWidth * 1.5); }
+int cardHeight() {
+  return static_cast<int>(TCard::mStandardWidth * 1.5);
+}
 }  // namespace
 
 // ---- Coordinates and sizes ----
@@ -22,7 +25,9 @@ engine::Vec2 CardGame::androidP2sceneP(float x, float y) const {
   return {x + w / 2, areaHeight - y - cardHeight() / 2};
 }
 
-engine::Vec2 CardGame::androidP2sceneP(const engine::Vec2& p) const { return androidP2sceneP(p.x, p.y); }
+engine::Vec2 CardGame::androidP2sceneP(const engine::Vec2& p) const {
+  return androidP2sceneP(p.x, p.y);
+}
 
 engine::Vec2 CardGame::sceneP2androidP(float x, float y) const {
   const engine::Node* area = playArea();
@@ -31,7 +36,9 @@ engine::Vec2 CardGame::sceneP2androidP(float x, float y) const {
   return {x - w / 2, areaHeight - y - cardHeight() / 2};
 }
 
-engine::Vec2 CardGame::sceneP2androidP(const engine::Vec2& p) const { return sceneP2androidP(p.x, p.y); }
+engine::Vec2 CardGame::sceneP2androidP(const engine::Vec2& p) const {
+  return sceneP2androidP(p.x, p.y);
+}
 
 engine::Vec2 CardGame::getLeftoverPoint() {
   return androidP2sceneP(static_cast<float>(stockX), static_cast<float>(stockY));
@@ -42,9 +49,13 @@ void CardGame::addMargin() {
   stockY += topMargin;
 }
 
-void CardGame::updateCardWidth(int newWidth) { TCard::setStandardWidth(std::min(maxCardWidth, newWidth)); }
+void CardGame::updateCardWidth(int newWidth) {
+  TCard::setStandardWidth(std::min(maxCardWidth, newWidth));
+}
 
-void CardGame::calcCardZoomSize(int minSide) { TCard::zoomWidth = static_cast<int>(minSide * 0.18 * 0.9); }
+void CardGame::calcCardZoomSize(int minSide) {
+  TCard::zoomWidth = static_cast<int>(minSide * 0.18 * 0.9);
+}
 
 int CardGame::adjustCardSizeAspect(int cardWidth, int screenWidth, int screenHeight, float factor) {
   const bool portrait = screenHeight > screenWidth;
@@ -70,13 +81,21 @@ int CardGame::topSpace(int areaWidth, int areaHeight) const {
   return 0;
 }
 
-int CardGame::getLargeStockSpace() const { return static_cast<int>(MyHelpers::getScaledDensity() * 13); }
+int CardGame::getLargeStockSpace() const {
+  return static_cast<int>(MyHelpers::getScaledDensity() * 13);
+}
 
 // ---- Stock and waste geometry ----
 
-bool CardGame::isRightStock() { return stockLocate == 1 || stockLocate == 3; }
-bool CardGame::isLeftStock() { return !isRightStock(); }
-bool CardGame::isBottomStockLocate() { return bottomStockLocate; }
+bool CardGame::isRightStock() {
+  return stockLocate == 1 || stockLocate == 3;
+}
+bool CardGame::isLeftStock() {
+  return !isRightStock();
+}
+bool CardGame::isBottomStockLocate() {
+  return bottomStockLocate;
+}
 
 int CardGame::getNumLeftoverOpenDisplay() {
   const int shown = getNumOpenLeftover();
@@ -108,7 +127,9 @@ int CardGame::adjustLeftoverOpenIndex(TCard* card, int* n, int j) {
   return p - m + 3;
 }
 
-int CardGame::getStockNum() { return static_cast<int>(leftoverCards.size()) - 1; }
+int CardGame::getStockNum() {
+  return static_cast<int>(leftoverCards.size()) - 1;
+}
 
 // ---- Z-order ----
 
@@ -216,7 +237,8 @@ bool CardGame::cancelZoom(CardList& keep) {
   }
   if (flying == 0) return true;
   CardList movers(cards.begin(), cards.begin() + static_cast<long>(flying));
-  PointList targets(positions.begin(), positions.begin() + static_cast<long>(std::min(flying, positions.size())));
+  PointList targets(positions.begin(),
+                    positions.begin() + static_cast<long>(std::min(flying, positions.size())));
   runMove(cl2nl(movers), targets, 0.15f, [this, cards, zOrders] {
     for (size_t i = 0; i < cards.size() && i < zOrders.size(); ++i) cards[i]->setLocalZOrder(zOrders[i]);
     afterZoomMode();

@@ -1,17 +1,18 @@
 // What happens around every move: the input hooks, the common end of a move, the first move that
 // starts the clock, the one-second clock tick, points and the clear bonus, the landing effect on a
 // foundation, and the end of a game, cleared or stuck.
+#include "CardGame.h"
+
 #include <algorithm>
 #include <cstring>
 
-#include "CardGame.h"
-#include "Classes/foundation/Constant.h"
 #include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/ParticleEmitter.h"
@@ -27,7 +28,9 @@ bool CardGame::preSingleTap(TCard*) {
   return true;
 }
 
-void CardGame::afterOnSingleTap() { nextUndoUnit(); }
+void CardGame::afterOnSingleTap() {
+  nextUndoUnit();
+}
 
 bool CardGame::afterCancelDrag() {
   if (isEnableUndo() && noMovesShown) return clearCheck();
@@ -42,7 +45,9 @@ void CardGame::playSE(const char* name) {
 
 // ---- End of a move ----
 
-void CardGame::afterMoveCard() { afterMoveCard(true); }
+void CardGame::afterMoveCard() {
+  afterMoveCard(true);
+}
 
 void CardGame::afterMoveCard(bool userMove) {
   autoMoveCard();

@@ -1,12 +1,13 @@
 // Replay of a move list: the piles by list type, the cards a move takes, where they land, the flash
 // on the moving cards, one move per step, and the speed switch.
+#include "CardGame.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
 
-#include "CardGame.h"
-#include "Classes/foundation/Constant.h"
 #include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/screens/PlayScene.h"
@@ -59,7 +60,8 @@ bool selectReplayMove(CardGame& game, const AutoPlayManager::PlayItem& item, Car
   if (item.toIndex != kEveryPile && sides->to == nullptr) return false;
   CardList cards = game.createAutoMoveTarget(item, *sides->from);
   if (cards.empty() || std::any_of(cards.begin(), cards.end(), isPileBase)) return false;
-  if (item.toIndex == kEveryPile && pileOf(types, item.toType, static_cast<int>(cards.size()) - 1) == nullptr) {
+  if (item.toIndex == kEveryPile &&
+      pileOf(types, item.toType, static_cast<int>(cards.size()) - 1) == nullptr) {
     return false;
   }
   if (sides->with != nullptr) {
@@ -73,7 +75,8 @@ bool selectReplayMove(CardGame& game, const AutoPlayManager::PlayItem& item, Car
 }
 
 // Moves the cards between the piles as a played move does, without pictures or sounds.
-void applyReplayMove(const AutoPlayManager::PlayItem& item, CardGame::TypesLists& types, const MoveSides& sides) {
+void applyReplayMove(const AutoPlayManager::PlayItem& item, CardGame::TypesLists& types,
+                     const MoveSides& sides) {
   for (size_t n = 0; n < sides.cards.size(); ++n) {
     TCard* card = sides.cards[n];
     eraseCard(*sides.from, card);
@@ -212,7 +215,8 @@ void CardGame::refuseReplay() {
   autoPlayManager.clear();
   engine::Node* scene = engine::Runtime::instance().runningScene();
   if (scene == nullptr) return;
-  MyHelpers::toastTop(scene, "", LocalizedString("プレイ情報を\n取得できませんでした。"), "", 2.0f, true, false);
+  MyHelpers::toastTop(scene, "", LocalizedString("プレイ情報を\n取得できませんでした。"), "", 2.0f, true,
+                      false);
 }
 
 bool CardGame::autoMoveTo(bool first) {

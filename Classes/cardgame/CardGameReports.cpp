@@ -1,6 +1,7 @@
 // Deal reports: a stored deal's first play and first clear are marked in the deal database and
 // reported to the game-data service, which counts per deal how many players played and cleared it.
 #include "CardGame.h"
+
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"

@@ -1,9 +1,10 @@
 // Saving and restoring a game: the keys common to every variant, the rebuilding of piles from card
 // save records, the undo history, and the refusal of a saved game that describes no possible table.
+#include "CardGame.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "CardGame.h"
 #include "CardUndoItem.h"
 #include "CardUndoItemNormal.h"
 #include "Classes/controller/GameLogic.h"

@@ -1,9 +1,10 @@
 // Deal choice: the demonstration, a fetched replay, a stored solvable deal (daily challenge, chosen
 // deal, fixed stage or one picked at random) or, without stored deals, a random shuffle; the deal
 // string reader and the daily-challenge index.
+#include "CardGame.h"
+
 #include <cmath>
 
-#include "CardGame.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"

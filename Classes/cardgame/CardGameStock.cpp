@@ -1,8 +1,9 @@
 // The stock and the waste: the stock tap (draw, or redeal the waste), cards back onto the stock, the
 // automatic stock turn, the re-fanned top waste cards and the stock base card.
+#include "CardGame.h"
+
 #include <algorithm>
 
-#include "CardGame.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/SolitaireOptions.h"
 

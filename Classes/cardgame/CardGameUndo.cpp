@@ -1,8 +1,9 @@
 // Undo: the recorders that every undoable change goes through, the closing of a user move, and the
 // application of the last closed unit.
+#include "CardGame.h"
+
 #include <algorithm>
 
-#include "CardGame.h"
 #include "CardUndoItemNormal.h"
 #include "CardUndoItemScore.h"
 #include "Classes/foundation/Constant.h"

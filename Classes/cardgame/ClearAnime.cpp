@@ -156,7 +156,8 @@ void ClearAnime::anime2() {
       engine::Node* p = parent();
       float at = 0;
       for (int shift = 0; shift < kRollShifts; ++shift) {
-        p->runAction(engine::act::chain({engine::act::wait(at), engine::act::call(guard([this] { rollShift(); }))}));
+        p->runAction(
+            engine::act::chain({engine::act::wait(at), engine::act::call(guard([this] { rollShift(); }))}));
         at += kRollShiftSeconds;
       }
       p->runAction(engine::act::chain(
@@ -220,8 +221,8 @@ void ClearAnime::rotate(std::function<void()> fn, float degrees) {
   const float step = degrees / static_cast<float>(kRotateSteps);
   float at = 0;
   for (int i = 0; i < kRotateSteps; ++i) {
-    p->runAction(
-        engine::act::chain({engine::act::wait(at), engine::act::call(guard([this, step] { rotateStep(step); }))}));
+    p->runAction(engine::act::chain(
+        {engine::act::wait(at), engine::act::call(guard([this, step] { rotateStep(step); }))}));
     at += kRotateStepSeconds;
   }
   const float total = kRotateStepSeconds * static_cast<float>(kRotateSteps) + kRotateStepSeconds;
@@ -262,8 +263,8 @@ void ClearAnime::anime7() {
         cards[i]->runAction(engine::act::glideTo(kLineSeconds, circlePoint(centre, ringRadius(), a)));
       }
     };
-    parent()->runAction(
-        engine::act::chain({engine::act::wait(kLineSeconds), engine::act::call(guard(backToRing)),
-                            engine::act::wait(kLineSeconds), engine::act::call(guard([this] { finish(); }))}));
+    parent()->runAction(engine::act::chain(
+        {engine::act::wait(kLineSeconds), engine::act::call(guard(backToRing)),
+         engine::act::wait(kLineSeconds), engine::act::call(guard([this] { finish(); }))}));
   });
 }

@@ -1,6 +1,7 @@
 // Reads of the listed deals: counts, positions, deal strings, played and cleared marks, best times.
-#include "DatabaseConnection.h"
 #include "DatabaseManager.h"
+
+#include "DatabaseConnection.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Writes of the deal database (played and cleared marks, best times, per-day clear counts) and the
 // reads of the day counts.
+#include "DatabaseManager.h"
+
 #include "Classes/foundation/MyOSService.h"
 #include "DatabaseConnection.h"
-#include "DatabaseManager.h"
 
 namespace {
 
@@ -46,7 +47,8 @@ bool DatabaseManager::updatePlayedAndClearedFromId(int kind, int idx, bool playe
   DatabaseConnection db(writablePath(kind));
   if (!db.isOpen()) return false;
   // A deal id with no row marks nothing, which the deal reports must hear as a failed write.
-  const bool ok = updatePlayedClearedRow(db, idx, played, cleared, createClearedDateNow()) && db.changes() > 0;
+  const bool ok =
+      updatePlayedClearedRow(db, idx, played, cleared, createClearedDateNow()) && db.changes() > 0;
   MyOSService::backupDataChanged();
   return ok;
 }

@@ -54,7 +54,9 @@ bool MyUndoManager::MyUndoUnit::fromValue(const engine::VarMap& map) {
 
 // ---- Stack ----
 
-MyUndoManager::~MyUndoManager() { releaseAll(); }
+MyUndoManager::~MyUndoManager() {
+  releaseAll();
+}
 
 void MyUndoManager::releaseAll() {
   for (MyUndoUnit* unit : units) unit->release();
@@ -112,7 +114,9 @@ void MyUndoManager::endUndoRedo() {
   nextUndoUnit();
 }
 
-void MyUndoManager::save(engine::VarMap& map) const { map["undo"] = toValueList(); }
+void MyUndoManager::save(engine::VarMap& map) const {
+  map["undo"] = toValueList();
+}
 
 engine::VarList MyUndoManager::toValueList() const {
   engine::VarList list;
@@ -149,4 +153,6 @@ void MyUndoManager::swap(MyUndoManager& other) noexcept {
   std::swap(undoing, other.undoing);
 }
 
-bool MyUndoManager::isCurrentUnitEmpty() const { return units.empty() || units.back()->items.empty(); }
+bool MyUndoManager::isCurrentUnitEmpty() const {
+  return units.empty() || units.back()->items.empty();
+}

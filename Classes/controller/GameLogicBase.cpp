@@ -11,6 +11,10 @@ void GameLogicBase::start() {
   startRepeatTimer();
 }
 
-void GameLogicBase::pause() { stopRepeatTimer(); }
+void GameLogicBase::pause() {
+  stopRepeatTimer();
+}
 
-void GameLogicBase::resume() { startRepeatTimer(); }
+void GameLogicBase::resume() {
+  startRepeatTimer();
+}

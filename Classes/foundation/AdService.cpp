@@ -39,7 +39,8 @@ AdHandle AdService::createAd(const char* unit, engine::Vec2 position, engine::Si
 
 AdHandle AdService::createMyCorpAd(const char* unit, engine::Vec2 position, engine::Size size) {
   const PixelRect r = nativeRect(position, size);
-  return JavaCall::callInt(JavaMethods::createMyCorpAd, {unit, 0, r.y, r.w, r.h, static_cast<int>(size.width)})
+  return JavaCall::callInt(JavaMethods::createMyCorpAd,
+                           {unit, 0, r.y, r.w, r.h, static_cast<int>(size.width)})
       .value_or(0);
 }
 

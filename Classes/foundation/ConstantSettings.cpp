@@ -1,9 +1,10 @@
 // Constants: reading the build's settings file and composing the texts that depend on it.
+#include "Constant.h"
+
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
-#include "Constant.h"
 #include "ConstantValues.h"
 #include "engine/json/JsonValue.h"
 #include "engine/log/Log.h"

@@ -42,7 +42,8 @@ bool LoadingScene::bindMember(engine::Object* target, const std::string& name, e
 
 void LoadingScene::logMissingMembers() const {
   // A member of the wrong kind was logged when it was offered.
-  if (loading == nullptr && !mLoadingOffered) engine::logBindingError(kBindingFile, kBindingFunction, kLoadingLine);
+  if (loading == nullptr && !mLoadingOffered)
+    engine::logBindingError(kBindingFile, kBindingFunction, kLoadingLine);
   if (backBlack == nullptr && !mBackBlackOffered)
     engine::logBindingError(kBindingFile, kBindingFunction, kBackBlackLine);
 }

@@ -1,11 +1,12 @@
 // MyHelpers: the one road of the back key, whichever way a press comes (keyboard, the Java side,
 // the desktop host): who in front takes it.
+#include "MyHelpers.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "LoadingScene.h"
 #include "MyBasePopup.h"
-#include "MyHelpers.h"
 #include "Toast.h"
 #include "ToastMessage.h"
 #include "engine/core/Runtime.h"

@@ -1,8 +1,8 @@
 // MyHelpers: month arithmetic and weekdays for the monthly calendars, in local time.
+#include "MyHelpers.h"
+
 #include <climits>
 #include <ctime>
-
-#include "MyHelpers.h"
 
 void MyHelpers::getPrevMonth(int* year, int* month) {
   if (*month >= 2) {

@@ -1,7 +1,7 @@
 // MyHelpers: reading local date-time texts.
-#include <ctime>
-
 #include "MyHelpers.h"
+
+#include <ctime>
 
 double MyHelpers::strDateTimeTo19700101Sec(const std::string& text) {
   std::tm tm{};

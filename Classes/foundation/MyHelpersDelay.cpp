@@ -1,7 +1,8 @@
 // MyHelpers: delayed calls, run as actions of a node so that they die with it.
+#include "MyHelpers.h"
+
 #include <utility>
 
-#include "MyHelpers.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/Runtime.h"

@@ -1,8 +1,9 @@
 // MyHelpers: percent-encoding, Base64, MD5 hex digests and the six-digit transfer code.
+#include "MyHelpers.h"
+
 #include <cstdio>
 
 #include "MD5.h"
-#include "MyHelpers.h"
 #include "engine/net/Base64.h"
 #include "engine/net/FormBody.h"
 

@@ -1,10 +1,11 @@
 // MyHelpers: printf-style texts and the log.
+#include "MyHelpers.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
 #include <new>
 
-#include "MyHelpers.h"
 #include "MyOSService.h"
 
 namespace {

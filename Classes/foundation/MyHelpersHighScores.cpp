@@ -1,5 +1,6 @@
 // MyHelpers: three-place high-score lists kept as int preferences "<name>.1" to "<name>.3".
 #include "MyHelpers.h"
+
 #include "MyUserDefault.h"
 
 namespace {

@@ -1,4 +1,6 @@
 // MyHelpers: the JSON-to-preferences import, nested object paths and the readers of web replies.
+#include "MyHelpers.h"
+
 #include <picojson.h>
 
 #include <cctype>
@@ -8,7 +10,6 @@
 #include <string_view>
 
 #include "Constant.h"
-#include "MyHelpers.h"
 #include "MyUserDefault.h"
 #include "engine/json/JsonTree.h"
 

@@ -19,7 +19,7 @@ void localizeLabel(engine::TextLabel* label) {
   const std::string localized = LocalizedString(label->getText());
   label->setText(localized);
   label->setFontName(label->getFontSize() >= kLargeFontSize ? Constant::defaultFontNameJaLarge
-                                                             : Constant::defaultFontNameJa);
+                                                            : Constant::defaultFontNameJa);
 }
 
 }  // namespace
@@ -40,9 +40,12 @@ void MyHelpers::setFontAll(engine::Node* node, const std::string& font) {
   }
 }
 
-void MyHelpers::adjustLabelPosition(engine::Node* node) { adjustLabelPosition(node, Constant::ADJUST_Y_FONTS); }
+void MyHelpers::adjustLabelPosition(engine::Node* node) {
+  adjustLabelPosition(node, Constant::ADJUST_Y_FONTS);
+}
 
-void MyHelpers::adjustLabelPosition(engine::Node* node, const std::vector<std::pair<std::string, float>>& fonts) {
+void MyHelpers::adjustLabelPosition(engine::Node* node,
+                                    const std::vector<std::pair<std::string, float>>& fonts) {
   if (node == nullptr) return;
   for (engine::Node* child : node->getChildren()) {
     if (auto* label = dynamic_cast<engine::TextLabel*>(child)) {
@@ -61,7 +64,8 @@ void MyHelpers::changeLabelLineHeight(engine::TextLabel* label, float lineHeight
   if (lines.size() < 2) return;
   engine::Node* parent = label->getParent();
   if (parent == nullptr) {
-    engine::log(engine::LogPriority::Warn, kTag, "changeLabelLineHeight: the label has no parent for its lines");
+    engine::log(engine::LogPriority::Warn, kTag,
+                "changeLabelLineHeight: the label has no parent for its lines");
     return;
   }
   const engine::Rect box = label->getBoundingBox();

@@ -1,9 +1,9 @@
 // MyHelpers: splitting texts, int-bool list texts, link queries, clock texts and the country codes.
+#include "MyHelpers.h"
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-
-#include "MyHelpers.h"
 
 namespace {
 

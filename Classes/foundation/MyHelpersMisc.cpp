@@ -1,7 +1,8 @@
 // MyHelpers: the writable folder, the app version and plane distances.
+#include "MyHelpers.h"
+
 #include <cmath>
 
-#include "MyHelpers.h"
 #include "MyOSService.h"
 #include "engine/resources/Files.h"
 

@@ -21,7 +21,9 @@ std::string withWord(const std::string& pattern, const std::string& word) {
 
 // NOTE: the pattern is filled by replacing its "%d" rather than through printf, so a pattern
 // with another conversion can never read a missing argument.
-std::string digitFrame(const std::string& pattern, int value) { return withWord(pattern, std::to_string(value)); }
+std::string digitFrame(const std::string& pattern, int value) {
+  return withWord(pattern, std::to_string(value));
+}
 
 // The frame of one character of a text row: the four marks by name, anything else as a digit.
 std::string characterFrame(const std::string& pattern, char c) {
@@ -55,13 +57,15 @@ void showCharacter(const std::vector<engine::Sprite*>& sprites, int n, int i, co
 }
 
 // An empty row gets `count` sprites on the pattern's "0" frame, anchored at their left middle.
-void buildRow(engine::Node* parent, int count, std::vector<engine::Sprite*>& sprites, const std::string& pattern) {
+void buildRow(engine::Node* parent, int count, std::vector<engine::Sprite*>& sprites,
+              const std::string& pattern) {
   if (!sprites.empty()) return;
   for (int i = 0; i < count; ++i) {
     engine::Sprite* sprite = MyHelpers::createSprite(digitFrame(pattern, 0));
     if (sprite == nullptr) {
       // Keep the row its length: an empty sprite stands in for the missing picture.
-      engine::logf(engine::LogPriority::Warn, kTag, "number row: no picture %s", digitFrame(pattern, 0).c_str());
+      engine::logf(engine::LogPriority::Warn, kTag, "number row: no picture %s",
+                   digitFrame(pattern, 0).c_str());
       sprite = engine::Sprite::create();
     }
     sprite->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -99,12 +103,14 @@ void moveRow(const std::vector<engine::Sprite*>& sprites, float direction) {
 
 }  // namespace
 
-int MyHelpers::applyNumber(const std::vector<engine::Sprite*>& sprites, int number, const std::string& pattern) {
+int MyHelpers::applyNumber(const std::vector<engine::Sprite*>& sprites, int number,
+                           const std::string& pattern) {
   hideAll(sprites);
   const std::string text = std::to_string(number);
   const int n = static_cast<int>(text.size());
   // A minus sign becomes the pattern's frame for '-' - '0' (-3), as for any character.
-  for (int i = 0; i < n; ++i) showCharacter(sprites, n, i, digitFrame(pattern, text[static_cast<size_t>(i)] - '0'));
+  for (int i = 0; i < n; ++i)
+    showCharacter(sprites, n, i, digitFrame(pattern, text[static_cast<size_t>(i)] - '0'));
   return n;
 }
 
@@ -112,7 +118,8 @@ int MyHelpers::applyNumber(const std::vector<engine::Sprite*>& sprites, const st
                            const std::string& pattern) {
   hideAll(sprites);
   const int n = static_cast<int>(text.size());
-  for (int i = 0; i < n; ++i) showCharacter(sprites, n, i, characterFrame(pattern, text[static_cast<size_t>(i)]));
+  for (int i = 0; i < n; ++i)
+    showCharacter(sprites, n, i, characterFrame(pattern, text[static_cast<size_t>(i)]));
   return n;
 }
 
@@ -130,6 +137,10 @@ void MyHelpers::applyNumberAndInitCenter(engine::Node* parent, engine::Vec2 cent
   layoutSpritesCentered(sprites, applyNumber(sprites, text, pattern), centre);
 }
 
-void MyHelpers::applyCenterToRight(const std::vector<engine::Sprite*>& sprites) { moveRow(sprites, -1); }
+void MyHelpers::applyCenterToRight(const std::vector<engine::Sprite*>& sprites) {
+  moveRow(sprites, -1);
+}
 
-void MyHelpers::applyCenterToLeft(const std::vector<engine::Sprite*>& sprites) { moveRow(sprites, +1); }
+void MyHelpers::applyCenterToLeft(const std::vector<engine::Sprite*>& sprites) {
+  moveRow(sprites, +1);
+}

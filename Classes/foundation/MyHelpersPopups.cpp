@@ -1,12 +1,13 @@
 // MyHelpers: the popup queue (one popup on screen, the screen beneath paused) and the scene change
 // that keeps the queues sound.
+#include "MyHelpers.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
 
 #include "Constant.h"
 #include "MyBaseScene.h"
-#include "MyHelpers.h"
 #include "Sound.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"

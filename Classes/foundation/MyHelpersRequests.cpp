@@ -1,9 +1,10 @@
 // MyHelpers: the forwarders through which every web request leaves, and the test of a reply's success.
+#include "MyHelpers.h"
+
 #include <picojson.h>
 
 #include <algorithm>
 
-#include "MyHelpers.h"
 #include "MyHttpHelpers.h"
 
 namespace {

@@ -24,7 +24,8 @@ MyBaseScene* MyHelpers::sceneToMyBaseScene(engine::Node* node) {
   engine::Node* last = children.back();
   auto* screen = dynamic_cast<MyBaseScene*>(last);
   if (screen == nullptr) return nullptr;
-  const bool coversScreen = dynamic_cast<MyBasePopup*>(last) != nullptr || dynamic_cast<LoadingScene*>(last) != nullptr;
+  const bool coversScreen =
+      dynamic_cast<MyBasePopup*>(last) != nullptr || dynamic_cast<LoadingScene*>(last) != nullptr;
   if (!coversScreen || children.size() < 2) return screen;
   // A popup or the loading overlay lies over the screen: the screen is the child before it.
   return dynamic_cast<MyBaseScene*>(children[children.size() - 2]);

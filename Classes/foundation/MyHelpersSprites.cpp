@@ -34,7 +34,8 @@ void MyHelpers::replaceTexture(const std::string& name, engine::Sprite* sprite) 
   }
   engine::Texture* texture = engine::TextureStore::instance().add(name);
   if (texture == nullptr) {
-    engine::logf(engine::LogPriority::Warn, kTag, "replaceTexture: no image %s; the sprite is unchanged", name.c_str());
+    engine::logf(engine::LogPriority::Warn, kTag, "replaceTexture: no image %s; the sprite is unchanged",
+                 name.c_str());
     return;
   }
   sprite->setTexture(texture);
@@ -75,11 +76,14 @@ void MyHelpers::addTiledBackground(engine::Node* node, const std::string& name) 
 }
 
 engine::Color4B MyHelpers::color2Color4B(unsigned int colour) {
-  return engine::Color4B(static_cast<uint8_t>((colour >> 16) & 0xFF), static_cast<uint8_t>((colour >> 8) & 0xFF),
-                         static_cast<uint8_t>(colour & 0xFF), static_cast<uint8_t>((colour >> 24) & 0xFF));
+  return engine::Color4B(static_cast<uint8_t>((colour >> 16) & 0xFF),
+                         static_cast<uint8_t>((colour >> 8) & 0xFF), static_cast<uint8_t>(colour & 0xFF),
+                         static_cast<uint8_t>((colour >> 24) & 0xFF));
 }
 
-engine::Color3B MyHelpers::color2Color3B(unsigned int colour) { return color2Color4B(colour).rgb(); }
+engine::Color3B MyHelpers::color2Color3B(unsigned int colour) {
+  return color2Color4B(colour).rgb();
+}
 
 bool MyHelpers::isUnder4InchDevice() {
   const engine::Size window = engine::windowSize();

@@ -43,7 +43,9 @@ void reportNotSaved(const std::string& fileName, MyHelpers::SavedFileCallback ca
 
 }  // namespace
 
-bool MyHelpers::addTextureCache(const std::string& path) { return engine::TextureStore::instance().add(path) != nullptr; }
+bool MyHelpers::addTextureCache(const std::string& path) {
+  return engine::TextureStore::instance().add(path) != nullptr;
+}
 
 bool MyHelpers::isValidTextureImageFile(const std::string& path) {
   engine::TextureStore& store = engine::TextureStore::instance();
@@ -68,7 +70,8 @@ void MyHelpers::removeUnusedSpriteFrame() {
   engine::FrameAtlas::instance().addSheet(kCommonSheet);
 }
 
-void MyHelpers::saveTextureFile(engine::Sprite* sprite, const std::string& fileName, SavedFileCallback callback) {
+void MyHelpers::saveTextureFile(engine::Sprite* sprite, const std::string& fileName,
+                                SavedFileCallback callback) {
   if (sprite == nullptr) return reportNotSaved(fileName, std::move(callback), "no sprite");
   const engine::Size box = sprite->getBoundingBox().size;
   engine::Sprite* copy = copyForDrawing(sprite);
@@ -80,11 +83,11 @@ void MyHelpers::saveTextureFile(engine::Sprite* sprite, const std::string& fileN
   if (engine::Scene* scene = engine::Runtime::instance().runningScene()) scene->addChild(canvas);
   canvas->drawNode(copy);
   engine::Ref<engine::Canvas> keep(canvas);
-  canvas->saveToFile(fileName, false,
-                     [keep, callback = std::move(callback)](bool ok, const std::string& fullPath) {
-                       keep->removeFromParentAndCleanup(true);
-                       if (!ok) engine::logf(engine::LogPriority::Error, kTag, "saveTextureFile: %s not written",
-                                             fullPath.c_str());
-                       if (callback) callback(ok ? fullPath : std::string());
-                     });
+  canvas->saveToFile(
+      fileName, false, [keep, callback = std::move(callback)](bool ok, const std::string& fullPath) {
+        keep->removeFromParentAndCleanup(true);
+        if (!ok)
+          engine::logf(engine::LogPriority::Error, kTag, "saveTextureFile: %s not written", fullPath.c_str());
+        if (callback) callback(ok ? fullPath : std::string());
+      });
 }

@@ -1,8 +1,9 @@
 // MyHelpers: the wall clock and today's local date, read from the engine clock.
+#include "MyHelpers.h"
+
 #include <cmath>
 #include <ctime>
 
-#include "MyHelpers.h"
 #include "engine/core/Clock.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // MyHelpers: the plain text toast and the top-toast queue (one message toast at a time, sliding
 // down from the top edge, holding, and sliding back).
+#include "MyHelpers.h"
+
 #include <utility>
 
-#include "MyHelpers.h"
 #include "Toast.h"
 #include "ToastMessage.h"
 #include "engine/actions/Actions.h"
@@ -92,7 +93,8 @@ void MyHelpers::toastTop(engine::Node* parent, const std::string& title, const s
   toast->blockBackKey = blockBackKey;
   engine::Node* panel = toast->frame;
   if (panel == nullptr) {
-    engine::log(engine::LogPriority::Warn, kTag, "toastTop: the message toast has no frame; the whole toast slides");
+    engine::log(engine::LogPriority::Warn, kTag,
+                "toastTop: the message toast has no frame; the whole toast slides");
     panel = toast;
   }
   toastTop(parent, toast, panel, seconds, bannerOffset);
@@ -118,8 +120,8 @@ void MyHelpers::toastTop(engine::Node* parent, engine::Node* toastNode, engine::
   }
 }
 
-void MyHelpers::toastTopForceImpl(engine::Node* parent, engine::Node* toastNode, engine::Node* panel, float seconds,
-                                  bool bannerOffset) {
+void MyHelpers::toastTopForceImpl(engine::Node* parent, engine::Node* toastNode, engine::Node* panel,
+                                  float seconds, bool bannerOffset) {
   (void)parent;
   if (toastNode == nullptr || panel == nullptr) return;
   toastNode->setVisible(true);
@@ -135,8 +137,9 @@ void MyHelpers::toastTopForceImpl(engine::Node* parent, engine::Node* toastNode,
   const float height = panel->getBoundingBox().size.height;
   // Raw pointers are safe here: the actions run on the panel, which lies inside the toast.
   auto slideBack = engine::act::call([panel, toastNode, height] {
-    panel->runAction(engine::act::chain({engine::act::glideBy(kSlideSeconds, engine::Vec2(0, height)),
-                                         engine::act::call([toastNode] { showNextQueuedToast(toastNode); })}));
+    panel->runAction(
+        engine::act::chain({engine::act::glideBy(kSlideSeconds, engine::Vec2(0, height)),
+                            engine::act::call([toastNode] { showNextQueuedToast(toastNode); })}));
   });
   panel->runAction(engine::act::chain({engine::act::glideBy(kSlideSeconds, engine::Vec2(0, -height)),
                                        engine::act::wait(seconds), slideBack}));

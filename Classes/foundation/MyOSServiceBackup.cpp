@@ -60,7 +60,8 @@ void MyOSService::backupDataChanged() {
   if (s.backupHook) s.backupHook();
   // NOTE: measured on the monotonic clock, so a device clock set back never silences the agent.
   const double now = engine::Clock::monotonic();
-  if (s.lastBackupNotice && now - *s.lastBackupNotice < kBackupNoticeInterval) return;  // dropped, not postponed
+  if (s.lastBackupNotice && now - *s.lastBackupNotice < kBackupNoticeInterval)
+    return;                  // dropped, not postponed
   s.lastBackupNotice = now;  // stored even when the method is missing
   JavaCall::callVoid(JavaMethods::dataChanged);
 }

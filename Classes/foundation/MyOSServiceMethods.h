@@ -25,22 +25,27 @@ inline constexpr JavaMethod startLeaderBoardActivity{OS_SERVICE, "startLeaderBoa
                                                      "(Ljava/lang/String;Ljava/lang/String;)V"};
 inline constexpr JavaMethod startLeaderBoardActivityAndRegisterScore{
     OS_SERVICE, "startLeaderBoardActivityAndRegisterScore", "(Ljava/lang/String;Ljava/lang/String;)V"};
-inline constexpr JavaMethod showGoogleLeaderBoard{OS_SERVICE, "showGoogleLeaderBoard", "(Ljava/lang/String;)V"};
+inline constexpr JavaMethod showGoogleLeaderBoard{OS_SERVICE, "showGoogleLeaderBoard",
+                                                  "(Ljava/lang/String;)V"};
 inline constexpr JavaMethod showGoogleAchivement{OS_SERVICE, "showGoogleAchivement", "()V"};
-inline constexpr JavaMethod postToGoogleLeaderBoard{OS_SERVICE, "postToGoogleLeaderBoard", "(Ljava/lang/String;I)V"};
+inline constexpr JavaMethod postToGoogleLeaderBoard{OS_SERVICE, "postToGoogleLeaderBoard",
+                                                    "(Ljava/lang/String;I)V"};
 inline constexpr JavaMethod postToGoogleLeaderBoardLong{OS_SERVICE, "postToGoogleLeaderBoard",
                                                         "(Ljava/lang/String;J)V"};
 inline constexpr JavaMethod incrementAchievementItem{OS_SERVICE, "incrementAchievementItem",
                                                      "(Ljava/lang/String;I)V"};
-inline constexpr JavaMethod unlockAchievementItem{OS_SERVICE, "unlockAchievementItem", "(Ljava/lang/String;)V"};
+inline constexpr JavaMethod unlockAchievementItem{OS_SERVICE, "unlockAchievementItem",
+                                                  "(Ljava/lang/String;)V"};
 inline constexpr JavaMethod createWebView{OS_SERVICE, "createWebView", "(Ljava/lang/String;IIIIZZ)I"};
 inline constexpr JavaMethod setWebViewLoadEnd{OS_SERVICE, "setWebViewLoadEnd", "(I)V"};
 inline constexpr JavaMethod removeFromSuperview{OS_SERVICE, "removeFromSuperview", "(I)V"};
 inline constexpr JavaMethod setWebViewUserAgent{OS_SERVICE, "setWebViewUserAgent", "(Ljava/lang/String;)V"};
-inline constexpr JavaMethod backupGoogle{OS_SERVICE, "backupGoogle", "(Ljava/lang/String;Ljava/lang/String;)V"};
+inline constexpr JavaMethod backupGoogle{OS_SERVICE, "backupGoogle",
+                                         "(Ljava/lang/String;Ljava/lang/String;)V"};
 inline constexpr JavaMethod restoreGoogle{OS_SERVICE, "restoreGoogle", "()V"};
 inline constexpr JavaMethod myUserDefault2json{OS_SERVICE, "myUserDefault2json", "(Ljava/lang/String;)V"};
-inline constexpr JavaMethod sendLocalNotification{OS_SERVICE, "sendLocalNotification", "(FILjava/lang/String;)V"};
+inline constexpr JavaMethod sendLocalNotification{OS_SERVICE, "sendLocalNotification",
+                                                  "(FILjava/lang/String;)V"};
 inline constexpr JavaMethod cancelAllLocalNotification{OS_SERVICE, "cancelAllLocalNotification", "(II)V"};
 inline constexpr JavaMethod imagePicker{OS_SERVICE, "imagePicker", "(II)V"};
 inline constexpr JavaMethod uploadRankingImageFile{OS_SERVICE, "uploadRankingImageFile",
@@ -48,13 +53,15 @@ inline constexpr JavaMethod uploadRankingImageFile{OS_SERVICE, "uploadRankingIma
 inline constexpr JavaMethod getAndroidOSVersion{OS_SERVICE, "getAndroidOSVersion", "()I"};
 inline constexpr JavaMethod onStartedApp{OS_SERVICE, "onStartedApp", "()V"};
 inline constexpr JavaMethod log{OS_SERVICE, "log", "(Ljava/lang/String;)V"};
-inline constexpr JavaMethod isExistKeyMyUserDefault{OS_SERVICE, "isExistKeyMyUserDefault", "(Ljava/lang/String;)Z"};
+inline constexpr JavaMethod isExistKeyMyUserDefault{OS_SERVICE, "isExistKeyMyUserDefault",
+                                                    "(Ljava/lang/String;)Z"};
 
 // ---- App services ----
 inline constexpr JavaMethod showAlert{
     MY_HELPERS, "showAlert", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"};
 inline constexpr JavaMethod showReviewAlert{MY_HELPERS, "showReviewAlert", "(Ljava/lang/String;)V"};
-inline constexpr JavaMethod showSupportReviewAlert{MY_HELPERS, "showSupportReviewAlert", "(Ljava/lang/String;)V"};
+inline constexpr JavaMethod showSupportReviewAlert{MY_HELPERS, "showSupportReviewAlert",
+                                                   "(Ljava/lang/String;)V"};
 inline constexpr JavaMethod openSupportMail{MY_HELPERS, "openSupportMail", "()V"};
 inline constexpr JavaMethod savePreferenceString{MY_HELPERS, "savePreference",
                                                  "(Ljava/lang/String;Ljava/lang/String;)V"};
@@ -65,7 +72,8 @@ inline constexpr JavaMethod setStatusbarVisible{MY_HELPERS, "setStatusbarVisible
 
 // ---- Social posting, backup agent ----
 inline constexpr JavaMethod postSNS{SNS, "postSNS", "(ILjava/lang/String;Ljava/lang/String;)V"};
-inline constexpr JavaMethod postMail{SNS, "postMail", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"};
+inline constexpr JavaMethod postMail{SNS, "postMail",
+                                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"};
 inline constexpr JavaMethod dataChanged{BACKUP_AGENT, "dataChanged", "()V"};
 
 // ---- Adverts ----
@@ -88,7 +96,8 @@ inline constexpr JavaMethod addEventPlayGame{ANALYZE, "addEventPlayGame", "(III)
 inline constexpr JavaMethod analyzeSave{ANALYZE, "save", "()V"};
 inline constexpr JavaMethod activeEventIf0{ANALYZE, "activeEventIf0", "()V"};
 inline constexpr JavaMethod addEventViewChange{ANALYZE, "addEventViewChange", "(Ljava/lang/String;)V"};
-inline constexpr JavaMethod addEventButton{ANALYZE, "addEventButton", "(Ljava/lang/String;Ljava/lang/String;)V"};
+inline constexpr JavaMethod addEventButton{ANALYZE, "addEventButton",
+                                           "(Ljava/lang/String;Ljava/lang/String;)V"};
 inline constexpr JavaMethod addEventAppForeground{ANALYZE, "addEventAppForeground", "()V"};
 inline constexpr JavaMethod sendEvent{GOOGLE_ANALYTICS, "sendEvent",
                                       "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"};

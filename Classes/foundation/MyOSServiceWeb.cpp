@@ -17,7 +17,8 @@ namespace {
 
 int statusBarHeight() {
   myosservice::State& s = myosservice::state();
-  if (s.statusBarHeight < 0) s.statusBarHeight = JavaCall::callInt(JavaMethods::getStatusbarHeight).value_or(0);
+  if (s.statusBarHeight < 0)
+    s.statusBarHeight = JavaCall::callInt(JavaMethods::getStatusbarHeight).value_or(0);
   return s.statusBarHeight;
 }
 
@@ -78,7 +79,8 @@ engine::Rect MyOSService::convertScenePointSize2NativeRect(engine::Vec2 position
   const engine::View* view = runtime.view();
   std::optional<engine::Rect> placed = view ? view->designRectToFrame(position, size) : std::nullopt;
   if (!placed) {
-    engine::log(engine::LogPriority::Warn, myosservice::kTag, "no view size yet; native rectangle left unscaled");
+    engine::log(engine::LogPriority::Warn, myosservice::kTag,
+                "no view size yet; native rectangle left unscaled");
     const double top = double(runtime.windowSize().height) - size.height - position.y;
     return engine::Rect(position.x, float(top + statusBarHeight()), size.width, size.height);
   }

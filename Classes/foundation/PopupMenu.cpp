@@ -44,8 +44,10 @@ void PopupMenu::installTouchListener() {
 
 bool PopupMenu::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
   if (target != this) return false;
-  if (name == "topView") return engine::bindTyped(node, topView, "Classes/PopupMenu", "onAssignCCBMemberVariable", 55);
-  if (name == "textLabel") return engine::bindTyped(node, textLabel, "Classes/PopupMenu", "onAssignCCBMemberVariable", 56);
+  if (name == "topView")
+    return engine::bindTyped(node, topView, "Classes/PopupMenu", "onAssignCCBMemberVariable", 55);
+  if (name == "textLabel")
+    return engine::bindTyped(node, textLabel, "Classes/PopupMenu", "onAssignCCBMemberVariable", 56);
   return false;
 }
 
@@ -69,7 +71,8 @@ void PopupMenu::show(engine::Node* anchor, std::function<void(int)> chosen) {
   measureItem->setVisible(false);
   addChild(measureItem);
   const engine::Size row = measureItem->getBoundingBox().size;
-  const float separator = measureItem->separater != nullptr ? measureItem->separater->getBoundingBox().size.height : 0;
+  const float separator =
+      measureItem->separater != nullptr ? measureItem->separater->getBoundingBox().size.height : 0;
   const int visible = std::min(static_cast<int>(items.size()), kMaxVisibleRows);
   tableView = engine::ListPane::create(this, engine::Size(row.width, visible * row.height - separator));
   tableView->setDelegate(this);
@@ -121,14 +124,16 @@ engine::ListCell* PopupMenu::tableCellAtIndex(engine::ListPane* pane, int idx) {
 void PopupMenu::tableCellHighlight(engine::ListPane* pane, engine::ListCell* cell) {
   (void)pane;
   PopupMenuItem* item = rowOf(cell);
-  if (item != nullptr && item->back != nullptr) item->back->setColor(MyHelpers::color2Color3B(kHighlightColour));
+  if (item != nullptr && item->back != nullptr)
+    item->back->setColor(MyHelpers::color2Color3B(kHighlightColour));
 }
 
 void PopupMenu::tableCellUnhighlight(engine::ListPane* pane, engine::ListCell* cell) {
   (void)pane;
   PopupMenuItem* item = rowOf(cell);
   if (item == nullptr || item->back == nullptr) return;
-  if (measureItem != nullptr && measureItem->back != nullptr) item->back->setColor(measureItem->back->getColor());
+  if (measureItem != nullptr && measureItem->back != nullptr)
+    item->back->setColor(measureItem->back->getColor());
 }
 
 void PopupMenu::tableCellTouched(engine::ListPane* pane, engine::ListCell* cell) {

@@ -69,10 +69,16 @@ class PopupMenu : public engine::Layer,
   void onLayoutLoaded(engine::Node* root) override { onNodeLoaded(root); }
   int numberOfCells(engine::ListPane* pane) override { return numberOfCellsInTableView(pane); }
   engine::Size cellSize(engine::ListPane* pane) override { return cellSizeForTable(pane); }
-  engine::ListCell* cellAtIndex(engine::ListPane* pane, int idx) override { return tableCellAtIndex(pane, idx); }
+  engine::ListCell* cellAtIndex(engine::ListPane* pane, int idx) override {
+    return tableCellAtIndex(pane, idx);
+  }
   void cellTouched(engine::ListPane* pane, engine::ListCell* cell) override { tableCellTouched(pane, cell); }
-  void cellHighlight(engine::ListPane* pane, engine::ListCell* cell) override { tableCellHighlight(pane, cell); }
-  void cellUnhighlight(engine::ListPane* pane, engine::ListCell* cell) override { tableCellUnhighlight(pane, cell); }
+  void cellHighlight(engine::ListPane* pane, engine::ListCell* cell) override {
+    tableCellHighlight(pane, cell);
+  }
+  void cellUnhighlight(engine::ListPane* pane, engine::ListCell* cell) override {
+    tableCellUnhighlight(pane, cell);
+  }
 
   void installTouchListener();
   void onTouchesBegan(const std::vector<engine::Touch*>& touches);

@@ -24,7 +24,8 @@ engine::ControlHandler PopupShare::resolveControl(engine::Object* target, const 
   if (name == "onClickFacebook") handler = &PopupShare::onClickFacebook;
   if (name == "onClickReview") handler = &PopupShare::onClickReview;
   if (handler == nullptr) return nullptr;
-  return [this, handler](engine::Object* sender, engine::ButtonEvent event) { (this->*handler)(sender, event); };
+  return
+      [this, handler](engine::Object* sender, engine::ButtonEvent event) { (this->*handler)(sender, event); };
 }
 
 bool PopupShare::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {

@@ -13,8 +13,12 @@ namespace {
 constexpr float kEffectsVolumeFactor = 1.5f;
 constexpr float kMusicVolumeFactor = 1.2f;
 
-bool effectsOn(const GameOptions* options) { return options->volume > 0 && options->soundEnabled; }
-bool musicOn(const GameOptions* options) { return options->volume > 0 && options->bgmEnabled; }
+bool effectsOn(const GameOptions* options) {
+  return options->volume > 0 && options->soundEnabled;
+}
+bool musicOn(const GameOptions* options) {
+  return options->volume > 0 && options->bgmEnabled;
+}
 
 }  // namespace
 
@@ -64,9 +68,13 @@ void Sound::stopAllSE() {
   mSEIds.clear();
 }
 
-void Sound::pauseSE(unsigned int id) { engine::Audio::pauseEffect(id); }
+void Sound::pauseSE(unsigned int id) {
+  engine::Audio::pauseEffect(id);
+}
 
-void Sound::resumeSE(unsigned int id) { engine::Audio::resumeEffect(id); }
+void Sound::resumeSE(unsigned int id) {
+  engine::Audio::resumeEffect(id);
+}
 
 void Sound::playBGM(const std::string& name) {
   const GameOptions* options = GameOptions::getInstance();
@@ -83,7 +91,9 @@ void Sound::stopBGM() {
   engine::Audio::stopMusic(false);
 }
 
-bool Sound::isBGMPlaying() { return engine::Audio::isMusicPlaying(); }
+bool Sound::isBGMPlaying() {
+  return engine::Audio::isMusicPlaying();
+}
 
 void Sound::updateBGMVolume() {
   engine::Audio::setMusicVolume(GameOptions::getInstance()->volume * kMusicVolumeFactor);

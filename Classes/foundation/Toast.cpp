@@ -15,8 +15,10 @@ Toast* Toast::createToast() {
 
 bool Toast::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
   if (target != this) return false;
-  if (name == "topView") return engine::bindTyped(node, topView, "Classes/Toast", "onAssignCCBMemberVariable", 38);
-  if (name == "textLabel") return engine::bindTyped(node, textLabel, "Classes/Toast", "onAssignCCBMemberVariable", 39);
+  if (name == "topView")
+    return engine::bindTyped(node, topView, "Classes/Toast", "onAssignCCBMemberVariable", 38);
+  if (name == "textLabel")
+    return engine::bindTyped(node, textLabel, "Classes/Toast", "onAssignCCBMemberVariable", 39);
   return false;
 }
 

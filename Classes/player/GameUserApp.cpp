@@ -14,7 +14,9 @@ constexpr int kLastReminder = 10;
 
 }  // namespace
 
-void GameUser::scheduleUnuseNotification() { MyOSService::cancelAllLocalNotification(kFirstReminder, kLastReminder); }
+void GameUser::scheduleUnuseNotification() {
+  MyOSService::cancelAllLocalNotification(kFirstReminder, kLastReminder);
+}
 
 void GameUser::onAppEnterForeground() {
   lastRestoreCheckTime = 0;
@@ -30,8 +32,9 @@ void GameUser::onAppEnterForeground() {
 
 void GameUser::tryDailyPresentItem(engine::Node* node, bool refresh) {
   (void)node;
-  engine::log(engine::LogPriority::Info, "GameUser",
-              refresh ? "daily check with a server-time refresh: not built yet" : "daily check: not built yet");
+  engine::log(
+      engine::LogPriority::Info, "GameUser",
+      refresh ? "daily check with a server-time refresh: not built yet" : "daily check: not built yet");
 }
 
 void GameUser::popupUnlocked() {}

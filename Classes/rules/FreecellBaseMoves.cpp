@@ -1,10 +1,11 @@
 // FreecellBase: a run onto a column in one animation (the free places only bound its length), a
 // card into a free cell, and tap-to-move.
+#include "Classes/rules/FreecellBase.h"
+
 #include <algorithm>
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/FreecellBase.h"
 #include "Classes/rules/FreecellRules.h"
 
 bool FreecellBase::moveToShuffle(CardList& cards, TCard* target) {

@@ -1,7 +1,8 @@
 // Freecell: the card width for the board and the places of the free cells, the foundations and the
 // top of the columns.
-#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Freecell.h"
+
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/FreecellGeometry.h"
 
 void Freecell::setup(int width, int height) {

@@ -1,6 +1,7 @@
 // Freecell: its keys in the saved game, and the checks that they describe a possible table.
-#include "Classes/foundation/MyHelpers.h"
 #include "Classes/rules/Freecell.h"
+
+#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

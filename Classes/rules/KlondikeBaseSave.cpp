@@ -1,6 +1,7 @@
 // KlondikeBase: its keys in the saved game, and the checks that they describe a possible table.
-#include "Classes/foundation/MyHelpers.h"
 #include "Classes/rules/KlondikeBase.h"
+
+#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

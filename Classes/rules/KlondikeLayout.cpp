@@ -1,7 +1,8 @@
 // Klondike: the card width for the board, the places of the foundations, the stock and the top of
 // the columns, and the fan of the waste.
-#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/Klondike.h"
+
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/KlondikeGeometry.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Node.h"

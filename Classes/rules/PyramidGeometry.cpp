@@ -28,9 +28,13 @@ void placeBottomStock(const PyramidLayoutInput& in, int ch, PyramidPlacement& p)
 
 }  // namespace
 
-int PyramidGeometry::cardHeight(int cardWidth) { return int(float(cardWidth) * 1.5f); }
+int PyramidGeometry::cardHeight(int cardWidth) {
+  return int(float(cardWidth) * 1.5f);
+}
 
-int PyramidGeometry::baseCardWidth(int usableWidth) { return usableWidth / (kRows + 1); }
+int PyramidGeometry::baseCardWidth(int usableWidth) {
+  return usableWidth / (kRows + 1);
+}
 
 PyramidPlacement PyramidGeometry::place(const PyramidLayoutInput& in) {
   const int W = in.width, H = in.height, cw = in.cardWidth;
@@ -55,7 +59,8 @@ PyramidPlacement PyramidGeometry::place(const PyramidLayoutInput& in) {
   return p;
 }
 
-PyramidLayoutPoint PyramidGeometry::shufflePoint(const PyramidPlacement& at, int cardWidth, int column, int row) {
+PyramidLayoutPoint PyramidGeometry::shufflePoint(const PyramidPlacement& at, int cardWidth, int column,
+                                                 int row) {
   const int inset = int(double((kRows - row - 1) * cardWidth) * 0.5);
   return {at.pyramidLeft + inset + column * (cardWidth + at.cardGap), at.pyramidTop + row * at.rowStep};
 }

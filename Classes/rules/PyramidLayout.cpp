@@ -1,7 +1,8 @@
 // Pyramid: card size, pile positions and laying every card out again.
-#include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/foundation/MyHelpers.h"
 #include "Classes/rules/Pyramid.h"
+
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/PyramidGeometry.h"
 #include "engine/core/Runtime.h"
 
@@ -53,7 +54,9 @@ engine::Vec2 Pyramid::getShufflePoint(int column, int row) {
   return androidP2sceneP(float(p.x), float(p.y));
 }
 
-engine::Vec2 Pyramid::getAlignmentPoint() { return androidP2sceneP(float(alignmentLeft), float(alignmentTop)); }
+engine::Vec2 Pyramid::getAlignmentPoint() {
+  return androidP2sceneP(float(alignmentLeft), float(alignmentTop));
+}
 
 engine::Vec2 Pyramid::getPointLeftoverOpen(TCard* card, int n, int j) {
   int count = n;

@@ -1,9 +1,10 @@
 // Pyramid: pairing a tapped card, removals to the discard pile, covering and uncovering.
+#include "Classes/rules/Pyramid.h"
+
 #include <algorithm>
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 #include "Classes/screens/PlayScene.h"
 

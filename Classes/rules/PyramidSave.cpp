@@ -1,11 +1,12 @@
 // Pyramid: its piles in the saved game, and the checks that a saved game describes a possible table.
+#include "Classes/rules/Pyramid.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
 
 #include "Classes/cardgame/CardUndoItemNormal.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // Pyramid: the stock and the two-slot waste, the end tests and hints, undo and replay hooks.
+#include "Classes/rules/Pyramid.h"
+
 #include <algorithm>
 
 #include "Classes/foundation/Constant.h"
-#include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 
 int Pyramid::getNumOpenLeftover() {

@@ -37,7 +37,7 @@ struct PyramidTable {
   std::vector<PyramidCard> pyramid;
   std::vector<PyramidCard> waste;
   std::vector<PyramidCard> stock;  ///< the real stock cards, bottom first (no base card)
-  int restLeftover = 2;   ///< redeals left; -1 unlimited
+  int restLeftover = 2;            ///< redeals left; -1 unlimited
   int targetSum = 13;
   PyramidWasteMode wasteMode = PyramidWasteMode::TopCard;
   friend bool operator==(const PyramidTable&, const PyramidTable&) = default;

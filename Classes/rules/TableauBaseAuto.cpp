@@ -1,6 +1,8 @@
 // TableauBase: the automatic moves to the foundations with their burst timing, the popup after the
 // first automatic move, the automatic finish, the Klondike no-move test and hint search, and the
 // hooks through which a replayed move list reaches the columns and foundations.
+#include "Classes/rules/TableauBase.h"
+
 #include <algorithm>
 
 #include "Classes/controller/GameLogic.h"
@@ -12,7 +14,6 @@
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/rules/KlondikeRules.h"
-#include "Classes/rules/TableauBase.h"
 #include "Classes/screens/PlayScene.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // TableauBase: which cards a touch picks up, where a dragged run may land, and what a tap hits.
+#include "Classes/rules/TableauBase.h"
+
 #include <vector>
 
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/TableauBase.h"
 #include "Classes/rules/TableauGeometry.h"
 
 TCard* TableauBase::topFromLast(const std::vector<CardList>& piles, const std::function<bool(TCard*)>& take) {

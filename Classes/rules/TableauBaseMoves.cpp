@@ -1,11 +1,12 @@
 // TableauBase: moving a run onto a column and a card onto a foundation (piles, marks and undo
 // records at once; drawing order, re-lay and the follow-up when the animation ends), and the
 // default rule and scoring hooks the variants fill in.
+#include "Classes/rules/TableauBase.h"
+
 #include <algorithm>
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/TableauBase.h"
 #include "Classes/rules/TableauRules.h"
 
 // ---- Default hooks ----

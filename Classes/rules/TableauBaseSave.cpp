@@ -1,10 +1,11 @@
 // TableauBase: reading the piles of a saved game aside, checking that they form a possible table,
 // and giving them to the game only once everything passed.
+#include "Classes/rules/TableauBase.h"
+
 #include <algorithm>
 
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/TableauBase.h"
 
 namespace {
 

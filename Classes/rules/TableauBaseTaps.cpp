@@ -1,10 +1,11 @@
 // TableauBase: taps, tap-to-move (a tapped card or run finds a column by itself), the run tests,
 // and how an undo record puts a card back into a pile.
+#include "Classes/rules/TableauBase.h"
+
 #include <algorithm>
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/TableauBase.h"
 
 namespace {
 

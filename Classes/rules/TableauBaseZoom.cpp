@@ -1,8 +1,9 @@
 // TableauBase: the zoom view that spreads out a crowded column for reading, and the drag highlight.
+#include "Classes/rules/TableauBase.h"
+
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/TableauBase.h"
 #include "Classes/rules/TableauGeometry.h"
 #include "engine/scene/Node.h"
 

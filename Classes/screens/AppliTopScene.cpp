@@ -3,7 +3,9 @@
 
 #include "engine/log/Log.h"
 
-AppliTopScene* AppliTopScene::create() { return engine::createAutoreleased<AppliTopScene>(); }
+AppliTopScene* AppliTopScene::create() {
+  return engine::createAutoreleased<AppliTopScene>();
+}
 
 engine::Scene* AppliTopScene::createScene() {
   AppliTopScene* layer = create();

@@ -10,9 +10,13 @@ namespace {
 std::atomic<long> gLive{0};
 }
 
-Object::Object() { ++gLive; }
+Object::Object() {
+  ++gLive;
+}
 
-Object::~Object() { --gLive; }
+Object::~Object() {
+  --gLive;
+}
 
 void Object::retain() {
   assert(mRefCount > 0);
@@ -29,14 +33,18 @@ Object* Object::autorelease() {
   return this;
 }
 
-long Object::liveCount() { return gLive.load(); }
+long Object::liveCount() {
+  return gLive.load();
+}
 
 ReleasePool& ReleasePool::instance() {
   static ReleasePool pool;
   return pool;
 }
 
-void ReleasePool::add(Object* object) { mObjects.push_back(object); }
+void ReleasePool::add(Object* object) {
+  mObjects.push_back(object);
+}
 
 void ReleasePool::drain() {
   std::vector<Object*> batch;

@@ -1,7 +1,8 @@
 // The director's scene stack: requests queued by the calls, applied at the frame's scene-change step.
+#include "engine/core/Runtime.h"
+
 #include <algorithm>
 
-#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
 

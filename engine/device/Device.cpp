@@ -10,14 +10,28 @@ std::atomic<float> gDpi{320.0f};
 std::atomic<Platform> gPlatform{Platform::Android};
 }  // namespace
 
-Language Device::language() { return gLanguage.load(); }
-void Device::setLanguage(Language language) { gLanguage.store(language); }
-std::string Device::languageCode() { return language() == Language::Japanese ? "ja" : "en"; }
+Language Device::language() {
+  return gLanguage.load();
+}
+void Device::setLanguage(Language language) {
+  gLanguage.store(language);
+}
+std::string Device::languageCode() {
+  return language() == Language::Japanese ? "ja" : "en";
+}
 
-float Device::dpi() { return gDpi.load(); }
-void Device::setDpi(float dpi) { gDpi.store(dpi); }
+float Device::dpi() {
+  return gDpi.load();
+}
+void Device::setDpi(float dpi) {
+  gDpi.store(dpi);
+}
 
-Platform Device::platform() { return gPlatform.load(); }
-void Device::setPlatform(Platform platform) { gPlatform.store(platform); }
+Platform Device::platform() {
+  return gPlatform.load();
+}
+void Device::setPlatform(Platform platform) {
+  gPlatform.store(platform);
+}
 
 }  // namespace engine

@@ -119,8 +119,8 @@ void InProcessJava::install() {
   Jni::setVm(vm());
 }
 
-void InProcessJava::define(const std::string& classPath, const std::string& name, const std::string& signature,
-                           Handler handler) {
+void InProcessJava::define(const std::string& classPath, const std::string& name,
+                           const std::string& signature, Handler handler) {
   std::string kinds;
   char returnKind = 'V';
   parseSignature(signature, &kinds, &returnKind);
@@ -133,7 +133,8 @@ void InProcessJava::define(const std::string& classPath, const std::string& name
     it->second->defined = true;
     return;
   }
-  mImpl->methods.push_back(JavaMethodEntry{classPath, name, signature, kinds, returnKind, std::move(handler), true});
+  mImpl->methods.push_back(
+      JavaMethodEntry{classPath, name, signature, kinds, returnKind, std::move(handler), true});
   mImpl->methodIndex[key] = &mImpl->methods.back();
 }
 
@@ -142,7 +143,8 @@ void InProcessJava::defineClass(const std::string& classPath) {
   mImpl->classes.insert(classPath);
 }
 
-void InProcessJava::undefine(const std::string& classPath, const std::string& name, const std::string& signature) {
+void InProcessJava::undefine(const std::string& classPath, const std::string& name,
+                             const std::string& signature) {
   std::lock_guard<std::mutex> guard(mImpl->lock);
   auto it = mImpl->methodIndex.find(std::make_tuple(classPath, name, signature));
   if (it != mImpl->methodIndex.end()) it->second->defined = false;
@@ -221,7 +223,8 @@ void InProcessJava::detachCurrentThread() {
 }
 
 jstring InProcessJava::newString(std::u16string_view units) {
-  return static_cast<jstring>(mImpl->newRef(JavaObject::Kind::String, "java/lang/String", std::u16string(units)));
+  return static_cast<jstring>(
+      mImpl->newRef(JavaObject::Kind::String, "java/lang/String", std::u16string(units)));
 }
 
 jstring InProcessJava::newStringUtf8(std::string_view utf8) {

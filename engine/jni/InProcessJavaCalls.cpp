@@ -25,37 +25,69 @@ std::vector<JavaValue> decodeList(Impl* impl, const JavaMethodEntry& m, va_list 
   va_copy(copy, list);
   for (char kind : m.parameterKinds) {
     switch (kind) {
-      case 'Z': args.emplace_back(va_arg(copy, int) != 0); break;
+      case 'Z':
+        args.emplace_back(va_arg(copy, int) != 0);
+        break;
       case 'B':
       case 'C':
       case 'S':
-      case 'I': args.emplace_back(static_cast<int32_t>(va_arg(copy, int))); break;
-      case 'J': args.emplace_back(static_cast<int64_t>(va_arg(copy, jlong))); break;
-      case 'F': args.emplace_back(static_cast<float>(va_arg(copy, double))); break;
-      case 'D': args.emplace_back(va_arg(copy, double)); break;
-      default: args.push_back(objectArgument(impl, va_arg(copy, jobject), function)); break;
+      case 'I':
+        args.emplace_back(static_cast<int32_t>(va_arg(copy, int)));
+        break;
+      case 'J':
+        args.emplace_back(static_cast<int64_t>(va_arg(copy, jlong)));
+        break;
+      case 'F':
+        args.emplace_back(static_cast<float>(va_arg(copy, double)));
+        break;
+      case 'D':
+        args.emplace_back(va_arg(copy, double));
+        break;
+      default:
+        args.push_back(objectArgument(impl, va_arg(copy, jobject), function));
+        break;
     }
   }
   va_end(copy);
   return args;
 }
 
-std::vector<JavaValue> decodeArray(Impl* impl, const JavaMethodEntry& m, const jvalue* values, const char* function) {
+std::vector<JavaValue> decodeArray(Impl* impl, const JavaMethodEntry& m, const jvalue* values,
+                                   const char* function) {
   std::vector<JavaValue> args;
-  if (values == nullptr && !m.parameterKinds.empty()) inProcessJavaFatal(std::string(function) + ": no argument array");
+  if (values == nullptr && !m.parameterKinds.empty())
+    inProcessJavaFatal(std::string(function) + ": no argument array");
   size_t i = 0;
   for (char kind : m.parameterKinds) {
     const jvalue& v = values[i++];
     switch (kind) {
-      case 'Z': args.emplace_back(v.z != JNI_FALSE); break;
-      case 'B': args.emplace_back(static_cast<int32_t>(v.b)); break;
-      case 'C': args.emplace_back(static_cast<int32_t>(v.c)); break;
-      case 'S': args.emplace_back(static_cast<int32_t>(v.s)); break;
-      case 'I': args.emplace_back(static_cast<int32_t>(v.i)); break;
-      case 'J': args.emplace_back(static_cast<int64_t>(v.j)); break;
-      case 'F': args.emplace_back(v.f); break;
-      case 'D': args.emplace_back(v.d); break;
-      default: args.push_back(objectArgument(impl, v.l, function)); break;
+      case 'Z':
+        args.emplace_back(v.z != JNI_FALSE);
+        break;
+      case 'B':
+        args.emplace_back(static_cast<int32_t>(v.b));
+        break;
+      case 'C':
+        args.emplace_back(static_cast<int32_t>(v.c));
+        break;
+      case 'S':
+        args.emplace_back(static_cast<int32_t>(v.s));
+        break;
+      case 'I':
+        args.emplace_back(static_cast<int32_t>(v.i));
+        break;
+      case 'J':
+        args.emplace_back(static_cast<int64_t>(v.j));
+        break;
+      case 'F':
+        args.emplace_back(v.f);
+        break;
+      case 'D':
+        args.emplace_back(v.d);
+        break;
+      default:
+        args.push_back(objectArgument(impl, v.l, function));
+        break;
     }
   }
   return args;
@@ -77,13 +109,15 @@ const JavaMethodEntry& method(Impl* impl, jclass cls, jmethodID id, char wantRet
     inProcessJavaFatal(std::string(function) + ": the class does not own " + entry->name);
   }
   if (entry->returnKind != wantReturn) {
-    inProcessJavaFatal(std::string(function) + " used on " + entry->classPath + "." + entry->name + entry->signature);
+    inProcessJavaFatal(std::string(function) + " used on " + entry->classPath + "." + entry->name +
+                       entry->signature);
   }
   return *entry;
 }
 
 [[noreturn]] void wrongAnswer(const JavaMethodEntry& m) {
-  inProcessJavaFatal("the handler of " + m.classPath + "." + m.name + m.signature + " answered the wrong type");
+  inProcessJavaFatal("the handler of " + m.classPath + "." + m.name + m.signature +
+                     " answered the wrong type");
 }
 
 jvalue answerValue(Impl* impl, const JavaMethodEntry& m, const JavaValue& answer) {
@@ -121,7 +155,8 @@ jvalue answerValue(Impl* impl, const JavaMethodEntry& m, const JavaValue& answer
     default:
       if (std::holds_alternative<JavaNull>(answer)) return v;
       if (!std::holds_alternative<std::string>(answer)) wrongAnswer(m);
-      v.l = impl->newRef(JavaObject::Kind::String, "java/lang/String", utf::utf8ToUtf16(std::get<std::string>(answer)));
+      v.l = impl->newRef(JavaObject::Kind::String, "java/lang/String",
+                         utf::utf8ToUtf16(std::get<std::string>(answer)));
       return v;
   }
 }
@@ -148,7 +183,8 @@ jvalue callList(JNIEnv* env, jclass cls, jmethodID id, va_list list, char kind, 
   return invoke(impl, m, decodeList(impl, m, list, function));
 }
 
-jvalue callArray(JNIEnv* env, jclass cls, jmethodID id, const jvalue* values, char kind, const char* function) {
+jvalue callArray(JNIEnv* env, jclass cls, jmethodID id, const jvalue* values, char kind,
+                 const char* function) {
   Impl* impl = Impl::of(env);
   const JavaMethodEntry& m = method(impl, cls, id, kind, function);
   return invoke(impl, m, decodeArray(impl, m, values, function));
@@ -156,15 +192,15 @@ jvalue callArray(JNIEnv* env, jclass cls, jmethodID id, const jvalue* values, ch
 
 #define ENGINE_STATIC_CALLS(Type, jtype, kind, field)                                               \
   jtype JNICALL callStatic##Type##MethodV(JNIEnv* env, jclass cls, jmethodID id, va_list list) {    \
-    return callList(env, cls, id, list, kind, "CallStatic" #Type "MethodV").field;                 \
+    return callList(env, cls, id, list, kind, "CallStatic" #Type "MethodV").field;                  \
   }                                                                                                 \
   jtype JNICALL callStatic##Type##MethodA(JNIEnv* env, jclass cls, jmethodID id, const jvalue* v) { \
-    return callArray(env, cls, id, v, kind, "CallStatic" #Type "MethodA").field;                   \
+    return callArray(env, cls, id, v, kind, "CallStatic" #Type "MethodA").field;                    \
   }                                                                                                 \
   jtype JNICALL callStatic##Type##Method(JNIEnv* env, jclass cls, jmethodID id, ...) {              \
     va_list list;                                                                                   \
     va_start(list, id);                                                                             \
-    jvalue v = callList(env, cls, id, list, kind, "CallStatic" #Type "Method");                    \
+    jvalue v = callList(env, cls, id, list, kind, "CallStatic" #Type "Method");                     \
     va_end(list);                                                                                   \
     return v.field;                                                                                 \
   }
@@ -198,7 +234,7 @@ void JNICALL callStaticVoidMethod(JNIEnv* env, jclass cls, jmethodID id, ...) {
 }  // namespace
 
 void fillInProcessCallFunctions(JNINativeInterface_& t) {
-#define ENGINE_FILL(Type)                          \
+#define ENGINE_FILL(Type)                                  \
   t.CallStatic##Type##Method = callStatic##Type##Method;   \
   t.CallStatic##Type##MethodV = callStatic##Type##MethodV; \
   t.CallStatic##Type##MethodA = callStatic##Type##MethodA;

@@ -19,6 +19,8 @@
 namespace engine {
 
 /// Every function of the JNI table, in the order of the JDK's jni.h.
+// NOTE: left as written: the formatter does not settle on one layout of this long list.
+// clang-format off
 #define ENGINE_JNI_FUNCTIONS(X) \
   X(GetVersion) X(DefineClass) X(FindClass) X(FromReflectedMethod) X(FromReflectedField) \
   X(ToReflectedMethod) X(GetSuperclass) X(IsAssignableFrom) X(ToReflectedField) X(Throw) X(ThrowNew) \
@@ -74,6 +76,7 @@ namespace engine {
   X(ReleasePrimitiveArrayCritical) X(GetStringCritical) X(ReleaseStringCritical) X(NewWeakGlobalRef) \
   X(DeleteWeakGlobalRef) X(ExceptionCheck) X(NewDirectByteBuffer) X(GetDirectBufferAddress) \
   X(GetDirectBufferCapacity) X(GetObjectRefType) X(GetModule)
+// clang-format on
 
 /// A Java object behind a reference: each local reference is its own object.
 struct JavaObject {
@@ -104,7 +107,7 @@ struct InProcessJava::Impl {
   std::deque<JavaMethodEntry> methods;  // stable addresses: a jmethodID points into it
   std::map<std::tuple<std::string, std::string, std::string>, JavaMethodEntry*> methodIndex;
   std::unordered_set<const JavaObject*> live;
-  std::unordered_map<const void*, int> pinned;  // buffer → 1 (UTF-16) or 2 (modified UTF-8)
+  std::unordered_map<const void*, int> pinned;     // buffer → 1 (UTF-16) or 2 (modified UTF-8)
   std::map<std::thread::id, std::string> pending;  // thread → exception class
   std::set<std::thread::id> attached;
   size_t attachCount = 0;

@@ -15,7 +15,8 @@ constexpr int kUtfBuffer = 2;
 
 const std::u16string& chars(Impl* impl, jstring text, const char* function) {
   const JavaObject& object = impl->object(text, function);
-  if (object.kind != JavaObject::Kind::String) inProcessJavaFatal(std::string(function) + ": not a string reference");
+  if (object.kind != JavaObject::Kind::String)
+    inProcessJavaFatal(std::string(function) + ": not a string reference");
   return object.chars;
 }
 

@@ -66,7 +66,8 @@ jmethodID JNICALL getStaticMethodID(JNIEnv* env, jclass cls, const char* name, c
   InProcessJava::Impl* impl = InProcessJava::Impl::of(env);
   impl->check("GetStaticMethodID");
   const JavaObject& classObject = impl->object(cls, "GetStaticMethodID");
-  if (classObject.kind != JavaObject::Kind::Class) inProcessJavaFatal("GetStaticMethodID: not a class reference");
+  if (classObject.kind != JavaObject::Kind::Class)
+    inProcessJavaFatal("GetStaticMethodID: not a class reference");
   JavaMethodEntry* entry = nullptr;
   {
     std::lock_guard<std::mutex> guard(impl->lock);
@@ -132,7 +133,8 @@ void JNICALL deleteLocalRef(JNIEnv* env, jobject ref) {
   const JavaObject* object = reinterpret_cast<const JavaObject*>(ref);
   {
     std::lock_guard<std::mutex> guard(impl->lock);
-    if (impl->live.erase(object) == 0) inProcessJavaFatal("DeleteLocalRef: the reference is not live (deleted twice?)");
+    if (impl->live.erase(object) == 0)
+      inProcessJavaFatal("DeleteLocalRef: the reference is not live (deleted twice?)");
   }
   delete object;
 }

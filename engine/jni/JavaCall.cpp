@@ -21,11 +21,16 @@ std::string describe(const JavaMethod& m) {
 
 bool fits(char kind, const JavaArg& arg) {
   switch (arg.kind()) {
-    case JavaArg::Kind::Int: return kind == 'I';
-    case JavaArg::Kind::Bool: return kind == 'Z';
-    case JavaArg::Kind::Float: return kind == 'F';
-    case JavaArg::Kind::Long: return kind == 'J';
-    case JavaArg::Kind::Text: return kind == 'L';
+    case JavaArg::Kind::Int:
+      return kind == 'I';
+    case JavaArg::Kind::Bool:
+      return kind == 'Z';
+    case JavaArg::Kind::Float:
+      return kind == 'F';
+    case JavaArg::Kind::Long:
+      return kind == 'J';
+    case JavaArg::Kind::Text:
+      return kind == 'L';
   }
   return false;
 }
@@ -63,10 +68,18 @@ class LocalRefs {
 jvalue toValue(const JavaArg& arg, JNIEnv* env, LocalRefs& refs) {
   jvalue v{};
   switch (arg.kind()) {
-    case JavaArg::Kind::Int: v.i = arg.asInt(); break;
-    case JavaArg::Kind::Bool: v.z = arg.asBool() ? JNI_TRUE : JNI_FALSE; break;
-    case JavaArg::Kind::Float: v.f = arg.asFloat(); break;
-    case JavaArg::Kind::Long: v.j = arg.asLong(); break;
+    case JavaArg::Kind::Int:
+      v.i = arg.asInt();
+      break;
+    case JavaArg::Kind::Bool:
+      v.z = arg.asBool() ? JNI_TRUE : JNI_FALSE;
+      break;
+    case JavaArg::Kind::Float:
+      v.f = arg.asFloat();
+      break;
+    case JavaArg::Kind::Long:
+      v.j = arg.asLong();
+      break;
     case JavaArg::Kind::Text: {
       const std::optional<std::string>& text = arg.asText();
       jstring s = text ? Jni::toJava(*text, env) : nullptr;
@@ -91,9 +104,15 @@ bool call(const JavaMethod& method, std::initializer_list<JavaArg> args, Result 
   for (const JavaArg& arg : args) values.push_back(toValue(arg, env, refs));
   const jvalue* argv = values.empty() ? nullptr : values.data();
   switch (result) {
-    case Result::Void: env->CallStaticVoidMethodA(found->cls, found->method, argv); break;
-    case Result::Bool: answer->z = env->CallStaticBooleanMethodA(found->cls, found->method, argv); break;
-    case Result::Int: answer->i = env->CallStaticIntMethodA(found->cls, found->method, argv); break;
+    case Result::Void:
+      env->CallStaticVoidMethodA(found->cls, found->method, argv);
+      break;
+    case Result::Bool:
+      answer->z = env->CallStaticBooleanMethodA(found->cls, found->method, argv);
+      break;
+    case Result::Int:
+      answer->i = env->CallStaticIntMethodA(found->cls, found->method, argv);
+      break;
   }
   return !Jni::clearException(env, describe(method) + " threw; its answer is ignored");
 }

@@ -27,7 +27,8 @@ class JavaArg {
   JavaArg(long long value) : mKind(Kind::Long), mLong(value) {}
   JavaArg(const std::string& text) : mKind(Kind::Text), mText(text) {}
   /// A null pointer gives a null Java string.
-  JavaArg(const char* text) : mKind(Kind::Text), mText(text ? std::optional<std::string>(text) : std::nullopt) {}
+  JavaArg(const char* text)
+      : mKind(Kind::Text), mText(text ? std::optional<std::string>(text) : std::nullopt) {}
   JavaArg(const std::optional<std::string>& text) : mKind(Kind::Text), mText(text) {}
 
   Kind kind() const { return mKind; }

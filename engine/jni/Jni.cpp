@@ -70,7 +70,8 @@ JNIEnv* Jni::env() {
     return nullptr;
   }
   JNIEnv* attached = nullptr;
-  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK || attached == nullptr) {
+  if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), nullptr) != JNI_OK ||
+      attached == nullptr) {
     log(LogPriority::Error, kTag, "could not attach this thread to the Java VM");
     return nullptr;
   }
@@ -109,7 +110,8 @@ jstring Jni::toJava(const std::string& utf8, JNIEnv* env) {
   if (invalid > 0) {
     logf(LogPriority::Warn, kTag, "text for Java was not UTF-8: %zu sequence(s) replaced", invalid);
   }
-  jstring text = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
+  jstring text =
+      env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
   if (text == nullptr) clearException(env, "NewString failed");
   return text;
 }
@@ -130,9 +132,8 @@ std::string Jni::fromJava(jstring text, JNIEnv* env) {
     return std::string();
   }
   size_t invalid = 0;
-  std::string utf8 =
-      utf::utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length)),
-                       &invalid);
+  std::string utf8 = utf::utf16ToUtf8(
+      std::u16string_view(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(length)), &invalid);
   env->ReleaseStringChars(text, chars);
   if (invalid > 0) {
     logf(LogPriority::Warn, kTag, "text from Java held %zu unpaired surrogate(s), replaced", invalid);

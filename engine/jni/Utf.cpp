@@ -111,7 +111,8 @@ std::optional<std::u16string> modifiedUtf8ToUtf16(std::string_view bytes) {
       continue;
     }
     if ((lead & 0xE0) == 0xC0) {
-      if (i + 1 >= bytes.size() || !isContinuation(static_cast<unsigned char>(bytes[i + 1]))) return std::nullopt;
+      if (i + 1 >= bytes.size() || !isContinuation(static_cast<unsigned char>(bytes[i + 1])))
+        return std::nullopt;
       const char16_t unit = static_cast<char16_t>(((lead & 0x1F) << 6) | (bytes[i + 1] & 0x3F));
       if (unit != 0 && unit < 0x80) return std::nullopt;  // overlong, apart from the C0 80 NUL
       out.push_back(unit);

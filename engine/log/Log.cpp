@@ -23,10 +23,14 @@ LogSink& sinkSlot() {
 
 const char* logPriorityName(LogPriority priority) {
   switch (priority) {
-    case LogPriority::Debug: return "D";
-    case LogPriority::Info: return "I";
-    case LogPriority::Warn: return "W";
-    case LogPriority::Error: return "E";
+    case LogPriority::Debug:
+      return "D";
+    case LogPriority::Info:
+      return "I";
+    case LogPriority::Warn:
+      return "W";
+    case LogPriority::Error:
+      return "E";
   }
   return "?";
 }

@@ -12,7 +12,8 @@ enum class LogPriority { Debug, Info, Warn, Error };
 void log(LogPriority priority, const std::string& tag, const std::string& text);
 
 /// printf-style convenience for engine code.
-void logf(LogPriority priority, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logf(LogPriority priority, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 using LogSink = std::function<void(LogPriority, const std::string& tag, const std::string& text)>;
 

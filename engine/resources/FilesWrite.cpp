@@ -1,4 +1,6 @@
 // File changes: remove, rename and atomic whole-file replacement.
+#include "engine/resources/Files.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -6,7 +8,6 @@
 #include <cstring>
 
 #include "engine/log/Log.h"
-#include "engine/resources/Files.h"
 #include "engine/storage/AtomicFile.h"
 
 namespace engine {

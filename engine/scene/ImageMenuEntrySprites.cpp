@@ -1,5 +1,6 @@
 // Image menu entries made from, or re-dressed with, sprites.
 #include "engine/scene/ImageMenuEntry.h"
+
 #include "engine/scene/Sprite.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 // Node transforms, bounding boxes and point conversions along the parent chain.
+#include "engine/scene/Node.h"
+
 #include <cmath>
 #include <numbers>
-
-#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {

@@ -2,6 +2,8 @@
 //
 // Layout: a dict {"version": 1, "entries": {key: {"type": "int", "value": <integer>}, ...}}. The type
 // keeps float and double (and bool and int) apart; a float is written as the exact double it widens to.
+#include "engine/storage/KeyValueStore.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -9,7 +11,6 @@
 
 #include "engine/log/Log.h"
 #include "engine/storage/AtomicFile.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Plist.h"
 
 namespace engine {

@@ -1,11 +1,12 @@
 // Property-list reading: a small XML reader that knows only what property lists use.
+#include "engine/storage/Plist.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/base/Utf8Codec.h"
-#include "engine/storage/Plist.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,11 @@
 // Property-list writing: values to a tab-indented XML document.
+#include "engine/storage/Plist.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 
 #include "engine/base/Utf8Codec.h"
-#include "engine/storage/Plist.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,9 @@
 // The text field's input rules: UTF-8 checks, the input mode's filter, the length limit, editing.
+#include "engine/ui/TextField.h"
+
 #include <cstdint>
 
 #include "engine/log/Log.h"
-#include "engine/ui/TextField.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {

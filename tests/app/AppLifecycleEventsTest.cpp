@@ -1,16 +1,17 @@
 // The Java side's events reach the application object through the bridge: the music stop, and the
 // full-screen advert opening and closing, each on the game thread in the next frame.
+#include "Classes/app/AppLifecycle.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 
-#include "Classes/app/AppLifecycle.h"
 #include "AppShellTestSupport.h"
-#include "jni/JavaExports.h"
-#include "Classes/screens/PlayScene.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/core/Runtime.h"
+#include "jni/JavaExports.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ class AppLifecycleEventsTest : public AppShellTest {
     // The bridge's state was cleared after the fixture's application object connected its events.
     AppLifecycle::connectPlatformEvents();
   }
-
 
   AppLifecycle app;
 };
@@ -51,7 +51,8 @@ TEST_F(AppLifecycleEventsTest, AFullScreenAdvertPausesTheScreenUntilItCloses) {
   runScene({screen});
   engine::Runtime& director = engine::Runtime::instance();
 
-  fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialPresent(env, nullptr); });
+  fromJavaThread(
+      [](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialPresent(env, nullptr); });
   EXPECT_FALSE(director.isPaused());
   step();
   EXPECT_TRUE(director.isPaused());
@@ -59,7 +60,8 @@ TEST_F(AppLifecycleEventsTest, AFullScreenAdvertPausesTheScreenUntilItCloses) {
   EXPECT_EQ(audioCalls("stopMusic"), 1u);  // no play screen: the pause step stops the music
 
   // The close arrives while the director is paused: the hand-over still runs.
-  fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(env, nullptr); });
+  fromJavaThread(
+      [](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(env, nullptr); });
   step();
   EXPECT_FALSE(director.isPaused());
   EXPECT_EQ(screen->dismisses, 1);
@@ -72,11 +74,13 @@ TEST_F(AppLifecycleEventsTest, OverThePlayScreenTheAdvertPausesTheGameAndLeavesI
   ASSERT_NE(play, nullptr);
   runScene({play});
   Sound::getInstance()->playBGM("bgm_02");
-  fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialPresent(env, nullptr); });
+  fromJavaThread(
+      [](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialPresent(env, nullptr); });
   step();
   EXPECT_TRUE(engine::Runtime::instance().isPaused());
   EXPECT_TRUE(Sound::getInstance()->isBGMPlaying());
-  fromJavaThread([](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(env, nullptr); });
+  fromJavaThread(
+      [](JNIEnv* env) { Java_jp_co_tarvello_util_OSServiceHelpers_afterInterstitialDismiss(env, nullptr); });
   step();
   EXPECT_FALSE(engine::Runtime::instance().isPaused());
   EXPECT_EQ(screenNames(), std::vector<std::string>{"Game"});

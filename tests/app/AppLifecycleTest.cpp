@@ -1,11 +1,12 @@
 // The application object: the launch choices for each frame size, the background and foreground
 // sequences (each step once however often the app is sent away), and the interstitial pause hooks.
+#include "Classes/app/AppLifecycle.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "AppShellTestSupport.h"
-#include "Classes/app/AppLifecycle.h"
 #include "Classes/app/SplashScene.h"
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/controller/GameLogicBase.h"

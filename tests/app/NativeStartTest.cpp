@@ -1,11 +1,12 @@
 // The native start hook reads the packaged settings before it creates the application object, and
 // leaves the settings a host has read already alone.
+#include "Classes/app/NativeStart.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Classes/app/NativeStart.h"
 #include "Classes/foundation/Constant.h"
 #include "engine/resources/Files.h"
 #include "support/FileRootsGuard.h"

@@ -1,7 +1,7 @@
 // Parsing of the auto-play move list by number count, and the queue's hand-out rules.
-#include <gtest/gtest.h>
-
 #include "Classes/cardgame/AutoPlayManager.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -148,15 +148,16 @@ TEST_P(ReplayListCheckTest, ABadMoveAnywhereRefusesTheReplayBeforeItsFirstMove) 
   EXPECT_TRUE(game->replayListChecked);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, ReplayListCheckTest,
-    testing::Values(BadListRow{"MissingSourcePile", "0-0-2-0-1-3,0-9-2-0-1-3"},
-                    BadListRow{"MissingTargetPile", "0-0-2-0-1-3,0-2-2-0-9-3"},
-                    BadListRow{"MissingPileKind", "0-0-2-0-1-3,7-0-0-0-1-3"},
-                    BadListRow{"CardPastThePileEnd", "0-0-2-0-1-3,0-1-9-0-2-2"},
-                    BadListRow{"CardTakenByAnEarlierMove", "0-0-2-0-1-3,0-0-2-0-1-4"},
-                    BadListRow{"MissingPartnerCard", "0-0-2-0-1-3,0-2-2-0-3-9-0-0-3"}),
-    [](const testing::TestParamInfo<BadListRow>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, ReplayListCheckTest,
+                         testing::Values(BadListRow{"MissingSourcePile", "0-0-2-0-1-3,0-9-2-0-1-3"},
+                                         BadListRow{"MissingTargetPile", "0-0-2-0-1-3,0-2-2-0-9-3"},
+                                         BadListRow{"MissingPileKind", "0-0-2-0-1-3,7-0-0-0-1-3"},
+                                         BadListRow{"CardPastThePileEnd", "0-0-2-0-1-3,0-1-9-0-2-2"},
+                                         BadListRow{"CardTakenByAnEarlierMove", "0-0-2-0-1-3,0-0-2-0-1-4"},
+                                         BadListRow{"MissingPartnerCard", "0-0-2-0-1-3,0-2-2-0-3-9-0-0-3"}),
+                         [](const testing::TestParamInfo<BadListRow>& row) {
+                           return std::string(row.param.name);
+                         });
 
 TEST_F(CardGameReplayTest, AGoodListIsCheckedOnceAndPlaysToTheClear) {
   TestTableGame* game = deal(Screen::Live);

@@ -67,8 +67,9 @@ class CardGameReportsTest : public DatabaseTest {
 
   // A database that refuses every change of the deal rows, as a full or damaged file would.
   bool refuseDealWrites() {
-    return execSql(copyPath(),
-                   "CREATE TRIGGER refuse BEFORE UPDATE ON winning_data BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    return execSql(
+        copyPath(),
+        "CREATE TRIGGER refuse BEFORE UPDATE ON winning_data BEGIN SELECT RAISE(ABORT, 'refused'); END");
   }
 
   // Steps frames until every request sent has had its answer delivered.
@@ -91,8 +92,9 @@ class CardGameReportsTest : public DatabaseTest {
   std::vector<service::SqlRow> reportRows() {
     std::vector<service::SqlRow> rows;
     // NOTE: the client sends independent reports side by side, so they may arrive in either order.
-    service.get().db().run("SELECT game_key, game_data, cleared, app_version FROM deal_reports ORDER BY game_data, id",
-                           {}, &rows);
+    service.get().db().run(
+        "SELECT game_key, game_data, cleared, app_version FROM deal_reports ORDER BY game_data, id", {},
+        &rows);
     return rows;
   }
 

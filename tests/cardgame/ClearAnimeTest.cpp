@@ -1,12 +1,13 @@
 // The clear choreographies on a real play area, driven by stepping the manual clock: stage timing,
 // ring and line geometry, the spin returning home, and the single call back.
+#include "Classes/cardgame/ClearAnime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "Classes/cardgame/ClearAnime.h"
 #include "Classes/cardgame/TCard.h"
 #include "engine/base/Random.h"
 #include "engine/core/Clock.h"

@@ -1,12 +1,13 @@
 // The deal database on real SQLite files: the one-time copy, the listed-deal reads, the writes and
 // the day counts, and the defaults every operation answers when the file is unusable.
+#include "Classes/cardgame/DatabaseManager.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 
-#include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "DatabaseTestFixture.h"
 #include "support/LogCapture.h"

@@ -1,12 +1,13 @@
 // The demonstration table: for each kind a well-formed deal of whole decks and a move list the
 // replay queue accepts; kinds without data answer nothing.
+#include "Classes/cardgame/DemoPlayData.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "Classes/cardgame/AutoPlayManager.h"
-#include "Classes/cardgame/DemoPlayData.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The player's place from the ranking registration reply, the achievement reports as the Java side
 // receives them, and the review constants.
+#include "Classes/cardgame/GameHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "Classes/cardgame/GameConst.h"
-#include "Classes/cardgame/GameHelpers.h"
 #include "Classes/foundation/Constant.h"
 #include "engine/json/JsonTree.h"
 #include "foundation/JavaSideTestSupport.h"

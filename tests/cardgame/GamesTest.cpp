@@ -1,9 +1,10 @@
 // The game-kind table: names looked up in the localisation table, the offered kinds per app, the
 // add-on packs and the draw-one / draw-three partners.
+#include "Classes/cardgame/Games.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "Classes/cardgame/Games.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"

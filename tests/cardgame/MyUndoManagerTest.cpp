@@ -1,9 +1,10 @@
 // The undo stack: units, the skipping of an empty open unit, the undoing guard, and the saved form.
+#include "Classes/cardgame/MyUndoManager.h"
+
 #include <gtest/gtest.h>
 
 #include "Classes/cardgame/CardUndoItemNormal.h"
 #include "Classes/cardgame/CardUndoItemScore.h"
-#include "Classes/cardgame/MyUndoManager.h"
 #include "engine/base/Object.h"
 
 namespace {
@@ -64,10 +65,12 @@ TEST_F(MyUndoManagerTest, InsertedRecordComesFirst) {
 
 TEST_F(MyUndoManagerTest, SavedUnitRestoresItsRecords) {
   const engine::VarMap saved{
-      {"undo", engine::VarList{engine::VarMap{
-                   {"items", engine::VarList{engine::VarMap{{"key", 5}, {"moveType", 4}, {"value1", 0}, {"value2", 2},
-                                                            {"value3", 1}},
-                                             engine::VarMap{{"key", 0}, {"moveType", 8}, {"score", 5}}}}}}}};
+      {"undo",
+       engine::VarList{engine::VarMap{
+           {"items",
+            engine::VarList{
+                engine::VarMap{{"key", 5}, {"moveType", 4}, {"value1", 0}, {"value2", 2}, {"value3", 1}},
+                engine::VarMap{{"key", 0}, {"moveType", 8}, {"score", 5}}}}}}}};
   ASSERT_TRUE(undo.restore(saved));
   ASSERT_EQ(undo.getUndoStackSize(), 2);  // the restored unit, then the open one
   const auto& items = undo.units[0]->items;
@@ -86,18 +89,19 @@ TEST_F(MyUndoManagerTest, SavedUnitRestoresItsRecords) {
 }
 
 TEST_F(MyUndoManagerTest, UnknownKindEndsTheUnit) {
-  const engine::VarMap saved{{"undo", engine::VarList{engine::VarMap{
-                                          {"items", engine::VarList{engine::VarMap{{"moveType", 1}},
-                                                                    engine::VarMap{{"moveType", 9}},
-                                                                    engine::VarMap{{"moveType", 2}}}}}}}};
+  const engine::VarMap saved{
+      {"undo", engine::VarList{engine::VarMap{
+                   {"items", engine::VarList{engine::VarMap{{"moveType", 1}}, engine::VarMap{{"moveType", 9}},
+                                             engine::VarMap{{"moveType", 2}}}}}}}};
   EXPECT_TRUE(undo.restore(saved));
   EXPECT_EQ(undo.units[0]->items.size(), 1u);
 }
 
 TEST_F(MyUndoManagerTest, MalformedHistoryIsReportedAndLeavesAnOpenUnit) {
-  for (const engine::VarMap& bad : {engine::VarMap{}, engine::VarMap{{"undo", 3}},
-                                    engine::VarMap{{"undo", engine::VarList{engine::Var(1)}}},
-                                    engine::VarMap{{"undo", engine::VarList{engine::VarMap{{"items", 2}}}}}}) {
+  for (const engine::VarMap& bad :
+       {engine::VarMap{}, engine::VarMap{{"undo", 3}},
+        engine::VarMap{{"undo", engine::VarList{engine::Var(1)}}},
+        engine::VarMap{{"undo", engine::VarList{engine::VarMap{{"items", 2}}}}}}) {
     EXPECT_FALSE(undo.restore(bad));
     ASSERT_GE(undo.getUndoStackSize(), 1);
     EXPECT_TRUE(undo.isCurrentUnitEmpty());

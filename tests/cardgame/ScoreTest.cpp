@@ -1,10 +1,11 @@
 // The play figures' texts and their drawing into labels or digit rows built from the solitaire sheet.
+#include "Classes/cardgame/Score.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Classes/cardgame/Score.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "foundation/SceneTestSupport.h"

@@ -31,7 +31,8 @@ inline void registerCardFrames() {
     for (int n = 1; n <= 13; ++n) names.push_back(std::string("crd_") + suit + "_" + std::to_string(n));
   }
   for (const std::string& name : names) {
-    atlas.addFrame(name, engine::SpriteFrame::create(name, texture, engine::Rect(0, 0, 4, 6), false, {}, {4, 6}));
+    atlas.addFrame(name,
+                   engine::SpriteFrame::create(name, texture, engine::Rect(0, 0, 4, 6), false, {}, {4, 6}));
   }
 }
 
@@ -94,7 +95,8 @@ class TestTableGame : public CardGame {
     for (TCard* card : foundation) card->setPosition(androidP2sceneP(210, 10));
     for (TCard* card : leftoverCards) card->setPosition(getLeftoverPoint());
     for (size_t i = 0; i < leftoverOpenCards.size(); ++i) {
-      leftoverOpenCards[i]->setPosition(getLeftoverPoint() + getPointLeftoverOpen(leftoverOpenCards[i], 1, 0));
+      leftoverOpenCards[i]->setPosition(getLeftoverPoint() +
+                                        getPointLeftoverOpen(leftoverOpenCards[i], 1, 0));
     }
   }
   void moveCurrent(TCard* card, int listType, int listIndex, bool touchable) override {
@@ -146,7 +148,8 @@ class TestTableGame : public CardGame {
     // Every card in exactly one pile.
     if (!ok || !working.empty()) return refuseRestore("the piles do not hold the deck");
     MyUndoManager history;
-    if (isEnableUndo() && !readUndoHistory(map, history)) return refuseRestore("the undo history does not fit");
+    if (isEnableUndo() && !readUndoHistory(map, history))
+      return refuseRestore("the undo history does not fit");
     applySavedCommon(common);
     for (int c = 0; c < kColumns; ++c) {
       columns[c].clear();
@@ -240,10 +243,14 @@ class TestTableGame : public CardGame {
   }
   CardList* pileOf(int listType, int listIndex) {
     switch (listType) {
-      case LISTTYPE_ALIGNMENT: return &foundation;
-      case LISTTYPE_LEFTOVER: return &leftoverCards;
-      case LISTTYPE_LEFTOVEROPEN: return &leftoverOpenCards;
-      default: return &columns[static_cast<size_t>(std::clamp(listIndex, 0, kColumns - 1))];
+      case LISTTYPE_ALIGNMENT:
+        return &foundation;
+      case LISTTYPE_LEFTOVER:
+        return &leftoverCards;
+      case LISTTYPE_LEFTOVEROPEN:
+        return &leftoverOpenCards;
+      default:
+        return &columns[static_cast<size_t>(std::clamp(listIndex, 0, kColumns - 1))];
     }
   }
   // Without a play area the test keeps the cards alive itself.

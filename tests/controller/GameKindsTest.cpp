@@ -1,6 +1,8 @@
 // The game's kind table: the same kinds as the deal tool's table, with the same families and deck
 // counts, the same kinds as the names table, and a card game class for every kind that plays the
 // kind's rules.
+#include "Classes/controller/GameKinds.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +10,6 @@
 
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/Games.h"
-#include "Classes/controller/GameKinds.h"
 #include "Classes/rules/Freecell.h"
 #include "Classes/rules/Klondike.h"
 #include "Classes/rules/Pyramid.h"

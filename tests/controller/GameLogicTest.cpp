@@ -2,12 +2,13 @@
 // Pyramid kind, a Klondike of the kind's decks and draws for every Klondike kind, a Freecell for
 // kind 4, with the play screen's replay flags, and no card game for a kind the table does not know
 // (then it logs, shows nothing and counts the game as cancelled).
+#include "Classes/controller/GameLogic.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Classes/cardgame/Games.h"
-#include "Classes/controller/GameLogic.h"
 #include "Classes/rules/Freecell.h"
 #include "Classes/rules/Klondike.h"
 #include "Classes/rules/Pyramid.h"

@@ -27,11 +27,15 @@ TEST_F(AdServiceTest, EachOperationCallsItsJavaMethod) {
   const engine::Vec2 at(10, 20);
   const engine::Size size(300, 50);
   const Case cases[] = {
-      {"banner", [&] { AdService::createAd(AdService::AD_BANNER, at, size); },
+      {"banner",
+       [&] { AdService::createAd(AdService::AD_BANNER, at, size); },
        {call(M::createAd, {text(""), int32_t{0}, int32_t{874}, int32_t{640}, int32_t{106}})}},
-      {"house advert", [&] { AdService::createMyCorpAd("ast-top", at, size); },
-       {call(M::createMyCorpAd, {text("ast-top"), int32_t{0}, int32_t{874}, int32_t{640}, int32_t{106}, int32_t{300}})}},
-      {"move", [&] { AdService::moveAd(0, at, size); },
+      {"house advert",
+       [&] { AdService::createMyCorpAd("ast-top", at, size); },
+       {call(M::createMyCorpAd,
+             {text("ast-top"), int32_t{0}, int32_t{874}, int32_t{640}, int32_t{106}, int32_t{300}})}},
+      {"move",
+       [&] { AdService::moveAd(0, at, size); },
        {call(M::moveAd, {int32_t{0}, int32_t{0}, int32_t{874}, int32_t{640}, int32_t{106}})}},
       {"show", [] { AdService::showAd(5, false); }, {call(M::showAd, {int32_t{5}, false})}},
       {"remove", [] { AdService::removeAd(5); }, {call(M::removeAd, {int32_t{5}})}},
@@ -43,13 +47,20 @@ TEST_F(AdServiceTest, EachOperationCallsItsJavaMethod) {
       {"interstitial", [] { AdService::showInterstitialAd(true); }, {call(M::showInterstitial, {true})}},
       {"banner use", [] { AdService::setBannerAdUse(false); }, {call(M::setBannerAdUse, {false})}},
       {"rectangle", [] { AdService::startRectangleAd(); }, {call(M::createRectangleAd)}},
-      {"show rectangle keeps x", [&] { AdService::showRectangleAd(4, at, size); },
+      {"show rectangle keeps x",
+       [&] { AdService::showRectangleAd(4, at, size); },
        {call(M::showRectangleAd, {int32_t{4}, int32_t{64}, int32_t{874}, int32_t{640}, int32_t{106}})}},
-      {"icon wall keeps x", [&] { AdService::createIconAdWall("icon", at, size); },
+      {"icon wall keeps x",
+       [&] { AdService::createIconAdWall("icon", at, size); },
        {call(M::createIconAdWall, {text("icon"), int32_t{64}, int32_t{874}, int32_t{640}, int32_t{106}})}},
-      {"icons", [&] { AdService::createIconAd("icon", {engine::Rect(at, size), engine::Rect(0, 0, 30, 30)}, true); },
-       {call(M::createIconAdAdd, {text("icon"), int32_t{64}, int32_t{874}, int32_t{640}, int32_t{106}, int32_t{2}, int32_t{1}}),
-        call(M::createIconAdAdd, {text("icon"), int32_t{42}, int32_t{960}, int32_t{64}, int32_t{64}, int32_t{2}, int32_t{1}})}},
+      {"icons",
+       [&] {
+         AdService::createIconAd("icon", {engine::Rect(at, size), engine::Rect(0, 0, 30, 30)}, true);
+       },
+       {call(M::createIconAdAdd,
+             {text("icon"), int32_t{64}, int32_t{874}, int32_t{640}, int32_t{106}, int32_t{2}, int32_t{1}}),
+        call(M::createIconAdAdd,
+             {text("icon"), int32_t{42}, int32_t{960}, int32_t{64}, int32_t{64}, int32_t{2}, int32_t{1}})}},
   };
   AdService::createAd(AdService::AD_BANNER, at, size);  // asks the status bar height once
   for (const Case& c : cases) {

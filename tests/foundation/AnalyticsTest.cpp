@@ -24,12 +24,15 @@ TEST_F(AnalyticsTest, EachReportCallsItsJavaMethod) {
        call(M::addEventPlayGame, {int32_t{13}, int32_t{0}, int32_t{0}})},
       {"save", [] { AnalyzeService::save(); }, call(M::analyzeSave)},
       {"active", [] { AnalyzeService::activeEventIf0(); }, call(M::activeEventIf0)},
-      {"view change", [] { AnalyzeService::addEventViewChange("Top"); }, call(M::addEventViewChange, {text("Top")})},
-      {"button", [] { AnalyzeService::addEventButton("a", "b"); }, call(M::addEventButton, {text("a"), text("b")})},
+      {"view change", [] { AnalyzeService::addEventViewChange("Top"); },
+       call(M::addEventViewChange, {text("Top")})},
+      {"button", [] { AnalyzeService::addEventButton("a", "b"); },
+       call(M::addEventButton, {text("a"), text("b")})},
       {"foreground", [] { AnalyzeService::addEventAppForeground(); }, call(M::addEventAppForeground)},
       {"screen", [] { G::sendScreenName(G::SCREEN_NAME_SELECT_STAGE); },
        call(M::sendScreenName, {text("SelectDeal")})},
-      {"campaign button", [] { G::sendEvent(G::EVENT_NAME_CATEGORY, G::EVENT_NAME_CPBTN, G::EVENT_NAME_CPBTN_SETTING); },
+      {"campaign button",
+       [] { G::sendEvent(G::EVENT_NAME_CATEGORY, G::EVENT_NAME_CPBTN, G::EVENT_NAME_CPBTN_SETTING); },
        call(M::sendEvent, {text("Campaign"), text("CampButton"), text("CampButton_Setting")})},
       {"download", [] { G::sendEvent(G::EVENT_NAME_CATEGORY, G::EVENT_NAME_CPDL, G::downloadLabel("abc")); },
        call(M::sendEvent, {text("Campaign"), text("CampDL"), text("CampKey_abc")})},
@@ -37,7 +40,8 @@ TEST_F(AnalyticsTest, EachReportCallsItsJavaMethod) {
   for (const Case& c : cases) {
     java().clearCalls();
     c.action();
-    EXPECT_EQ(java().calls(), std::vector<JavaCallRecord>{c.expected}) << c.what << ":\n" << describe(java().calls());
+    EXPECT_EQ(java().calls(), std::vector<JavaCallRecord>{c.expected}) << c.what << ":\n"
+                                                                       << describe(java().calls());
   }
 }
 

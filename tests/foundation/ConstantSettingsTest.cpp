@@ -1,12 +1,13 @@
 // The settings file: roots under the transport rule, composed texts, refused values, and no secrets
 // in the log.
+#include "Classes/foundation/Constant.h"
+
 #include <gtest/gtest.h>
 #include <picojson.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "FoundationTestSupport.h"
 #include "engine/net/UrlPolicy.h"

@@ -1,9 +1,9 @@
 // Constants that are functions or lists: ranking ids and keys, leaderboards, the backup prefixes.
+#include "Classes/foundation/Constant.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "Classes/foundation/Constant.h"
 
 namespace {
 

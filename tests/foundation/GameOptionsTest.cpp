@@ -1,8 +1,9 @@
 // The common options: start values, what is stored and what never is, the check of downloaded
 // designs (built-in numbers pass unchecked, missing or broken files fall back to design 0), restart.
+#include "Classes/foundation/GameOptions.h"
+
 #include <gtest/gtest.h>
 
-#include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "engine/base/Object.h"
 #include "engine/resources/Files.h"

@@ -31,10 +31,14 @@ using engine::JavaValue;
 /// The default answer of a method by its return type: true, 1 (never 0: a live handle), "".
 inline JavaValue defaultAnswer(const char* signature) {
   switch (std::strchr(signature, ')')[1]) {
-    case 'Z': return true;
-    case 'I': return int32_t{1};
-    case 'L': return std::string();
-    default: return JavaValue();
+    case 'Z':
+      return true;
+    case 'I':
+      return int32_t{1};
+    case 'L':
+      return std::string();
+    default:
+      return JavaValue();
   }
 }
 
@@ -61,7 +65,8 @@ class JavaSide {
     java.install();
     for (const JavaMethod& m : JavaMethods::all()) {
       JavaValue answer = defaultAnswer(m.signature);
-      java.define(m.classPath, m.name, m.signature, [answer](const std::vector<JavaValue>&) { return answer; });
+      java.define(m.classPath, m.name, m.signature,
+                  [answer](const std::vector<JavaValue>&) { return answer; });
     }
     answerWith(JavaMethods::getStatusbarHeight, int32_t{0});
     answerWith(JavaMethods::getAndroidOSVersion, int32_t{21});
@@ -113,7 +118,8 @@ class BridgeTest : public ::testing::Test {
   /// A view with the frame size and (when given) a show-all design size.
   void useView(engine::Size frame, engine::Size design = engine::Size()) {
     engine::View* view = engine::View::create("test", frame);
-    if (design.width > 0) view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
+    if (design.width > 0)
+      view->setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
     engine::Runtime::instance().setView(view);
   }
   engine::InProcessJava& java() { return side->java; }

@@ -1,10 +1,11 @@
 // The loading overlay: the screen beneath stands still, a popup over it hands the top place back,
 // and it never touches the adverts.
+#include "Classes/foundation/LoadingScene.h"
+
 #include <gtest/gtest.h>
 
-#include "JavaSideTestSupport.h"
-#include "Classes/foundation/LoadingScene.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "JavaSideTestSupport.h"
 #include "PopupTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/scene/Sprite.h"
@@ -104,17 +105,23 @@ TEST_F(LoadingSceneTest, AMemberAbsentOrOfTheWrongKindIsLoggedOnceInTheBindingFo
   };
   const std::string both = "Classes/LoadingScene function:onAssignCCBMemberVariable line:";
   const Case cases[] = {
-      {R"({"class": "SolidLayer", "member": "backBlack"}, {"class": "Sprite", "member": "loading"})", true, true, {}},
+      {R"({"class": "SolidLayer", "member": "backBlack"}, {"class": "Sprite", "member": "loading"})",
+       true,
+       true,
+       {}},
       {R"({"class": "Sprite", "member": "loading"})", true, false, {both + "2"}},
       {R"({"class": "SolidLayer", "member": "backBlack"})", false, true, {both + "1"}},
-      {R"({"class": "SolidLayer", "member": "backBlack"}, {"class": "Node", "member": "loading"})", false, true,
+      {R"({"class": "SolidLayer", "member": "backBlack"}, {"class": "Node", "member": "loading"})",
+       false,
+       true,
        {both + "1"}},
       {R"({"class": "Node"})", false, false, {both + "1", both + "2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.children);
-    folder.write("Published/Loading.ccbi", std::string(R"({"version": 1, "root": {"class": "Layer", "children": [)") +
-                                               c.children + "]}}");
+    folder.write(
+        "Published/Loading.ccbi",
+        std::string(R"({"version": 1, "root": {"class": "Layer", "children": [)") + c.children + "]}}");
     foundation_test::LogCapture log;
     LoadingScene* overlay = LoadingScene::createLayer();
     ASSERT_NE(overlay, nullptr);

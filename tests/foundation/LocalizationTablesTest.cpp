@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "Classes/foundation/Constant.h"
-#include "LocalizationKeyScan.h"
 #include "Classes/foundation/LocalizedString.h"
+#include "LocalizationKeyScan.h"
 
 namespace {
 
@@ -76,11 +76,13 @@ TEST_P(TablesHoldEveryLookedUpKey, FromTheCodeTheKindsTableAndTheLayouts) {
   for (const std::string& problem : scan.problems) ADD_FAILURE() << problem;
   ASSERT_FALSE(scan.keys.empty());
   for (const KeySource& key : scan.keys) {
-    EXPECT_TRUE(table.count(key.key) != 0) << GetParam() << " lacks \"" << key.key << "\" (" << key.where << ")";
+    EXPECT_TRUE(table.count(key.key) != 0)
+        << GetParam() << " lacks \"" << key.key << "\" (" << key.where << ")";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tables, TablesHoldEveryLookedUpKey, ::testing::Values("Localized_ja", "Localized_en"));
+INSTANTIATE_TEST_SUITE_P(Tables, TablesHoldEveryLookedUpKey,
+                         ::testing::Values("Localized_ja", "Localized_en"));
 
 TEST(PackagedTables, JapaneseKeysMapToThemselvesInTheJapaneseTable) {
   LocalizedTable ja = LocalizedStrings::parse(readTable("Localized_ja"));
@@ -127,4 +129,3 @@ TEST(LocalizationKeyScan, ReadsCallsFromSourceText) {
 }
 
 }  // namespace
-

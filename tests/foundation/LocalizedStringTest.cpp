@@ -1,8 +1,9 @@
 // Localised texts: the table-file grammar and its quirks, and the lookup with its lazy, language-bound
 // load from a real asset tree.
+#include "Classes/foundation/LocalizedString.h"
+
 #include <gtest/gtest.h>
 
-#include "Classes/foundation/LocalizedString.h"
 #include "FoundationTestSupport.h"
 #include "engine/device/Device.h"
 #include "engine/resources/Files.h"

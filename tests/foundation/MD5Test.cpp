@@ -1,10 +1,11 @@
 // The MD5 digest against the published test suite, fed whole and in pieces.
+#include "Classes/foundation/MD5.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "Classes/foundation/MD5.h"
 #include "Classes/foundation/MyHelpers.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // backup that the help page asked for, and which adverts go when a screen leaves or the app sleeps.
 #include <gtest/gtest.h>
 
-#include "JavaSideTestSupport.h"
 #include "Classes/foundation/MyBasePopup.h"
+#include "JavaSideTestSupport.h"
 #include "PopupTestSupport.h"
 #include "engine/core/Clock.h"
 

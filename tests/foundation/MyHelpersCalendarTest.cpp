@@ -1,10 +1,11 @@
 // Calendar arithmetic: month steps, leap years, month lengths, weekdays and calendar rows.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "FoundationTestSupport.h"
-#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Local date-time texts read into seconds since 1970, in fixed time zones.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include "FoundationTestSupport.h"
-#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Delayed calls: run once by the node's actions as frames are stepped, and lost with the node.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "FoundationTestSupport.h"
-#include "Classes/foundation/MyHelpers.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"

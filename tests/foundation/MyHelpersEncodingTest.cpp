@@ -1,11 +1,11 @@
 // Percent-encoding, Base64, hex texts and the six-digit transfer code.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
 #include <string>
-
-#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // Formatting and logging: printf-style texts, the fixed buffer cut, and the platform log route.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include "FoundationTestSupport.h"
-#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Three-place high-score lists on the real preference store.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Classes/foundation/MyHelpers.h"
 #include "PreferenceFixture.h"
 
 namespace {

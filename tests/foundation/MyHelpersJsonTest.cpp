@@ -1,4 +1,6 @@
 // The JSON-to-preferences import on the real store, nested object paths, and the web-reply readers.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 #include <picojson.h>
 
@@ -6,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "Classes/foundation/MyHelpers.h"
 #include "PreferenceFixture.h"
 #include "engine/json/JsonTree.h"
 #include "engine/json/JsonValue.h"

@@ -1,5 +1,7 @@
 // Label tools: localising and re-fonting by size, fonts that move labels down, and multi-line labels
 // split into one label per line, laid out from the deterministic label metrics.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
-#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/device/Device.h"
 #include "engine/scene/TextLabel.h"

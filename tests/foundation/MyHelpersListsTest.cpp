@@ -1,12 +1,12 @@
 // Splitting texts, the int-bool list text, pair lists, link queries, clock texts and country codes.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "Classes/foundation/MyHelpers.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The writable folder as the engine gives it, the app version from the platform, and plane distances.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
-#include "Classes/foundation/MyHelpers.h"
 #include "FoundationTestSupport.h"
 #include "JavaSideTestSupport.h"
 #include "engine/resources/Files.h"

@@ -1,5 +1,7 @@
 // Node tools: tag searches in drawing order, the screen layer on top of a scene, value lookups that
 // never insert, and pausing whole subtrees with an exception.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "Classes/foundation/LoadingScene.h"
 #include "Classes/foundation/MyBasePopup.h"
 #include "Classes/foundation/MyBaseScene.h"
-#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Value.h"
@@ -54,10 +55,7 @@ TEST(MyHelpersFindByTag, DepthFirstInDrawingOrder) {
        {"root", kNoTag, 0, {{"a", kNoTag, 0, {{"a1", 7}}}, {"b", 7}}},
        7,
        {"a1", "b"}},
-      {"the node passed in is never answered",
-       {"root", 5, 0, {{"a", kNoTag, 0, {{"a1"}}}}},
-       5,
-       {}},
+      {"the node passed in is never answered", {"root", 5, 0, {{"a", kNoTag, 0, {{"a1"}}}}}, 5, {}},
       {"tag 0 is a real tag; untagged nodes are not tag 0",
        {"root", kNoTag, 0, {{"untagged"}, {"zero", 0}, {"other", 3}}},
        0,
@@ -158,8 +156,8 @@ TEST(MyHelpersGetValue, AnswersStoredValuesAndOneSharedNullWithoutInserting) {
   EXPECT_EQ(map.count("absent"), 0u);
 }
 
-// A running scene whose nodes each turn 90 degrees per second (sums of frames stay exact), so a node's rotation shows how far
-// its actions advanced.
+// A running scene whose nodes each turn 90 degrees per second (sums of frames stay exact), so a node's
+// rotation shows how far its actions advanced.
 class MyHelpersPauseTest : public foundation_test::AssetTest {
  protected:
   void SetUp() override {

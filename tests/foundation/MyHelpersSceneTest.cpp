@@ -1,11 +1,12 @@
 // Layout files into trees and scenes: bindings reach the owner, a missing file answers null with a
 // log line, and what was read lives until the end of the frame unless someone keeps it.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/layout/Binding.h"
 #include "engine/scene/Sprite.h"

@@ -1,11 +1,12 @@
 // Sprites by picture name, digit rows filled from the right, tiled backgrounds, colours and the
 // screen-shape answers, all on real pictures and sheets in a temporary asset tree.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Window.h"
@@ -26,7 +27,8 @@ class MyHelpersSpritesTest : public foundation_test::AssetTest {
     // Digit d is 10 + d wide, so centring arithmetic shows which frames were measured.
     std::vector<FrameSize> digits;
     for (int d = 0; d <= 9; ++d) digits.push_back({"text2_l_" + std::to_string(d), 10 + d, 16});
-    for (const char* mark : {"colon", "period", "sharp", "slash"}) digits.push_back({std::string("text2_l_") + mark, 4, 16});
+    for (const char* mark : {"colon", "period", "sharp", "slash"})
+      digits.push_back({std::string("text2_l_") + mark, 4, 16});
     writeSheet("digits.plist", digits);
     ASSERT_TRUE(engine::FrameAtlas::instance().addSheet("digits.plist"));
     parent = engine::Node::create();
@@ -50,7 +52,8 @@ class MyHelpersSpritesTest : public foundation_test::AssetTest {
   // What the row shows: the frame name of each visible sprite, "-" for a hidden one.
   static std::vector<std::string> shown(const std::vector<engine::Sprite*>& sprites) {
     std::vector<std::string> out;
-    for (engine::Sprite* sprite : sprites) out.push_back(sprite->isVisible() ? sprite->getSpriteFrameName() : "-");
+    for (engine::Sprite* sprite : sprites)
+      out.push_back(sprite->isVisible() ? sprite->getSpriteFrameName() : "-");
     return out;
   }
   static std::vector<std::string> frames(std::initializer_list<const char*> suffixes) {
@@ -121,7 +124,8 @@ TEST_F(MyHelpersSpritesTest, TextRowsFillFromTheRightAndSkipWhatDoesNotFit) {
   };
   for (const Case& c : cases) {
     std::vector<engine::Sprite*> sprites = row(c.rowSize);
-    EXPECT_EQ(MyHelpers::applyNumber(sprites, std::string(c.text), kDigits), static_cast<int>(std::string(c.text).size()))
+    EXPECT_EQ(MyHelpers::applyNumber(sprites, std::string(c.text), kDigits),
+              static_cast<int>(std::string(c.text).size()))
         << c.text;
     EXPECT_EQ(shown(sprites), c.expected) << c.text << " in " << c.rowSize;
   }
@@ -180,7 +184,8 @@ TEST_F(MyHelpersSpritesTest, ANewRowStartsOnZeroAndCentresWhatItShows) {
   const float left = 100 - (11 + 12) / 2.0f;
   EXPECT_EQ(sprites[3]->getPosition(), engine::Vec2(left, 50));
   EXPECT_EQ(sprites[4]->getPosition(), engine::Vec2(left + 11, 50));
-  EXPECT_EQ(sprites[4]->getPosition().x - sprites[3]->getPosition().x, 11) << "measured after the frames were set";
+  EXPECT_EQ(sprites[4]->getPosition().x - sprites[3]->getPosition().x, 11)
+      << "measured after the frames were set";
   EXPECT_EQ(parent->getChildrenCount(), 5u);
 }
 
@@ -200,11 +205,13 @@ TEST_F(MyHelpersSpritesTest, CentringFormsMoveTheWholeRowByHalfItsVisibleWidth) 
 
   MyHelpers::applyCenterToRight(sprites);
   for (size_t i = 0; i < sprites.size(); ++i) {
-    EXPECT_FLOAT_EQ(sprites[i]->getPositionX(), 10.0f * static_cast<float>(i) - 11.5f) << "hidden ones move too";
+    EXPECT_FLOAT_EQ(sprites[i]->getPositionX(), 10.0f * static_cast<float>(i) - 11.5f)
+        << "hidden ones move too";
     EXPECT_FLOAT_EQ(sprites[i]->getPositionY(), 5);
   }
   MyHelpers::applyCenterToLeft(sprites);
-  for (size_t i = 0; i < sprites.size(); ++i) EXPECT_FLOAT_EQ(sprites[i]->getPositionX(), 10.0f * static_cast<float>(i));
+  for (size_t i = 0; i < sprites.size(); ++i)
+    EXPECT_FLOAT_EQ(sprites[i]->getPositionX(), 10.0f * static_cast<float>(i));
   MyHelpers::applyCenterToLeft({});
 }
 
@@ -230,7 +237,8 @@ TEST_F(MyHelpersSpritesTest, TiledBackgroundsOverlapByOnePoint) {
   other->setContentSize(engine::Size(50, 50));
   MyHelpers::addTiledBackground(other, "speck");
   MyHelpers::addTiledBackground(other, "no_such_picture");
-  EXPECT_EQ(other->getChildrenCount(), 0u) << "a picture of one point cannot tile; a missing one adds nothing";
+  EXPECT_EQ(other->getChildrenCount(), 0u)
+      << "a picture of one point cannot tile; a missing one adds nothing";
   EXPECT_TRUE(log.contains("speck"));
   EXPECT_TRUE(log.contains("no_such_picture"));
 }
@@ -259,11 +267,9 @@ TEST(MyHelpersScreenShape, ShortScreenByTheDesignWindowsRatio) {
     bool shortScreen;
   };
   const Case cases[] = {
-      {engine::Size(320, 480), true},
-      {engine::Size(320, 568), false},
-      {engine::Size(320, 567), true},  // 1.7719 is still below 1.775
-      {engine::Size(640, 1136), false},
-      {engine::Size(0, 0), false},     // no window yet
+      {engine::Size(320, 480), true},   {engine::Size(320, 568), false},
+      {engine::Size(320, 567), true},                                 // 1.7719 is still below 1.775
+      {engine::Size(640, 1136), false}, {engine::Size(0, 0), false},  // no window yet
   };
   for (const Case& c : cases) {
     engine::setWindowSize(c.window);

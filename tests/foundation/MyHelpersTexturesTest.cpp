@@ -1,12 +1,13 @@
 // Texture checks that leave nothing cached, sheet checks by their image, and the purge of unused
 // pictures that keeps what is shown and always loads the common sheet again.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
 
-#include "Classes/foundation/MyHelpers.h"
 #include "SceneTestSupport.h"
 #include "engine/base/Object.h"
 #include "engine/resources/Image.h"

@@ -1,8 +1,9 @@
 // The clock and today's date, read from the engine's manual clock in fixed time zones.
+#include "Classes/foundation/MyHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include "FoundationTestSupport.h"
-#include "Classes/foundation/MyHelpers.h"
 #include "engine/core/Clock.h"
 
 namespace {

@@ -2,6 +2,8 @@
 // bodies and headers, downloads that replace a file only when whole, delivery only on a stepped
 // frame, client lifetimes, and no secret in any log line.
 
+#include "Classes/foundation/MyHttpHelpers.h"
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,10 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/foundation/MyHttpHelpers.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameThread.h"
@@ -26,6 +25,8 @@
 #include "engine/net/HttpService.h"
 #include "fixtures/LocalService.h"
 #include "service/TestRoutes.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <functional>
 
+#include "Classes/foundation/MyUserDefault.h"
 #include "FoundationTestSupport.h"
 #include "JavaSideTestSupport.h"
-#include "Classes/foundation/MyUserDefault.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {
@@ -41,13 +41,17 @@ std::vector<SlotCase> slotCases() {
        [] { return static_cast<bool>(MyOSService::sAlertCallbackFunc); }},
       {"share", M::postSNS, [] { MyOSService::postSNS(1, "t"); },
        [] { return static_cast<bool>(MyOSService::sAlertCallbackFunc); }},
-      {"picker", M::imagePicker, [] { MyOSService::imagePicker({100, 100}, [](bool, const std::string&) {}); },
+      {"picker", M::imagePicker,
+       [] {
+         MyOSService::imagePicker({100, 100}, [](bool, const std::string&) {});
+       },
        [] { return static_cast<bool>(MyOSService::sImagePickerCallbackFunc); }},
       {"backup", M::backupGoogle, [] { MyOSService::backupGoogle("c", "d", [](bool) {}); },
        [] { return static_cast<bool>(MyOSService::sBackupCallback); }},
       {"restore", M::restoreGoogle, [] { MyOSService::restoreGoogle([](bool, const std::string&) {}); },
        [] { return static_cast<bool>(MyOSService::sRestoreCallback); }},
-      {"export", M::myUserDefault2json, [] { MyOSService::myUserDefault2json([](bool, const std::string&) {}); },
+      {"export", M::myUserDefault2json,
+       [] { MyOSService::myUserDefault2json([](bool, const std::string&) {}); },
        [] { return static_cast<bool>(MyOSService::sStringCallback); }},
       {"version", M::getAppVersionVoid, [] { MyOSService::getAppVersion(); },
        [] { return static_cast<bool>(MyOSService::sVersionCallback); }},
@@ -60,7 +64,10 @@ std::vector<SlotCase> slotCases() {
          return loadEndHeard();
        }},
       {"web view filter", M::createWebView,
-       [] { MyOSService::createWebView("u", {0, 0}, {1, 1}, true, [](unsigned long, const std::string&) { return true; }); },
+       [] {
+         MyOSService::createWebView("u", {0, 0}, {1, 1}, true,
+                                    [](unsigned long, const std::string&) { return true; });
+       },
        [] { return MyOSService::hasWebViewCallbackFunc(); }},
   };
 }
@@ -139,8 +146,10 @@ TEST_F(MyOSServiceSlotsTest, AOneButtonAlertCancelsTheWaitingCallback) {
 
 TEST_F(MyOSServiceSlotsTest, OnlyTheLatestRequestIsAnswered) {
   std::vector<std::string> answers;
-  MyOSService::showAlert("A", "m", "y", "n", [&](bool yes) { answers.push_back(std::string("A") + (yes ? "+" : "-")); });
-  MyOSService::showAlert("B", "m", "y", "n", [&](bool yes) { answers.push_back(std::string("B") + (yes ? "+" : "-")); });
+  MyOSService::showAlert("A", "m", "y", "n",
+                         [&](bool yes) { answers.push_back(std::string("A") + (yes ? "+" : "-")); });
+  MyOSService::showAlert("B", "m", "y", "n",
+                         [&](bool yes) { answers.push_back(std::string("B") + (yes ? "+" : "-")); });
   MyOSService::answerAlert(true);
   MyOSService::answerAlert(false);  // nothing waits any more
   EXPECT_EQ(answers, std::vector<std::string>{"B+"});
@@ -150,7 +159,8 @@ TEST_F(MyOSServiceSlotsTest, ACallbackMayMakeTheNextRequestOfItsKind) {
   std::vector<std::string> answers;
   MyOSService::confirm("first", "m", [&](bool yes) {
     answers.push_back(yes ? "first yes" : "first no");
-    MyOSService::confirm("second", "m", [&](bool yes2) { answers.push_back(yes2 ? "second yes" : "second no"); });
+    MyOSService::confirm("second", "m",
+                         [&](bool yes2) { answers.push_back(yes2 ? "second yes" : "second no"); });
   });
   MyOSService::answerAlert(true);
   EXPECT_TRUE(static_cast<bool>(MyOSService::sAlertCallbackFunc));
@@ -173,16 +183,19 @@ TEST_F(MyOSServiceSlotsTest, AnAnswerWithNothingWaitingIsLoggedAndIgnored) {
 TEST_F(MyOSServiceSlotsTest, OneShotAnswersCarryTheirValues) {
   std::string picked, restored;
   bool backedUp = false;
-  MyOSService::imagePicker({100, 100}, [&](bool ok, const std::string& path) { picked = (ok ? "ok:" : "no:") + path; });
+  MyOSService::imagePicker({100, 100},
+                           [&](bool ok, const std::string& path) { picked = (ok ? "ok:" : "no:") + path; });
   MyOSService::backupGoogle("c", "d", [&](bool ok) { backedUp = ok; });
-  MyOSService::restoreGoogle([&](bool ok, const std::string& data) { restored = (ok ? "ok:" : "no:") + data; });
+  MyOSService::restoreGoogle(
+      [&](bool ok, const std::string& data) { restored = (ok ? "ok:" : "no:") + data; });
   MyOSService::answerImagePicker(true, "/w/\xF0\x9F\x90\xB1.png");
   MyOSService::answerBackup(true);
   MyOSService::answerRestore(false, "NG");
   EXPECT_EQ(picked, "ok:/w/\xF0\x9F\x90\xB1.png");
   EXPECT_TRUE(backedUp);
   EXPECT_EQ(restored, "no:NG");
-  EXPECT_FALSE(MyOSService::sImagePickerCallbackFunc || MyOSService::sBackupCallback || MyOSService::sRestoreCallback);
+  EXPECT_FALSE(MyOSService::sImagePickerCallbackFunc || MyOSService::sBackupCallback ||
+               MyOSService::sRestoreCallback);
 }
 
 TEST_F(MyOSServiceSlotsTest, TheWebViewFilterDecidesAndTheLoadEndSlotStands) {

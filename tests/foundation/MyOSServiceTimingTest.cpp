@@ -82,7 +82,8 @@ TEST_F(MyOSServiceTimingTest, AnUnansweredVersionIsEmptyAndAskedAgain) {
 
 TEST_F(MyOSServiceTimingTest, AskingTheVersionNeverDropsAWaitingExport) {
   std::string exported;
-  MyOSService::myUserDefault2json([&](bool ok, const std::string& json) { exported = (ok ? "ok " : "ng ") + json; });
+  MyOSService::myUserDefault2json(
+      [&](bool ok, const std::string& json) { exported = (ok ? "ok " : "ng ") + json; });
   side->answer(M::getAppVersionVoid, [](const std::vector<JavaValue>&) {
     MyOSService::answerString(true, "3.0");
     return JavaValue();

@@ -1,15 +1,16 @@
 // The preference store on a real file: typed round trips, the 64-bit text form, and exactly one
 // backup notice per write or flush, given after the value is stored.
+#include "Classes/foundation/MyUserDefault.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
 #include <functional>
 
+#include "Classes/foundation/MyOSService.h"
 #include "FoundationTestSupport.h"
 #include "PreferenceFixture.h"
-#include "Classes/foundation/MyOSService.h"
-#include "Classes/foundation/MyUserDefault.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace {

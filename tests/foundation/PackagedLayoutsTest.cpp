@@ -11,9 +11,9 @@
 #include "Classes/foundation/PopupMenuItem.h"
 #include "Classes/foundation/PopupRestoreId.h"
 #include "Classes/foundation/PopupShare.h"
-#include "PopupTestSupport.h"
 #include "Classes/foundation/Toast.h"
 #include "Classes/foundation/ToastMessage.h"
+#include "PopupTestSupport.h"
 #include "engine/layout/LayoutReader.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // The generic layout-file popup, the share popup and the restore-id popup: what each button and
 // the back key report, and when.
+#include "Classes/foundation/PopupMenuCCB.h"
+
 #include <gtest/gtest.h>
 
-#include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/PopupRestoreId.h"
 #include "Classes/foundation/PopupShare.h"
 #include "Classes/foundation/Toast.h"

@@ -1,8 +1,9 @@
 // The drop-down list popup and the tap-aware scroll view.
+#include "Classes/foundation/PopupMenu.h"
+
 #include <gtest/gtest.h>
 
 #include "Classes/foundation/MyScrollView.h"
-#include "Classes/foundation/PopupMenu.h"
 #include "Classes/foundation/PopupMenuItem.h"
 #include "PopupTestSupport.h"
 #include "engine/device/Device.h"
@@ -36,7 +37,8 @@ TEST_F(PopupMenuTest, AtMostTenRowsShowAndTheLastHasNoSeparator) {
     PopupMenu* menu = shownWith(rows);
     const engine::Size row = menu->measureItem->getBoundingBox().size;
     const float separator = menu->measureItem->separater->getBoundingBox().size.height;
-    EXPECT_FLOAT_EQ(menu->tableView->getViewSize().height, std::min(rows, 10) * row.height - separator) << rows;
+    EXPECT_FLOAT_EQ(menu->tableView->getViewSize().height, std::min(rows, 10) * row.height - separator)
+        << rows;
     ASSERT_EQ(menu->tableView->getCellCount(), rows);
     auto* last = dynamic_cast<PopupMenuItem*>(menu->tableView->cellAtIndex(rows - 1)->getChildByTag(99));
     auto* first = dynamic_cast<PopupMenuItem*>(menu->tableView->cellAtIndex(0)->getChildByTag(99));

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "FoundationTestSupport.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "FoundationTestSupport.h"
 #include "engine/storage/KeyValueStore.h"
 
 namespace foundation_test {

@@ -1,5 +1,7 @@
 // Sound: effect ids and the off switch, file names and volume scaling, the five-second automatic stop
 // on the monotonic clock (stepped by hand), and the music switch with its replace and stop rules.
+#include "Classes/foundation/Sound.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 
 #include "Classes/foundation/GameOptions.h"
 #include "SceneTestSupport.h"
-#include "Classes/foundation/Sound.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/storage/KeyValueStore.h"
@@ -49,7 +50,9 @@ class SoundTest : public foundation_test::AssetTest {
   Sound* sound = Sound::getInstance();
 };
 
-TEST_F(SoundTest, OneInstanceForTheWholeRun) { EXPECT_EQ(Sound::getInstance(), sound); }
+TEST_F(SoundTest, OneInstanceForTheWholeRun) {
+  EXPECT_EQ(Sound::getInstance(), sound);
+}
 
 TEST_F(SoundTest, AnEffectIsPlayedOnceFromItsFileWithTheScaledVolume) {
   const unsigned id = sound->playSE("se_start");
@@ -77,10 +80,8 @@ TEST(SoundPath, IdsNameFilesUnderTheSoundFolderAndNamesWithADotAreKept) {
     const char* path;
   };
   const Case cases[] = {
-      {"se_start", "android/sound/se_start.ogg"},
-      {"bgm_common", "android/sound/bgm_common.ogg"},
-      {"custom/beep.wav", "custom/beep.wav"},
-      {"a.b", "a.b"},
+      {"se_start", "android/sound/se_start.ogg"},   {"bgm_common", "android/sound/bgm_common.ogg"},
+      {"custom/beep.wav", "custom/beep.wav"},       {"a.b", "a.b"},
       {"/abs/path/tone.ogg", "/abs/path/tone.ogg"},
   };
   for (const Case& c : cases) EXPECT_EQ(Sound::soundPath(c.name), c.path) << c.name;
@@ -100,7 +101,8 @@ TEST_F(SoundTest, WithEffectsOffNothingIsPlayedStoppedOrRemembered) {
     bool soundEnabled;
     float volume;
   };
-  const Case cases[] = {{"effects switched off", false, 0.5f}, {"volume 0", true, 0.0f}, {"volume below 0", true, -1.0f}};
+  const Case cases[] = {
+      {"effects switched off", false, 0.5f}, {"volume 0", true, 0.0f}, {"volume below 0", true, -1.0f}};
   for (const Case& c : cases) {
     options->soundEnabled = true;
     options->volume = 0.5f;
@@ -155,7 +157,8 @@ TEST_F(SoundTest, FiveSecondsAreCountedFromThePreviousEffect) {
       wait(4.0);
       ids.push_back(sound->playSE("se_bpop_2"));
     }
-    ASSERT_EQ(std::count_if(ids.begin(), ids.end(), [](unsigned id) { return engine::Audio::effect(id).has_value(); }),
+    ASSERT_EQ(std::count_if(ids.begin(), ids.end(),
+                            [](unsigned id) { return engine::Audio::effect(id).has_value(); }),
               4)
         << c.what << ": no gap above five seconds yet";
 

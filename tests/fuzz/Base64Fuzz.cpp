@@ -1,7 +1,8 @@
 // Base64 as the HTTP client decodes and encodes it: any bytes encode and decode back unchanged, and a
 // text the decoder accepts is well formed and decodes alike when written again.
-#include "FuzzSupport.h"
 #include "engine/net/Base64.h"
+
+#include "FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes = fuzz::text(data, size);

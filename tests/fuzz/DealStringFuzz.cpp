@@ -1,11 +1,12 @@
 // The deal string, read by the game (when it deals a stored or fetched deal) and by the deal tool
 // (when it checks what it stores). The first byte picks the deck: '2' two decks, 'J' one deck with
 // its joker, anything else one deck; the rest is the deal string.
+#include "tools/dealdb/common/Deal.h"
+
 #include <vector>
 
 #include "Classes/cardgame/CardGame.h"
 #include "FuzzSupport.h"
-#include "tools/dealdb/common/Deal.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The preference file as the key-value store opens it: any bytes open (a damaged file is moved
 // aside and its readable entries kept), every entry reads with every typed getter, and what the
 // store then writes opens again to the same entries.
+#include "engine/storage/KeyValueStore.h"
+
 #include <cmath>
 #include <filesystem>
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "engine/storage/KeyValueStore.h"
 
 namespace {
 

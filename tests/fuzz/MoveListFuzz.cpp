@@ -1,8 +1,9 @@
 // The auto-play move list, read by the game's replay (a demonstration or a fetched solution) and by
 // the deal tool (when it checks the solutions it stores).
+#include "tools/dealdb/common/Move.h"
+
 #include "Classes/cardgame/AutoPlayManager.h"
 #include "FuzzSupport.h"
-#include "tools/dealdb/common/Move.h"
 
 namespace {
 

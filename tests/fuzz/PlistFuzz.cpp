@@ -1,9 +1,10 @@
 // Value-map files (the saved game, sprite sheets, settings) as XML property lists: any text either
 // reads, or is refused with a reason; what reads writes back as a document that reads the same.
+#include "engine/storage/Plist.h"
+
 #include <cmath>
 
 #include "FuzzSupport.h"
-#include "engine/storage/Plist.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The host's mixer: WAV decoding of every sample layout it plays and refusal of the rest, and mixing
 // driven through the audio engine as the game drives it (volume, gain, pan, pitch, resampling, loops,
 // pause, stop, the end of an effect, the music track, clipping).
+#include "engine/audio/Audio.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "SoundFixture.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"
 #include "host/AudioMixer.h"

@@ -1,4 +1,6 @@
 // The host sizes labels by the font it draws them with, from the first screen on.
+#include "host/Host.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/render/Font.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/scene/TextLabel.h"
-#include "host/Host.h"
 #include "support/TempFolder.h"
 
 namespace host {

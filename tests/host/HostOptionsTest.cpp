@@ -1,7 +1,8 @@
 // The host's command line: accepted forms and the clear errors for bad ones.
+#include "host/HostOptions.h"
+
 #include <gtest/gtest.h>
 
-#include "host/HostOptions.h"
 #include "support/TempFolder.h"
 
 namespace host {

@@ -182,7 +182,8 @@ TEST_F(JavaDesktopTest, AFullScreenAdvertOpensAndClosesOnLaterFrames) {
   use(AlertAnswer::Yes);
   std::vector<std::string> seen;
   MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialPresented, [&] { seen.push_back("open"); });
-  MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialDismissed, [&] { seen.push_back("close"); });
+  MyOSService::setPlatformEventHandler(PlatformEvent::InterstitialDismissed,
+                                       [&] { seen.push_back("close"); });
   AdService::showInterstitialAd(true);
   EXPECT_TRUE(seen.empty());
   step();

@@ -1,5 +1,7 @@
 // Screenshots of the running scene: the design placed in the frame as the view shows it, black bars
 // around it, the PNG file decoded again, and the refusals when there is nothing to show.
+#include "host/Screenshot.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Object.h"
@@ -9,7 +11,6 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SolidLayer.h"
-#include "host/Screenshot.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 

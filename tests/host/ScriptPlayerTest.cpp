@@ -1,12 +1,12 @@
 // The script player's timing: taps, holds and drags as press, moves and release at the frames they fall
 // in, the other events at their times, and when the next thing is due.
+#include "host/ScriptPlayer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
-
-#include "host/ScriptPlayer.h"
 
 namespace host {
 namespace {

@@ -1,6 +1,8 @@
 // Sound through SDL's real audio drivers: an effect the game plays through its Sound class reaches
 // the disk driver's output file as non-silent samples of its length; the dummy driver runs the mixer's
 // callback; a driver that does not exist leaves the host silent with the reason.
+#include "host/SdlAudio.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,7 +19,6 @@
 #include "engine/audio/Audio.h"
 #include "engine/resources/Files.h"
 #include "engine/storage/KeyValueStore.h"
-#include "host/SdlAudio.h"
 #include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 

@@ -1,5 +1,7 @@
 // Touches the host feeds reach the game's listeners through the engine's one input path, at the
 // design points given, on the next frame; the log lines and the latency count that frame.
+#include "host/TouchFeed.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "engine/core/View.h"
 #include "engine/scene/Listener.h"
 #include "engine/scene/Node.h"
-#include "host/TouchFeed.h"
 
 namespace host {
 namespace {

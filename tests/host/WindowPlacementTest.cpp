@@ -1,10 +1,11 @@
 // The window's show-all placement: window points to design points at several window sizes, for a
 // view whose design fills the frame and one letterboxed inside it, and the size a window opens at.
+#include "host/WindowPlacement.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Object.h"
 #include "engine/core/View.h"
-#include "host/WindowPlacement.h"
 
 namespace host {
 namespace {

@@ -23,8 +23,9 @@ TEST_F(ExportsBadInputTest, NullStringsArriveAsEmptyTexts) {
     Java_jp_co_tarvello_util_OSServiceHelpers_stringCallback(env, nullptr, JNI_FALSE, nullptr);
     Java_jp_co_tarvello_util_OSServiceHelpers_afterSignIn(env, nullptr, JNI_FALSE, nullptr);
     Java_jp_co_tarvello_util_OSServiceHelpers_openedURL(env, nullptr, nullptr);
-    EXPECT_EQ(Java_jp_co_tarvello_util_OSServiceHelpers_shouldOverrideUrlLoadingNative(env, nullptr, 1, nullptr),
-              JNI_FALSE);
+    EXPECT_EQ(
+        Java_jp_co_tarvello_util_OSServiceHelpers_shouldOverrideUrlLoadingNative(env, nullptr, 1, nullptr),
+        JNI_FALSE);
   });
   step();
   EXPECT_EQ(restored, std::optional<std::string>(""));
@@ -42,7 +43,9 @@ TEST_F(ExportsBadInputTest, AnUnpairedSurrogateBecomesAReplacementCharacterWithA
     env->DeleteLocalRef(s);
   });
   step();
-  EXPECT_EQ(data, "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(data,
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_TRUE(logs.has(engine::LogPriority::Warn, "unpaired surrogate"));
 }
 
@@ -80,8 +83,8 @@ TEST_F(ExportsBadInputTest, AnswersNobodyWaitsForAreLoggedAndDropped) {
     env->DeleteLocalRef(s);
   });
   step();
-  for (const char* what : {"alert answer", "image picker answer", "restore answer", "string answer",
-                           "web view load end"}) {
+  for (const char* what :
+       {"alert answer", "image picker answer", "restore answer", "string answer", "web view load end"}) {
     EXPECT_TRUE(logs.has(what)) << what;
   }
 }

@@ -21,7 +21,6 @@ class ExportsTest : public bridge_test::BridgeTest {
   jstring jtext(const std::string& utf8) { return java().newStringUtf8(utf8); }
 
  protected:
-
   engine::testsupport::LogCapture logs;
 };
 

@@ -1,13 +1,14 @@
 // The Freecell rule questions on small tables: the free places that bound a run, which runs a
 // touch lifts, which part of a run a column takes, the dead-end test with its automatic-move
 // order, the hint search and the end test. FreecellGameTest plays the moves on the real game.
+#include "Classes/rules/FreecellRules.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Classes/rules/FreecellRules.h"
 #include "rules/TableauTableBuilder.h"
 
 namespace {

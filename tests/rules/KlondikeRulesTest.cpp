@@ -2,13 +2,14 @@
 // the dead-end test with the order in which it offers cards to the automatic move, the hint
 // search's report order, and the end test. The game asks these same functions; KlondikeGameTest
 // plays the moves on the real game.
+#include "Classes/rules/KlondikeRules.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Classes/rules/KlondikeRules.h"
 #include "rules/TableauTableBuilder.h"
 
 namespace {

@@ -58,9 +58,9 @@ TEST(PyramidGeometry, OddCardWidthTruncates) {
   const PyramidPlacement p = PyramidGeometry::place(in);
   EXPECT_EQ(p.rowStep, 33);
   EXPECT_EQ(p.pyramidLeft, (320 - (7 * 47 - 2)) / 2);
-  EXPECT_EQ(p.stockX, 19);           // 0.2 * 45 + 10
-  EXPECT_EQ(p.stockY, 6);            // 0.1 * 67
-  EXPECT_EQ(p.pyramidTop, 104);      // 67/2 + (400 - 298)/2 = 84, then + 20.1
+  EXPECT_EQ(p.stockX, 19);       // 0.2 * 45 + 10
+  EXPECT_EQ(p.stockY, 6);        // 0.1 * 67
+  EXPECT_EQ(p.pyramidTop, 104);  // 67/2 + (400 - 298)/2 = 84, then + 20.1
   in.stockLocate = 2;
   EXPECT_EQ(PyramidGeometry::place(in).stockX, 92);  // 160 - 67.5
 }
@@ -81,7 +81,8 @@ TEST(PyramidGeometry, RowsAreCentredOverTheBaseRow) {
   EXPECT_EQ(first.y, p.pyramidTop + 6 * 30);
   // Each row lies half a card further in than the one below it.
   for (int r = 0; r < 6; ++r) {
-    EXPECT_EQ(PyramidGeometry::shufflePoint(p, cw, 0, r).x - PyramidGeometry::shufflePoint(p, cw, 0, r + 1).x, 20);
+    EXPECT_EQ(PyramidGeometry::shufflePoint(p, cw, 0, r).x - PyramidGeometry::shufflePoint(p, cw, 0, r + 1).x,
+              20);
   }
   // An odd width halves (rows × width) and truncates.
   EXPECT_EQ(PyramidGeometry::shufflePoint(p, 45, 0, 5).x, p.pyramidLeft + 22);

@@ -9,9 +9,9 @@
 
 #include "Classes/cardgame/DemoPlayData.h"
 #include "Classes/cardgame/TCard.h"
+#include "engine/core/Runtime.h"
 #include "rules/PyramidGameFixture.h"
 #include "rules/StoredPyramidDeals.h"
-#include "engine/core/Runtime.h"
 
 namespace pyramid_test {
 namespace {
@@ -21,7 +21,8 @@ constexpr float kReplayLimit = 400.0f;
 
 int redealsIn(const std::vector<AutoPlayManager::PlayItem>& items) {
   int n = 0;
-  for (const auto& m : items) n += m.fromType == CardGame::LISTTYPE_LEFTOVEROPEN && m.toType == CardGame::LISTTYPE_LEFTOVER;
+  for (const auto& m : items)
+    n += m.fromType == CardGame::LISTTYPE_LEFTOVEROPEN && m.toType == CardGame::LISTTYPE_LEFTOVER;
   return n;
 }
 
@@ -51,7 +52,8 @@ TEST_P(DemonstrationReplayTest, TheDemonstrationReplaysToAClear) {
   ASSERT_EQ(game->autoPlayManager.getCount(), int(items.size()));
   ASSERT_EQ(game->pyramidCards.size(), 28u);
   const float seconds = runUntilCleared(kReplayLimit);
-  ASSERT_TRUE(game->cleared) << "moves left " << game->autoPlayManager.getCount() << " after " << seconds << " s";
+  ASSERT_TRUE(game->cleared) << "moves left " << game->autoPlayManager.getCount() << " after " << seconds
+                             << " s";
   expectClearedByReplay(items.size());
   EXPECT_EQ(game->restLeftover, 2 - redealsIn(items));
 }
@@ -136,7 +138,8 @@ TEST_F(ReplayStepTest, TwoSlotWasteKeepsTheCardBelowTheTopInTheSecondSlot) {
   int withTwo = 0;
   eachStep([&] {
     const CardList& waste = game->leftoverOpenCards;
-    for (std::size_t i = 0; i + 1 < waste.size(); ++i) ASSERT_EQ(waste[i]->getValue1(), 1) << "waste card " << i;
+    for (std::size_t i = 0; i + 1 < waste.size(); ++i)
+      ASSERT_EQ(waste[i]->getValue1(), 1) << "waste card " << i;
     if (waste.size() < 2) return;
     ++withTwo;
     TCard* top = waste.back();

@@ -1,6 +1,8 @@
 // The Pyramid rule questions on small tables: removals, covering, tap partners, the dead-end
 // test with its hints, and the stock and two-slot waste rules. The game asks these same
 // functions; PyramidRemovalTest and PyramidStockTest play the moves on the real game.
+#include "Classes/rules/PyramidRules.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include <optional>
 #include <string>
 
-#include "Classes/rules/PyramidRules.h"
 #include "rules/PyramidTableBuilder.h"
 
 namespace {

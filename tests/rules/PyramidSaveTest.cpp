@@ -1,13 +1,14 @@
 // Pyramid saved games: a mid-game save written to a real value-map file and restored into a fresh
 // Pyramid gives the same table, score, redeals and undo history, and plays on to the clear; a
 // saved game with a missing or impossible key is refused.
+#include "Classes/rules/Pyramid.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 
-#include "Classes/rules/Pyramid.h"
 #include "rules/PyramidGameFixture.h"
 #include "tools/dealdb/common/Generator.h"
 

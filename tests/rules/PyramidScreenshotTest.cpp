@@ -2,11 +2,12 @@
 // dealt kind 5 table and a kind 116 table after three draws. The pixels where the layout puts the
 // pyramid, the stock, the waste fan and the discard pile are checked after decoding the file again.
 // Set SOLITAIRE_PICTURES to a folder to keep the pictures.
+#include "Classes/rules/Pyramid.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "Classes/rules/Pyramid.h"
 #include "rules/PictureProbe.h"
 #include "rules/PyramidGameFixture.h"
 

@@ -1,10 +1,11 @@
 // The real Pyramid's stock and waste, tapped as the controller taps them: the two display slots of
 // the two-slot kind, and the two redeals that bring the waste back in drawing order.
+#include "Classes/rules/Pyramid.h"
+
 #include <gtest/gtest.h>
 
 #include "Classes/cardgame/TCard.h"
 #include "Classes/foundation/SolitaireOptions.h"
-#include "Classes/rules/Pyramid.h"
 #include "engine/core/Runtime.h"
 #include "rules/PyramidGameFixture.h"
 

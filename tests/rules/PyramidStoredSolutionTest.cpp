@@ -58,7 +58,8 @@ std::string sampleName(const ::testing::TestParamInfo<std::tuple<int, StockDraws
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StoredSolutionSampleTest,
                          ::testing::Combine(::testing::Values(5, 6, 7, 8, 116),
-                                            ::testing::Values(StockDraws::AsWritten, StockDraws::SkipGameMadeDraws)),
+                                            ::testing::Values(StockDraws::AsWritten,
+                                                              StockDraws::SkipGameMadeDraws)),
                          sampleName);
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The real Pyramid on the real card game core, driven through CardGame's virtual operations as
 // the controller calls them: stored solutions clear, dead ends end, undo gives back the deal,
 // covered cards never play, the two-slot waste, hints, and saved games.
+#include "Classes/rules/Pyramid.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "Classes/rules/Pyramid.h"
 #include "Classes/rules/PyramidRules.h"
 #include "rules/PyramidGameFixture.h"
 #include "tools/dealdb/common/DealDatabase.h"

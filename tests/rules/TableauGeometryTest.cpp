@@ -1,6 +1,8 @@
 // The column games' layout numbers: the centred row of columns and its gap, the squeeze of a long
 // column and its spreading back, the zoom view's snake, and the Klondike and Freecell pile places
 // for portrait, landscape and side layouts.
+#include "Classes/rules/TableauGeometry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 
 #include "Classes/rules/FreecellGeometry.h"
 #include "Classes/rules/KlondikeGeometry.h"
-#include "Classes/rules/TableauGeometry.h"
 
 namespace {
 

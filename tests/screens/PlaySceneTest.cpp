@@ -1,5 +1,7 @@
 // The play screen: the saved game in the writable folder, the play clock held while popups cover the
 // board, and the entries through which the popup queue reaches the live play screen.
+#include "Classes/screens/PlayScene.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
-#include "Classes/screens/PlayScene.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/storage/VarFile.h"
 

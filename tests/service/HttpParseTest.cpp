@@ -1,7 +1,7 @@
 // Request heads and url-encoded texts, parsed from literal strings.
-#include <gtest/gtest.h>
-
 #include "service/HttpParse.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,4 +1,6 @@
 // The local service over real loopback sockets: routes, arrival order, bad requests, database, shut-down.
+#include "fixtures/LocalService.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -11,12 +13,11 @@
 
 #include "engine/json/JsonTree.h"
 #include "engine/log/Log.h"
-#include "fixtures/LocalService.h"
 #include "service/LocalService.h"
 #include "service/Routes.h"
 #include "service/TestRoutes.h"
-#include "tests/service/RawClient.h"
 #include "support/LogCapture.h"
+#include "tests/service/RawClient.h"
 
 namespace {
 

@@ -86,7 +86,8 @@ class LibraryMap {
     size_t lowestRank = kGameLibraries.size();
     for (const auto& [source, library] : libraryOf_) {
       if (fs::path(source).parent_path() != path.parent_path()) continue;
-      auto rank = size_t(std::find(kGameLibraries.begin(), kGameLibraries.end(), library) - kGameLibraries.begin());
+      auto rank =
+          size_t(std::find(kGameLibraries.begin(), kGameLibraries.end(), library) - kGameLibraries.begin());
       if (rank < lowestRank) lowestRank = rank, lowest = library;
     }
     return lowest;
@@ -148,7 +149,8 @@ TEST(LibraryMap, IncludesFollowTheMap) {
       } else {
         if (bare && file.rfind("Classes/", 0) == 0) {
           for (const auto& other : fs::directory_iterator(kRoot / "Classes")) {
-            if (fs::exists(other.path() / name)) faults.push_back(file + ": \"" + name + "\" names no folder");
+            if (fs::exists(other.path() / name))
+              faults.push_back(file + ": \"" + name + "\" names no folder");
           }
         }
         continue;  // a system or generated header
@@ -169,8 +171,9 @@ TEST(LibraryMap, IncludesFollowTheMap) {
 TEST(LibraryMap, NoFolderIsABareIncludeDirectory) {
   std::ifstream in(LIBRARY_SOURCES_FILE);
   ASSERT_TRUE(in.good());
-  for (const char* cmake : {"Classes/CMakeLists.txt", "jni/CMakeLists.txt", "host/CMakeLists.txt",
-                            "service/CMakeLists.txt", "tools/sheets/CMakeLists.txt", "tools/dealdb/CMakeLists.txt"}) {
+  for (const char* cmake :
+       {"Classes/CMakeLists.txt", "jni/CMakeLists.txt", "host/CMakeLists.txt", "service/CMakeLists.txt",
+        "tools/sheets/CMakeLists.txt", "tools/dealdb/CMakeLists.txt"}) {
     std::ifstream file(kRoot / cmake);
     std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     static const std::regex dirs(R"(target_include_directories\([^)]*\))");

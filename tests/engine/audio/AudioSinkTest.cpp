@@ -1,5 +1,7 @@
 // The output sink: every change of what plays reaches it in order, no-op calls reach it not at all,
 // and an installed sink learns the volumes and the playing track.
+#include "engine/audio/Audio.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "SoundBytes.h"
-#include "engine/audio/Audio.h"
 #include "engine/audio/AudioSink.h"
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"

@@ -1,5 +1,7 @@
 // The audio engine's state: effect ids and their no-op cases, pause and play time on the manual clock,
 // finished and displaced effects, volumes, the music track, preloading and bad input.
+#include "engine/audio/Audio.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <thread>
 
 #include "SoundBytes.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"
 #include "support/FileRootsGuard.h"

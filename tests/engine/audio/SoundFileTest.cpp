@@ -1,8 +1,9 @@
 // Sound lengths read from file bytes: WAV chunks, Ogg Vorbis and Opus granule positions, and bad input.
+#include "engine/audio/SoundFile.h"
+
 #include <gtest/gtest.h>
 
 #include "SoundBytes.h"
-#include "engine/audio/SoundFile.h"
 
 namespace audiotest {
 namespace {

@@ -1,8 +1,9 @@
 // Reference counting, the release pool, and the geometry the hit tests rely on.
+#include "engine/base/Object.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Object.h"
 
 namespace engine {
 namespace {

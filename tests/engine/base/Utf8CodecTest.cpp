@@ -1,11 +1,11 @@
 // The one UTF-8 code-point primitive: every malformed form refused with its status and the length of
 // its maximal ill-formed prefix, and every scalar value encoded and read back.
+#include "engine/base/Utf8Codec.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
-
-#include "engine/base/Utf8Codec.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The injectable clock: manual stepping for tests, the system clocks for the host.
+#include "engine/core/Clock.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <ctime>
 
 #include "CoreTestSupport.h"
-#include "engine/core/Clock.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 // Shared pieces of the core tests: a fresh runtime on the manual clock, journaling scenes, log capture.
 #pragma once
 
-#include "support/LogCapture.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Node.h"
+#include "support/LogCapture.h"
 
 namespace coretest {
 

@@ -1,4 +1,6 @@
 // The hand-over queue: what runs when, on which thread, and in which order.
+#include "engine/core/GameThread.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,7 +8,6 @@
 #include <thread>
 
 #include "CoreTestSupport.h"
-#include "engine/core/GameThread.h"
 
 namespace {
 

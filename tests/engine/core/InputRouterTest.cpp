@@ -1,10 +1,11 @@
 // Touch and key routing: priority, claims, swallowing, who hears, snapshots and retained callees.
+#include "engine/core/InputRouter.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "CoreTestSupport.h"
-#include "engine/core/InputRouter.h"
 #include "engine/core/View.h"
 #include "engine/scene/Listener.h"
 

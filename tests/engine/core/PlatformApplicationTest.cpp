@@ -1,11 +1,12 @@
 // The application base: shared registration, the start sequence and the platform query.
+#include "engine/core/PlatformApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "CoreTestSupport.h"
 #include "engine/core/GameThread.h"
-#include "engine/core/PlatformApplication.h"
 
 namespace {
 

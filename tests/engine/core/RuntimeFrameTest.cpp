@@ -1,4 +1,6 @@
 // One frame's fixed order of work, director pause, the stopped frame loop and timing through frames.
+#include "engine/core/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include "CoreTestSupport.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/GameThread.h"
-#include "engine/core/Runtime.h"
 #include "engine/scene/Listener.h"
 
 namespace {

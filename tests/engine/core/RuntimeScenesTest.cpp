@@ -1,9 +1,10 @@
 // The scene stack: when requests apply, the order of a switch, push/pop, pop to root and the end.
+#include "engine/core/Runtime.h"
+
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
 #include "engine/actions/Actions.h"
-#include "engine/core/Runtime.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // The view's show-all placement, point conversion and the window size the director reports.
+#include "engine/core/View.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "CoreTestSupport.h"
-#include "engine/core/View.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/Texture.h"

@@ -1,11 +1,11 @@
 // The in-process Java side behaves like a checked JVM: unknown methods are not found, misuse and
 // JNI functions it does not provide abort with their names.
+#include "engine/jni/InProcessJava.h"
+
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <thread>
-
-#include "engine/jni/InProcessJava.h"
 
 namespace {
 
@@ -17,9 +17,8 @@ constexpr const char* kClass = "jp/example/Helpers";
 
 TEST(InProcessJava, AnUndefinedMethodIsNotFoundAndLeavesAnException) {
   InProcessJava java;
-  java.define(kClass, "name", "()Ljava/lang/String;", [](const std::vector<JavaValue>&) {
-    return JavaValue(std::string("x"));
-  });
+  java.define(kClass, "name", "()Ljava/lang/String;",
+              [](const std::vector<JavaValue>&) { return JavaValue(std::string("x")); });
   JNIEnv* env = java.env();
   EXPECT_EQ(env->FindClass("jp/example/Other"), nullptr);
   EXPECT_TRUE(env->ExceptionCheck());
@@ -38,10 +37,12 @@ TEST(InProcessJava, AnUndefinedMethodIsNotFoundAndLeavesAnException) {
 
 TEST(InProcessJava, VarargsCallsDecodeBySignatureAndStringAnswersAreLocalRefs) {
   InProcessJava java;
-  java.define(kClass, "join", "(Ljava/lang/String;IF)Ljava/lang/String;", [](const std::vector<JavaValue>& a) {
-    return JavaValue(std::get<std::string>(a[0]) + std::to_string(std::get<int32_t>(a[1])));
-  });
-  java.define(kClass, "none", "()Ljava/lang/String;", [](const std::vector<JavaValue>&) { return JavaValue(JavaNull{}); });
+  java.define(kClass, "join", "(Ljava/lang/String;IF)Ljava/lang/String;",
+              [](const std::vector<JavaValue>& a) {
+                return JavaValue(std::get<std::string>(a[0]) + std::to_string(std::get<int32_t>(a[1])));
+              });
+  java.define(kClass, "none", "()Ljava/lang/String;",
+              [](const std::vector<JavaValue>&) { return JavaValue(JavaNull{}); });
   JNIEnv* env = java.env();
   jclass cls = env->FindClass(kClass);
   jmethodID join = env->GetStaticMethodID(cls, "join", "(Ljava/lang/String;IF)Ljava/lang/String;");
@@ -55,7 +56,8 @@ TEST(InProcessJava, VarargsCallsDecodeBySignatureAndStringAnswersAreLocalRefs) {
 
   jmethodID none = env->GetStaticMethodID(cls, "none", "()Ljava/lang/String;");
   EXPECT_EQ(env->CallStaticObjectMethod(cls, none), nullptr);
-  for (jobject ref : {static_cast<jobject>(answer), static_cast<jobject>(prefix), static_cast<jobject>(cls)}) {
+  for (jobject ref :
+       {static_cast<jobject>(answer), static_cast<jobject>(prefix), static_cast<jobject>(cls)}) {
     env->DeleteLocalRef(ref);
   }
   EXPECT_EQ(java.liveLocalRefs(), 0u);

@@ -1,10 +1,11 @@
 // The static-call procedure: arguments by signature, answers, defaults for missing methods,
 // thrown exceptions, and no local reference left behind.
+#include "engine/jni/JavaCall.h"
+
 #include <gtest/gtest.h>
 
 #include "JniTestSupport.h"
 #include "engine/jni/InProcessJava.h"
-#include "engine/jni/JavaCall.h"
 #include "engine/jni/Jni.h"
 
 namespace {
@@ -30,20 +31,22 @@ class JavaCallTest : public ::testing::Test {
     java.define(kClass, "ask", kAsk.signature, [](const std::vector<JavaValue>& args) {
       return JavaValue(std::get<std::string>(args[0]) == "yes");
     });
-    java.define(kClass, "count", kCount.signature, [](const std::vector<JavaValue>&) { return JavaValue(int32_t{42}); });
+    java.define(kClass, "count", kCount.signature,
+                [](const std::vector<JavaValue>&) { return JavaValue(int32_t{42}); });
   }
   InProcessJava java;
 };
 
 TEST_F(JavaCallTest, PassesEveryArgumentKindInSignatureOrder) {
-  EXPECT_TRUE(JavaCall::callVoid(kMixed, {7, std::string("t\xF0\x9F\x98\x80"), true, 1.5f, 1LL << 40, nullptr}));
+  EXPECT_TRUE(
+      JavaCall::callVoid(kMixed, {7, std::string("t\xF0\x9F\x98\x80"), true, 1.5f, 1LL << 40, nullptr}));
   ASSERT_EQ(java.calls().size(), 1u);
   const engine::JavaCallRecord call = java.calls()[0];
   EXPECT_EQ(call.classPath, kClass);
   EXPECT_EQ(call.name, "mixed");
   EXPECT_EQ(call.signature, kMixed.signature);
-  const std::vector<JavaValue> expected = {int32_t{7},  std::string("t\xF0\x9F\x98\x80"), true, 1.5f,
-                                           int64_t{1} << 40, JavaNull{}};
+  const std::vector<JavaValue> expected = {
+      int32_t{7}, std::string("t\xF0\x9F\x98\x80"), true, 1.5f, int64_t{1} << 40, JavaNull{}};
   EXPECT_EQ(call.args, expected) << call.describe();
   EXPECT_EQ(java.liveLocalRefs(), 0u);
 }
@@ -82,9 +85,9 @@ TEST_F(JavaCallTest, AThrownExceptionIsClearedAndGivesNoAnswer) {
 
 TEST_F(JavaCallTest, ArgumentsThatDoNotFitAreRefused) {
   jni_test::LogLines logs;
-  EXPECT_FALSE(JavaCall::callVoid(kMixed, {7}));                   // too few
-  EXPECT_EQ(JavaCall::callBool(kAsk, {3}), std::nullopt);          // int where a String goes
-  EXPECT_EQ(JavaCall::callInt(kAsk, {"yes"}), std::nullopt);       // the method answers Z, not I
+  EXPECT_FALSE(JavaCall::callVoid(kMixed, {7}));              // too few
+  EXPECT_EQ(JavaCall::callBool(kAsk, {3}), std::nullopt);     // int where a String goes
+  EXPECT_EQ(JavaCall::callInt(kAsk, {"yes"}), std::nullopt);  // the method answers Z, not I
   EXPECT_TRUE(java.calls().empty());
   EXPECT_EQ(logs.lines().size(), 3u);
 }

@@ -1,17 +1,18 @@
 // The JNI utility against the in-process Java side: lookups, thread attachment, real UTF-16 strings.
+#include "engine/jni/Jni.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "JniTestSupport.h"
 #include "engine/jni/InProcessJava.h"
-#include "engine/jni/Jni.h"
 
 namespace {
 
 using engine::InProcessJava;
-using engine::Jni;
 using engine::JavaValue;
+using engine::Jni;
 
 constexpr const char* kClass = "jp/example/Helpers";
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "support/LogCapture.h"
 #include "engine/log/Log.h"
+#include "support/LogCapture.h"
 
 namespace jni_test {
 

@@ -1,4 +1,6 @@
 // The JSON node tree: structure, member order, values, lookups with defaults, and refusal of bad text.
+#include "engine/json/JsonTree.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/json/JsonTree.h"
 #include "engine/log/Log.h"
 #include "support/LogCapture.h"
 

@@ -1,7 +1,7 @@
 // picojson parsing with whole-text checks and last-error text.
-#include <gtest/gtest.h>
-
 #include "engine/json/JsonValue.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

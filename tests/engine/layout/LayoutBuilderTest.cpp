@@ -1,9 +1,10 @@
 // Building trees from layout text: node kinds, properties, percentages, z-order, tags, sheets.
+#include "engine/layout/LayoutBuilder.h"
+
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
 #include "LogCapture.h"
-#include "engine/layout/LayoutBuilder.h"
 #include "engine/layout/LayoutParser.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"

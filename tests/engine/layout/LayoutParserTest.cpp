@@ -1,10 +1,10 @@
 // The layout text format: what a good file parses into, and how each kind of mistake is named.
+#include "engine/layout/LayoutParser.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/layout/LayoutParser.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,11 @@
 // Loading layout files by name: lookup through the asset paths, failures, scenes, reader lifetime.
+#include "engine/layout/LayoutReader.h"
+
 #include <gtest/gtest.h>
 
 #include "LayoutTestSupport.h"
 #include "LogCapture.h"
 #include "engine/layout/Binding.h"
-#include "engine/layout/LayoutReader.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/TextureStore.h"

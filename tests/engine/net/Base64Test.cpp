@@ -1,9 +1,9 @@
 // Base64: the RFC 4648 test vectors, binary round trips, and strict decoding.
+#include "engine/net/Base64.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "engine/net/Base64.h"
 
 namespace {
 

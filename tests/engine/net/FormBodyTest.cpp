@@ -1,7 +1,7 @@
 // Form bodies: fields in order, names and values percent-encoded.
-#include <gtest/gtest.h>
-
 #include "engine/net/FormBody.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "support/TempFolder.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpService.h"
 #include "service/TestRoutes.h"
+#include "support/TempFolder.h"
 #include "tests/engine/net/NetTestSupport.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // Request set-up: malformed header lines are dropped and logged by their name alone, never by a
 // byte of a credential.
+#include "engine/net/HttpRequest.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/base/Object.h"
-#include "engine/net/HttpRequest.h"
 #include "support/LogCapture.h"
 
 namespace {

@@ -1,6 +1,8 @@
 // The HTTP client against the local service: order of fields and headers, delivery on a later frame,
 // status codes, time-outs, refusals and lifetimes.
 
+#include "engine/net/HttpService.h"
+
 #include <limits>
 #include <string>
 #include <utility>
@@ -10,7 +12,6 @@
 #include "engine/core/GameThread.h"
 #include "engine/json/JsonTree.h"
 #include "engine/net/HttpRequest.h"
-#include "engine/net/HttpService.h"
 #include "service/TestRoutes.h"
 #include "tests/engine/net/NetTestSupport.h"
 

@@ -1,7 +1,7 @@
 // Which URLs may be sent, and how they show in log lines.
-#include <gtest/gtest.h>
-
 #include "engine/net/UrlPolicy.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

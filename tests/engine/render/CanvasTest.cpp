@@ -1,12 +1,13 @@
 // Render to texture: placement in the canvas, content scale, clearing, and saving PNG files whole, with
 // or without alpha, with the completion on a later frame and refusals of names that are not plain.
+#include "engine/render/Canvas.h"
+
 #include <filesystem>
 #include <limits>
 #include <optional>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/Canvas.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"

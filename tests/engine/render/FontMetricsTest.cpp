@@ -1,7 +1,8 @@
 // Text metrics from the one font file: sizes in points, line placement by alignment, UTF-8 decoding,
 // the measurer handed to labels, and what happens without a usable font file.
-#include "RenderTestSupport.h"
 #include "engine/render/Font.h"
+
+#include "RenderTestSupport.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/scene/TextLabel.h"
 

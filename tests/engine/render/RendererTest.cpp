@@ -1,10 +1,11 @@
 // Renderer: a small scene through a PNG file and back, drawing order, visibility, opacity rules, blending,
 // and the drawer registry.
+#include "engine/render/Renderer.h"
+
 #include <typeindex>
 
 #include "RenderTestSupport.h"
 #include "engine/render/FontMetrics.h"
-#include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
 #include "engine/resources/Texture.h"
 #include "engine/scene/Menu.h"

@@ -1,6 +1,8 @@
 // Sprite drawing: placement by anchor, position, scale and rotation, rotated and trimmed sheet frames, flips,
 // tint and opacity, the content scale, sampling that stays inside a frame; nine-slice sprites and clipping
 // panes.
+#include "engine/scene/Sprite.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -13,7 +15,6 @@
 #include "engine/resources/Image.h"
 #include "engine/resources/Texture.h"
 #include "engine/scene/SolidLayer.h"
-#include "engine/scene/Sprite.h"
 #include "engine/ui/NinePatch.h"
 #include "engine/ui/ScrollPane.h"
 

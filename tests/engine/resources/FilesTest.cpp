@@ -1,11 +1,12 @@
 // Files: lookup order through search paths and resolution folders, reads, and atomic writes.
+#include "engine/resources/Files.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 
 #include <filesystem>
 
 #include "ResourcesTestSupport.h"
-#include "engine/resources/Files.h"
 
 namespace engine::resources_test {
 namespace {

@@ -1,8 +1,9 @@
 // FrameAtlas: sheets into frames, idempotent re-adds, purges that keep what is used, malformed sheets.
+#include "engine/resources/FrameAtlas.h"
+
 #include "ResourcesTestSupport.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/Files.h"
-#include "engine/resources/FrameAtlas.h"
 #include "engine/resources/TextureStore.h"
 
 namespace engine::resources_test {

@@ -1,4 +1,6 @@
 // Image: PNG decoding of every colour type to RGBA8, malformed input, and PNG writing.
+#include "engine/resources/Image.h"
+
 #include <png.h>
 #include <zlib.h>
 
@@ -6,7 +8,6 @@
 
 #include "ResourcesTestSupport.h"
 #include "engine/resources/Files.h"
-#include "engine/resources/Image.h"
 #include "engine/resources/TextureStore.h"
 
 namespace engine::resources_test {

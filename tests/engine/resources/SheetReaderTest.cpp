@@ -1,6 +1,7 @@
 // Sheet descriptions: the geometry texts and the three frame layouts of texture-packer sheets.
-#include "ResourcesTestSupport.h"
 #include "engine/resources/SheetReader.h"
+
+#include "ResourcesTestSupport.h"
 
 namespace engine::resources_test {
 namespace {

@@ -1,8 +1,9 @@
 // TextureStore: textures keyed by full path, reloading after remove, purges that keep what is used.
+#include "engine/resources/TextureStore.h"
+
 #include "ResourcesTestSupport.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/Files.h"
-#include "engine/resources/TextureStore.h"
 
 namespace engine::resources_test {
 namespace {

@@ -1,8 +1,9 @@
 // The action runner: next-frame start, order across nodes, waiting, pause, clean-up from inside.
+#include "engine/scene/ActionRunner.h"
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
-#include "engine/scene/ActionRunner.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

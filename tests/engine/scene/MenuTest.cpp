@@ -1,10 +1,11 @@
 // Menus: hit tests through the parent chain, what claims nothing, the selected look, handlers.
+#include "engine/scene/Menu.h"
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/ImageMenuEntry.h"
 #include "engine/scene/Listener.h"
-#include "engine/scene/Menu.h"
 
 namespace engine {
 namespace {

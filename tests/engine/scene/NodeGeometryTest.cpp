@@ -1,8 +1,9 @@
 // Node geometry: bounding boxes in the parent's space, conversions along the parent chain.
+#include "engine/scene/Node.h"
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Window.h"
 
 namespace engine {

@@ -1,9 +1,10 @@
 // Entering and leaving the running scene, pause per node, clean-up, listeners, lifetime.
+#include "engine/scene/Node.h"
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/Listener.h"
-#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {

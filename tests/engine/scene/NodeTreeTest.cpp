@@ -1,8 +1,9 @@
 // The node tree: tags, drawing order, adding and removing children, the scene of a node.
+#include "engine/scene/Node.h"
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
-#include "engine/scene/Node.h"
 
 namespace engine {
 namespace {

@@ -1,8 +1,6 @@
 // Helpers for scene-graph tests: a frame driver, a running stage, probe actions, a leak check.
 #pragma once
 
-#include "support/LogCapture.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +14,7 @@
 #include "engine/scene/ActionRunner.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Timers.h"
+#include "support/LogCapture.h"
 
 namespace engine::testing {
 

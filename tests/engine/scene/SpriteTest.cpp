@@ -1,4 +1,6 @@
 // Sprites over real PNG files and sprite frames: creation rules, frames, textures, lifetime.
+#include "engine/scene/Sprite.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,7 +15,6 @@
 #include "engine/resources/Texture.h"
 #include "engine/resources/TextureStore.h"
 #include "engine/scene/ImageMenuEntry.h"
-#include "engine/scene/Sprite.h"
 #include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 

@@ -1,9 +1,10 @@
 // Text labels and colour layers: deterministic measuring, lines, fonts, alignment, colour state.
+#include "engine/scene/TextLabel.h"
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/SolidLayer.h"
-#include "engine/scene/TextLabel.h"
 #include "engine/scene/Window.h"
 
 namespace engine {

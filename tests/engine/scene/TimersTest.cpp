@@ -1,9 +1,10 @@
 // Node selectors: first firing, one firing per frame, pause, entry, clean-up, changes from inside.
+#include "engine/scene/Timers.h"
+
 #include <gtest/gtest.h>
 
 #include "SceneTestSupport.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Timers.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,7 @@
 // Temporary files of the atomic replacement: their one naming, and the clean-up at start that removes
 // what a killed write left behind and nothing else.
+#include "engine/storage/AtomicFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "StorageTestSupport.h"
-#include "engine/storage/AtomicFile.h"
 
 namespace engine::testing_support {
 namespace {

@@ -1,4 +1,6 @@
 // The key-value store: typed entries, flushing to a real file, damaged files and failed writes.
+#include "engine/storage/KeyValueStore.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,7 +9,6 @@
 #include <thread>
 
 #include "StorageTestSupport.h"
-#include "engine/storage/KeyValueStore.h"
 #include "engine/storage/Plist.h"
 
 namespace engine {

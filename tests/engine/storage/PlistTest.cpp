@@ -1,10 +1,10 @@
 // Property lists: reading every element kind, XML details, malformed input, and writing back.
+#include "engine/storage/Plist.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/storage/Plist.h"
 
 namespace engine {
 namespace {

@@ -1,10 +1,10 @@
 // Values: types, plain conversions, the shared null and lookups that never insert.
+#include "engine/base/Value.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "engine/base/Value.h"
 
 namespace engine {
 namespace {

@@ -1,11 +1,12 @@
 // Value-map files: round trips on real files, what reading a bad file gives, and failed writes.
+#include "engine/storage/VarFile.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "StorageTestSupport.h"
 #include "engine/storage/Plist.h"
-#include "engine/storage/VarFile.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,7 @@
 // The list pane under real input: rows laid top-down, taps reported with the right row, drags
 // and cancels only unhighlighting, and claimed touches swallowed.
+#include "engine/ui/ListPane.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 
 #include "UiTestSupport.h"
 #include "engine/scene/TextLabel.h"
-#include "engine/ui/ListPane.h"
 
 namespace engine {
 namespace {

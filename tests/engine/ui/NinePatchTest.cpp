@@ -1,11 +1,12 @@
 // Nine-slice sprites from frames and image files: what the renderer reads back, the cap insets,
 // the preferred size, and their use as button backgrounds.
+#include "engine/ui/NinePatch.h"
+
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/Texture.h"
-#include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
 
 namespace engine {

@@ -1,12 +1,13 @@
 // Particle emitters on the manual clock: self-removal after duration plus life, pause with the
 // node, forever emitters, and what a particle file must hold.
+#include "engine/ui/ParticleEmitter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "UiTestSupport.h"
 #include "engine/resources/Texture.h"
-#include "engine/ui/ParticleEmitter.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,6 @@
 // The push button: which touches it claims, when it fires, and the look of each state.
+#include "engine/ui/PushButton.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 
 #include "engine/scene/TextLabel.h"
 #include "engine/scene/Window.h"
-#include "engine/ui/PushButton.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,7 @@
 // The scroll pane under real input: which touches it claims, how a drag moves and clamps the
 // content, and the order of a subclass's touch handlers.
+#include "engine/ui/ScrollPane.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "engine/ui/ScrollPane.h"
 
 namespace engine {
 namespace {

@@ -1,5 +1,7 @@
 // The text field typed into headless: code-point limits with Japanese and emoji, input modes,
 // invalid UTF-8, the delegate's notifications, the look, and the tap that starts editing.
+#include "engine/ui/TextField.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "UiTestSupport.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/NinePatch.h"
-#include "engine/ui/TextField.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {

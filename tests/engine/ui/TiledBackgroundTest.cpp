@@ -1,11 +1,12 @@
 // Tiled backgrounds: where the tiles go, overlap, and pictures that cannot be tiled.
+#include "engine/ui/TiledBackground.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "UiTestSupport.h"
 #include "engine/scene/Sprite.h"
-#include "engine/ui/TiledBackground.h"
 
 namespace engine {
 namespace {

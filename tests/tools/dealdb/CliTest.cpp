@@ -49,12 +49,20 @@ TEST(Cli, RefusesBadCommandLinesBeforeDoingAnyWork) {
       {"count zero", {"--kinds", "5", "--count", "0", "--out", "OUT"}, "--count: 0 is out of range"},
       {"count too large", {"--kinds", "5", "--count", "100001", "--out", "OUT"}, "out of range"},
       {"negative count", {"--kinds", "5", "--count", "-3", "--out", "OUT"}, "not a whole number"},
-      {"negative seed", {"--kinds", "5", "--seed", "-1", "--out", "OUT"}, "--seed: \"-1\" is not a whole number"},
-      {"seed past 2^63 - 1", {"--kinds", "5", "--seed", "9223372036854775808", "--out", "OUT"}, "out of range"},
-      {"seed past 64 bits", {"--kinds", "5", "--seed", "99999999999999999999", "--out", "OUT"}, "out of range"},
+      {"negative seed",
+       {"--kinds", "5", "--seed", "-1", "--out", "OUT"},
+       "--seed: \"-1\" is not a whole number"},
+      {"seed past 2^63 - 1",
+       {"--kinds", "5", "--seed", "9223372036854775808", "--out", "OUT"},
+       "out of range"},
+      {"seed past 64 bits",
+       {"--kinds", "5", "--seed", "99999999999999999999", "--out", "OUT"},
+       "out of range"},
       {"budget zero", {"--kinds", "5", "--budget", "0", "--out", "OUT"}, "--budget: 0 is out of range"},
       {"threads zero", {"--kinds", "5", "--threads", "0", "--out", "OUT"}, "--threads: 0 is out of range"},
-      {"stage budget zero", {"--kinds", "5", "--stage-budget", "0", "--out", "OUT"}, "--stage-budget: 0 is out of range"},
+      {"stage budget zero",
+       {"--kinds", "5", "--stage-budget", "0", "--out", "OUT"},
+       "--stage-budget: 0 is out of range"},
       {"missing value", {"--kinds", "5", "--out"}, "--out needs a value"},
       {"unknown option", {"--kinds", "5", "--colour", "red", "--out", "OUT"}, "unknown option --colour"},
       {"stray argument", {"--kinds", "5", "extra", "--out", "OUT"}, "unexpected argument \"extra\""},
@@ -87,8 +95,8 @@ TEST(Cli, RefusesAnUnwritableFolder) {
 
 TEST(Cli, WritesADatabaseAndReportsProgress) {
   testing::TempFolder temp("dealdb");
-  const CliRun r = run({"--kinds", "6,5", "--count", "4", "--seed", "3", "--budget", "100000", "--threads", "2",
-                     "--out", temp.file("d.db")});
+  const CliRun r = run({"--kinds", "6,5", "--count", "4", "--seed", "3", "--budget", "100000", "--threads",
+                        "2", "--out", temp.file("d.db")});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("wrote 8 deals"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("kind 5: tried"), std::string::npos) << r.err;
@@ -124,7 +132,8 @@ TEST(Cli, TheToolExitsNonZeroOnRefusalAndWritesOnSuccess) {
 TEST(Cli, DemoModeWritesTheTableHeaderForTheKindsAsked) {
   testing::TempFolder temp("dealdb");
   const std::string kinds = "6,0";
-  const CliRun r = run({"--demo", "--kinds", kinds, "--seed", "2", "--budget", "50000", "--out", temp.file("Demo.h")});
+  const CliRun r =
+      run({"--demo", "--kinds", kinds, "--seed", "2", "--budget", "50000", "--out", temp.file("Demo.h")});
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("demonstrations"), std::string::npos) << r.out << r.err;
   std::ifstream in(temp.file("Demo.h"));

@@ -53,7 +53,8 @@ TEST(DealDatabase, WritesRowsAsTheGameReadsThem) {
   testing::TempFolder temp("dealdb");
   const std::string path = temp.file("solitaire.db");
   std::vector<StoredDeal> deals = rows(3);
-  deals.push_back(StoredDeal{7368, 0, kStageType, 7368, formatDealString(shuffledDeal(1, 9)), "0-0-1-1-0-1", 0});
+  deals.push_back(
+      StoredDeal{7368, 0, kStageType, 7368, formatDealString(shuffledDeal(1, 9)), "0-0-1-1-0-1", 0});
   ASSERT_EQ(writeDatabase(path, deals, {{"seed", "1"}}), "");
 
   const auto back = readDatabase(path);
@@ -73,9 +74,12 @@ TEST(DealDatabase, WritesRowsAsTheGameReadsThem) {
   EXPECT_EQ((*back)[3].type, kStageType);
 
   // The game's statements, as it runs them.
-  EXPECT_EQ(queryOne(path, "SELECT COUNT(*) FROM winning_data where game_id=5 and type=0  and cleared is null"), "3");
-  EXPECT_EQ(queryOne(path, "SELECT idx,cards,game_id,played,cleared,type,cards_id FROM winning_data WHERE "
-                           "game_id=5 and type=0  order by idx limit 1 offset 2"),
+  EXPECT_EQ(
+      queryOne(path, "SELECT COUNT(*) FROM winning_data where game_id=5 and type=0  and cleared is null"),
+      "3");
+  EXPECT_EQ(queryOne(path,
+                     "SELECT idx,cards,game_id,played,cleared,type,cards_id FROM winning_data WHERE "
+                     "game_id=5 and type=0  order by idx limit 1 offset 2"),
             "3");
   EXPECT_EQ(queryOne(path, "SELECT count(*) FROM winning_data WHERE game_id=0 and type=0"), "0");
   EXPECT_EQ(queryOne(path, "SELECT cards FROM winning_data WHERE game_id=0 and idx = 7368"), deals[3].cards);
@@ -84,8 +88,10 @@ TEST(DealDatabase, WritesRowsAsTheGameReadsThem) {
   // One row per day: a second insert of a day is refused, so a restore must upsert.
   sqlite3* db = nullptr;
   sqlite3_open(path.c_str(), &db);
-  EXPECT_EQ(sqlite3_exec(db, "INSERT INTO cleared_counts VALUES ('20240101', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_NE(sqlite3_exec(db, "INSERT INTO cleared_counts VALUES ('20240101', 2)", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "INSERT INTO cleared_counts VALUES ('20240101', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  EXPECT_NE(sqlite3_exec(db, "INSERT INTO cleared_counts VALUES ('20240101', 2)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
   sqlite3_close(db);
 }
 

@@ -50,7 +50,9 @@ struct Refusal {
   int cardIndex;
 };
 
-std::string replaced(std::string s, std::size_t at, const std::string& with) { return s.replace(at, with.size(), with); }
+std::string replaced(std::string s, std::size_t at, const std::string& with) {
+  return s.replace(at, with.size(), with);
+}
 
 TEST(DealString, RefusesWhatTheGameWouldDealDifferently) {
   const std::string good = formatDealString(orderedDeck(1));
@@ -70,7 +72,8 @@ TEST(DealString, RefusesWhatTheGameWouldDealDifferently) {
       {"repeated card", replaced(good, 3, "01"), 1, DealStringError::RepeatedCard, 1},
       {"one card too many", good + "01", 1, DealStringError::RepeatedCard, 52},
       {"one deck where two are due", good, 2, DealStringError::WrongCardCount, 52},
-      {"third copy in a two-deck deal", good + good.substr(1, 102) + "01", 2, DealStringError::RepeatedCard, 103},
+      {"third copy in a two-deck deal", good + good.substr(1, 102) + "01", 2, DealStringError::RepeatedCard,
+       103},
   };
   for (const Refusal& c : cases) {
     const ParsedDeal r = parseDealString(c.text, c.decks);

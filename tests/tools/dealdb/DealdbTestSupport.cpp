@@ -19,7 +19,8 @@ constexpr std::string_view kSuits = "SHCD";
 Card card(const std::string& name) {
   const auto r = kRanks.find(name.at(0));
   const auto s = kSuits.find(name.at(1));
-  if (r == std::string_view::npos || s == std::string_view::npos) throw std::invalid_argument("bad card " + name);
+  if (r == std::string_view::npos || s == std::string_view::npos)
+    throw std::invalid_argument("bad card " + name);
   return Card{std::uint8_t(r + 1), std::uint8_t(s)};
 }
 

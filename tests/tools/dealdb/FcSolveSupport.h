@@ -42,7 +42,8 @@ inline FcSolveVerdict fcSolveVerdict(const Deal& deal, const TempFolder& temp) {
   while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
   const int status = ::pclose(pipe);
   if (text.find("This game is solveable.") != std::string::npos) return FcSolveVerdict::Solvable;
-  return status == -1 || text.find("not found") != std::string::npos ? FcSolveVerdict::NotRun : FcSolveVerdict::NotSolved;
+  return status == -1 || text.find("not found") != std::string::npos ? FcSolveVerdict::NotRun
+                                                                     : FcSolveVerdict::NotSolved;
 }
 
 }  // namespace dealdb::testing

@@ -1,11 +1,12 @@
 // The independent Freecell move checker, move by move on a hand-built table.
+#include "tools/dealdb/freecell/Freecell.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "DealdbTestSupport.h"
 #include "FcSolveSupport.h"
-#include "tools/dealdb/freecell/Freecell.h"
 
 namespace dealdb::freecell {
 namespace {
@@ -15,8 +16,20 @@ using testing::fcSolveBoard;
 // Column c's card of row r is deal position 8 r + c. Column 0 ends 8S 7H 6S (a run of three),
 // column 1 ends 9H, column 2 ends AS; columns 4 to 7 end KD KC KH QD over TC TD JC JD.
 Deal table() {
-  return testing::dealWith({{32, "8S"}, {40, "7H"}, {48, "6S"}, {49, "9H"}, {50, "AS"}, {44, "KD"}, {45, "KC"},
-                            {46, "KH"}, {47, "QD"}, {36, "TC"}, {37, "TD"}, {38, "JC"}, {39, "JD"}, {42, "2S"}});
+  return testing::dealWith({{32, "8S"},
+                            {40, "7H"},
+                            {48, "6S"},
+                            {49, "9H"},
+                            {50, "AS"},
+                            {44, "KD"},
+                            {45, "KC"},
+                            {46, "KH"},
+                            {47, "QD"},
+                            {36, "TC"},
+                            {37, "TD"},
+                            {38, "JC"},
+                            {39, "JD"},
+                            {42, "2S"}});
 }
 
 // The ace of spades up (the two follows by itself), then the tops of columns 4.. into free

@@ -1,10 +1,11 @@
 // Every Freecell deal of a full-size generated run that we call solvable, fc-solve solves too.
+#include "tools/dealdb/freecell/Freecell.h"
+
 #include <gtest/gtest.h>
 
 #include "DealdbTestSupport.h"
 #include "FcSolveSupport.h"
 #include "tools/dealdb/common/Generator.h"
-#include "tools/dealdb/freecell/Freecell.h"
 
 namespace dealdb {
 namespace {
@@ -25,7 +26,8 @@ TEST(FreecellLong, EveryStoredDealIsSolvedByFcSolve) {
     ASSERT_TRUE(deal.deal);
     const auto verdict = testing::fcSolveVerdict(*deal.deal, temp);
     ASSERT_NE(verdict, testing::FcSolveVerdict::NotRun) << "fc-solve could not be run";
-    if (verdict != testing::FcSolveVerdict::Solvable && ++failed <= 10) ADD_FAILURE() << "idx " << d.idx << ": " << d.cards;
+    if (verdict != testing::FcSolveVerdict::Solvable && ++failed <= 10)
+      ADD_FAILURE() << "idx " << d.idx << ": " << d.cards;
   }
   EXPECT_EQ(failed, 0);
 }

@@ -2,6 +2,8 @@
 // two: 11982, the one deal known to be lost under the usual rules, and 1941, lost under ours (the
 // game sends up every card a foundation takes, and a run may be one card longer than the free
 // places): the search runs out of positions on both. Every answer clears under the checker.
+#include "tools/dealdb/freecell/Freecell.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +13,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "tools/dealdb/freecell/Freecell.h"
 
 namespace dealdb::freecell {
 namespace {

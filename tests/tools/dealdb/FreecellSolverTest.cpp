@@ -1,5 +1,7 @@
 // The Freecell solver: solutions that clear under the checker, its budget, and every deal it
 // calls solvable solved by Debian's fc-solve too.
+#include "tools/dealdb/freecell/Freecell.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include "DealdbTestSupport.h"
 #include "FcSolveSupport.h"
 #include "tools/dealdb/common/Shuffle.h"
-#include "tools/dealdb/freecell/Freecell.h"
 
 namespace dealdb::freecell {
 namespace {

@@ -82,10 +82,10 @@ TEST(Generator, StageTableNamesItsHundredRows) {
     int stage, kind;
     std::int64_t idx;
   };
-  const Expect cases[] = {{0, 0, 7369},   {1, 0, 7370},   {2, 0, 7371},   {23, 0, 7392},  {24, 0, 7368},
-                          {25, 1, 7393},  {49, 1, 7417},  {50, 2, 7418},  {60, 3, 7428},  {70, 117, 7438},
-                          {80, 118, 7448}, {89, 118, 7457}, {90, 112, 7458}, {94, 112, 7462}, {95, 113, 7330},
-                          {99, 113, 7334}};
+  const Expect cases[] = {{0, 0, 7369},    {1, 0, 7370},    {2, 0, 7371},    {23, 0, 7392},
+                          {24, 0, 7368},   {25, 1, 7393},   {49, 1, 7417},   {50, 2, 7418},
+                          {60, 3, 7428},   {70, 117, 7438}, {80, 118, 7448}, {89, 118, 7457},
+                          {90, 112, 7458}, {94, 112, 7462}, {95, 113, 7330}, {99, 113, 7334}};
   for (const Expect& e : cases) {
     EXPECT_EQ(rows[std::size_t(e.stage)].kind, e.kind) << "stage " << e.stage;
     EXPECT_EQ(rows[std::size_t(e.stage)].idx, e.idx) << "stage " << e.stage;
@@ -142,12 +142,13 @@ TEST(Generator, RefusesWhatItCannotMake) {
 TEST(Generator, ReportsProgressWithTheCountersSoFar) {
   int calls = 0;
   std::uint64_t lastTried = 0;
-  const GenerateResult r = generate(request({5}, 10, 2), [&](const std::vector<KindStats>& stats, double seconds) {
-    ++calls;
-    EXPECT_GE(seconds, 0.0);
-    ASSERT_FALSE(stats.empty());
-    lastTried = stats[0].tried;
-  });
+  const GenerateResult r =
+      generate(request({5}, 10, 2), [&](const std::vector<KindStats>& stats, double seconds) {
+        ++calls;
+        EXPECT_GE(seconds, 0.0);
+        ASSERT_FALSE(stats.empty());
+        lastTried = stats[0].tried;
+      });
   ASSERT_TRUE(r.ok());
   EXPECT_GE(calls, 1);
   EXPECT_EQ(lastTried, r.stats[0].tried);

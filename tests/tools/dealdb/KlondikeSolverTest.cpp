@@ -1,8 +1,9 @@
 // The Klondike solver: the deals its search once called lost, and what "unsolvable" means.
+#include "tools/dealdb/klondike/Klondike.h"
+
 #include <gtest/gtest.h>
 
 #include "tools/dealdb/common/Shuffle.h"
-#include "tools/dealdb/klondike/Klondike.h"
 #include "tools/dealdb/klondike/KlondikeExact.h"
 
 namespace dealdb::klondike {

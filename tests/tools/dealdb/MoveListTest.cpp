@@ -46,15 +46,15 @@ TEST(MoveList, RoundTripsAWrittenList) {
 
 TEST(MoveList, RefusesWhatTheGameWouldMisreadOrWrap) {
   const char* cases[] = {
-      "",                    // the game refuses an empty list too
-      "2-0-24-3-0-0,1-2",    // one short move spoils the whole list
-      "2-0-24-3-0",          // five numbers
-      "2-0-24-3-0-0,",       // empty last move
-      "2-0-300-3-0-0",       // a byte field that would wrap to 44
-      "2-0--1-3-0-0",        // negative
-      "2-0-24-3-0-0-0",      // count 0
-      "2-0-x-3-0-0",         // not a number
-      " 2-0-24-3-0-0",       // blanks the game would skip
+      "",                  // the game refuses an empty list too
+      "2-0-24-3-0-0,1-2",  // one short move spoils the whole list
+      "2-0-24-3-0",        // five numbers
+      "2-0-24-3-0-0,",     // empty last move
+      "2-0-300-3-0-0",     // a byte field that would wrap to 44
+      "2-0--1-3-0-0",      // negative
+      "2-0-24-3-0-0-0",    // count 0
+      "2-0-x-3-0-0",       // not a number
+      " 2-0-24-3-0-0",     // blanks the game would skip
   };
   for (const char* text : cases) EXPECT_FALSE(parseMoveList(text)) << '"' << text << '"';
 }

@@ -1,8 +1,9 @@
 // The independent Pyramid move checker, move by move on a hand-built table.
+#include "tools/dealdb/pyramid/Pyramid.h"
+
 #include <gtest/gtest.h>
 
 #include "DealdbTestSupport.h"
-#include "tools/dealdb/pyramid/Pyramid.h"
 
 namespace dealdb::pyramid {
 namespace {
@@ -10,8 +11,17 @@ namespace {
 // Base row (positions 21..27): 6H 7H KS QC AH JS 5D; stock, first drawn first: AD QD 2C.
 // Position 15 (row 5, column 0), KH, is covered by 21 and 22.
 Deal table() {
-  return testing::dealWith({{15, "KH"}, {21, "6H"}, {22, "7H"}, {23, "KS"}, {24, "QC"}, {25, "AH"}, {26, "JS"}, {27, "5D"},
-                            {28, "AD"}, {29, "QD"}, {30, "2C"}});
+  return testing::dealWith({{15, "KH"},
+                            {21, "6H"},
+                            {22, "7H"},
+                            {23, "KS"},
+                            {24, "QC"},
+                            {25, "AH"},
+                            {26, "JS"},
+                            {27, "5D"},
+                            {28, "AD"},
+                            {29, "QD"},
+                            {30, "2C"}});
 }
 
 std::string draws(int n) {
@@ -51,9 +61,10 @@ TEST(PyramidChecker, AppliesTheRulesOfEachKind) {
       {"card under the waste top does not play", 5, draws(2) + ",3-0-0-0-0-24-1-0-0", V::Illegal, 2},
       {"two waste cards pair in kind 116", 116, draws(2) + ",3-0-1-3-0-0-1-0-0", V::NotCleared, 3},
       {"two waste cards do not pair in kind 6", 6, draws(2) + ",3-0-1-3-0-0-1-0-0", V::Illegal, 2},
-      {"after the fresh card leaves only the top plays", 116, draws(3) + ",3-0-2-0-0-26-1-0-0,3-0-0-0-0-24-1-0-2",
-       V::Illegal, 4},
-      {"the top card still plays then", 116, draws(3) + ",3-0-2-0-0-26-1-0-0,3-0-1-0-0-25-1-0-2", V::NotCleared, 5},
+      {"after the fresh card leaves only the top plays", 116,
+       draws(3) + ",3-0-2-0-0-26-1-0-0,3-0-0-0-0-24-1-0-2", V::Illegal, 4},
+      {"the top card still plays then", 116, draws(3) + ",3-0-2-0-0-26-1-0-0,3-0-1-0-0-25-1-0-2",
+       V::NotCleared, 5},
       {"redeal while the stock holds cards", 5, draws(1) + ",3-0-0-2-0-1", V::Illegal, 1},
       {"redeal of the whole waste", 5, twentyFour + ",3-0-23-2-0-1-24", V::NotCleared, 25},
       {"redeal of part of the waste", 5, twentyFour + ",3-0-22-2-0-1-23", V::Illegal, 24},

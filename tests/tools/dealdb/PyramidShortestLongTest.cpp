@@ -1,10 +1,11 @@
 // The Pyramid solver's answers against shortest solutions, on a sample of seeded deals.
+#include "tools/dealdb/pyramid/Pyramid.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "tools/dealdb/common/Shuffle.h"
-#include "tools/dealdb/pyramid/Pyramid.h"
 
 namespace dealdb::pyramid {
 namespace {

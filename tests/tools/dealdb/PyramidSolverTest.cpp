@@ -1,9 +1,10 @@
 // The Pyramid solver: its solutions clear under the independent checker, and its verdicts.
+#include "tools/dealdb/pyramid/Pyramid.h"
+
 #include <gtest/gtest.h>
 
 #include "DealdbTestSupport.h"
 #include "tools/dealdb/common/Shuffle.h"
-#include "tools/dealdb/pyramid/Pyramid.h"
 
 namespace dealdb::pyramid {
 namespace {

@@ -30,13 +30,17 @@ TEST(StoredSolutionsLong, EveryPackagedSolutionReplaysToAClear) {
 // with few redeals cost the solver most per solved deal.
 int scaleCount(int kind) {
   switch (kind) {
-    case 113: return 5;
+    case 113:
+      return 5;
     case 117:
-    case 118: return 40;
+    case 118:
+      return 40;
     case 2:
     case 3:
-    case 112: return 100;
-    default: return 200;
+    case 112:
+      return 100;
+    default:
+      return 200;
   }
 }
 

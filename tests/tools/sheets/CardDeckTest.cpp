@@ -1,6 +1,8 @@
 // Card pictures from SVG decks: frame names map to deck elements, an element fills its picture exactly,
 // missing decks and elements are errors that name them, and the packaged deck's faces and backs read as
 // cards (suit colours, opaque faces, the four back colours) in a drawn table.
+#include "tools/sheets/CardDeck.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,7 +20,6 @@
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
 #include "support/TempFolder.h"
-#include "tools/sheets/CardDeck.h"
 #include "tools/sheets/FramePainter.h"
 #include "tools/sheets/SheetWriter.h"
 

@@ -1,11 +1,11 @@
 // The sheet manifest: statements expand into the frame names the game asks for; bad lines name their line.
+#include "tools/sheets/SheetManifest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-
-#include "tools/sheets/SheetManifest.h"
 
 namespace {
 

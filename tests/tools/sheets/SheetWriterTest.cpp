@@ -1,5 +1,7 @@
 // Written sheets load through the engine at both resolutions with their sizes in points, show their
 // text, pack without overlap, and are not rewritten when unchanged; sounds have the length asked for.
+#include "tools/sheets/SheetWriter.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/audio/SoundFile.h"
@@ -15,7 +17,6 @@
 #include "support/TempFolder.h"
 #include "tools/sheets/FramePainter.h"
 #include "tools/sheets/SheetPacker.h"
-#include "tools/sheets/SheetWriter.h"
 #include "tools/sheets/SoundWriter.h"
 
 namespace {

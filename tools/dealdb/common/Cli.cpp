@@ -31,7 +31,8 @@ std::string readKinds(const std::string& text, std::vector<int>& kinds) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t comma = text.find(',', start);
-    const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    const std::string piece =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     const auto v = number(piece);
     if (!v || *v > 100000) return "--kinds: \"" + piece + "\" is not a kind number";
     const std::string why = kindRefusal(int(*v));
@@ -49,7 +50,8 @@ std::string readRange(const std::string& name, const std::string& text, std::uin
   if (!v && digits) return name + ": " + text + " is out of range";
   if (!v) return name + ": \"" + text + "\" is not a whole number";
   if (*v < low || *v > high) {
-    return name + ": " + text + " is out of range (" + std::to_string(low) + " to " + std::to_string(high) + ")";
+    return name + ": " + text + " is out of range (" + std::to_string(low) + " to " + std::to_string(high) +
+           ")";
   }
   into = *v;
   return "";
@@ -88,11 +90,12 @@ std::string progressLine(const std::vector<KindStats>& stats, double seconds) {
   std::uint64_t tried = 0;
   for (const KindStats& s : stats) tried += s.tried;
   char head[64];
-  std::snprintf(head, sizeof head, "dealdb: %.1f s, %.0f deals/s", seconds, seconds > 0 ? tried / seconds : 0.0);
+  std::snprintf(head, sizeof head, "dealdb: %.1f s, %.0f deals/s", seconds,
+                seconds > 0 ? tried / seconds : 0.0);
   std::string line = head;
   for (const KindStats& s : stats) {
-    line += " | " + std::string(s.stage ? "stage kind " : "kind ") + std::to_string(s.kind) +
-            ": tried " + std::to_string(s.tried) + ", solved " + std::to_string(s.solved) + ", unsolvable " +
+    line += " | " + std::string(s.stage ? "stage kind " : "kind ") + std::to_string(s.kind) + ": tried " +
+            std::to_string(s.tried) + ", solved " + std::to_string(s.solved) + ", unsolvable " +
             std::to_string(s.unsolvable) + ", skipped " + std::to_string(s.skipped);
     if (s.rejected > 0) line += ", REJECTED " + std::to_string(s.rejected);
   }
@@ -201,9 +204,13 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   }
   const CliOptions& o = std::get<CliOptions>(parsed);
   switch (o.mode) {
-    case CliMode::Help: out << cliUsage(); return 0;
-    case CliMode::Demo: return runDemo(o, out, err);
-    case CliMode::Database: return runDatabase(o, out, err);
+    case CliMode::Help:
+      out << cliUsage();
+      return 0;
+    case CliMode::Demo:
+      return runDemo(o, out, err);
+    case CliMode::Database:
+      return runDatabase(o, out, err);
   }
   return 2;
 }

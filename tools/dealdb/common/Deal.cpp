@@ -7,7 +7,9 @@ namespace dealdb {
 
 namespace {
 
-char rankChar(int rank) { return rank <= 9 ? char('0' + rank) : char('A' + rank - 10); }
+char rankChar(int rank) {
+  return rank <= 9 ? char('0' + rank) : char('A' + rank - 10);
+}
 
 int rankOf(char c) {
   if (c >= '1' && c <= '9') return c - '0';
@@ -26,13 +28,20 @@ ParsedDeal refuse(DealStringError error, int cardIndex) {
 
 const char* describe(DealStringError error) {
   switch (error) {
-    case DealStringError::None: return "ok";
-    case DealStringError::MissingLead: return "deal string does not start with N";
-    case DealStringError::OddLength: return "deal string ends in the middle of a card";
-    case DealStringError::BadSuit: return "suit character is not 0 to 3";
-    case DealStringError::BadRank: return "rank character is not 1 to 9 or A to D";
-    case DealStringError::RepeatedCard: return "card appears more often than there are decks";
-    case DealStringError::WrongCardCount: return "deal does not hold 52 cards per deck";
+    case DealStringError::None:
+      return "ok";
+    case DealStringError::MissingLead:
+      return "deal string does not start with N";
+    case DealStringError::OddLength:
+      return "deal string ends in the middle of a card";
+    case DealStringError::BadSuit:
+      return "suit character is not 0 to 3";
+    case DealStringError::BadRank:
+      return "rank character is not 1 to 9 or A to D";
+    case DealStringError::RepeatedCard:
+      return "card appears more often than there are decks";
+    case DealStringError::WrongCardCount:
+      return "deal does not hold 52 cards per deck";
   }
   return "unknown";
 }

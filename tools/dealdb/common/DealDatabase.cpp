@@ -95,7 +95,8 @@ std::string insertMeta(Db& db, const std::map<std::string, std::string>& meta) {
 std::string fill(const std::string& path, const std::vector<StoredDeal>& deals,
                  const std::map<std::string, std::string>& meta) {
   Db db;
-  if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
     return db.error();
   }
   // The file is private until renamed, so no journal is needed for safety.
@@ -158,13 +159,15 @@ std::string writeDatabase(const std::string& path, const std::vector<StoredDeal>
 
 std::optional<std::vector<DatabaseRow>> readDatabase(const std::string& path) {
   Db db;
-  if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return std::nullopt;
+  if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    return std::nullopt;
   Statement st;
-  if (sqlite3_prepare_v2(db.handle,
-                         "SELECT w.idx, w.cards, w.game_id, w.played, w.cleared, w.type, w.cards_id, w.highscore, "
-                         "w.moves, s.moves_text FROM winning_data w LEFT JOIN solutions s ON s.idx = w.idx "
-                         "ORDER BY w.idx",
-                         -1, &st.handle, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(
+          db.handle,
+          "SELECT w.idx, w.cards, w.game_id, w.played, w.cleared, w.type, w.cards_id, w.highscore, "
+          "w.moves, s.moves_text FROM winning_data w LEFT JOIN solutions s ON s.idx = w.idx "
+          "ORDER BY w.idx",
+          -1, &st.handle, nullptr) != SQLITE_OK) {
     return std::nullopt;
   }
   std::vector<DatabaseRow> rows;

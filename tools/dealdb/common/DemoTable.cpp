@@ -14,8 +14,8 @@ namespace {
 constexpr std::uint64_t kDemoSalt = 0x44454D4Full;  // "DEMO"
 }  // namespace
 
-std::vector<DemoEntry> makeDemoEntries(const std::vector<int>& kinds, std::uint64_t seed, std::uint64_t budget,
-                                       int threads, std::vector<int>* missing) {
+std::vector<DemoEntry> makeDemoEntries(const std::vector<int>& kinds, std::uint64_t seed,
+                                       std::uint64_t budget, int threads, std::vector<int>* missing) {
   std::vector<DemoEntry> entries;
   const std::uint64_t demoSeed = dealSeed(seed, 0, kDemoSalt);
   for (const KindInfo& info : allKinds()) {
@@ -26,7 +26,8 @@ std::vector<DemoEntry> makeDemoEntries(const std::vector<int>& kinds, std::uint6
       if (missing) missing->push_back(info.kind);
       continue;
     }
-    entries.push_back(DemoEntry{info.kind, formatDealString(solved[0].deal), formatMoveList(solved[0].moves)});
+    entries.push_back(
+        DemoEntry{info.kind, formatDealString(solved[0].deal), formatMoveList(solved[0].moves)});
   }
   return entries;
 }

@@ -20,8 +20,8 @@ struct DemoEntry {
 /// One solved deal for each of `kinds` (every kind when empty), in kind
 /// order, from the demonstration stream of `seed`; kinds that find none within the tries
 /// allowed are left out and named in `missing`.
-std::vector<DemoEntry> makeDemoEntries(const std::vector<int>& kinds, std::uint64_t seed, std::uint64_t budget,
-                                       int threads, std::vector<int>* missing);
+std::vector<DemoEntry> makeDemoEntries(const std::vector<int>& kinds, std::uint64_t seed,
+                                       std::uint64_t budget, int threads, std::vector<int>* missing);
 
 /// The header text: namespace dealdb_demo, struct DemoDeal { int kind; const char* deal;
 /// const char* moves; }, and inline constexpr DemoDeal kDemoDeals[] in kind order.

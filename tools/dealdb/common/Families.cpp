@@ -9,9 +9,12 @@ namespace dealdb {
 
 FamilyOps familyOps(Family family) {
   switch (family) {
-    case Family::Pyramid: return FamilyOps{&pyramid::solve, &pyramid::check};
-    case Family::Klondike: return FamilyOps{&klondike::solve, &klondike::check};
-    case Family::Freecell: return FamilyOps{&freecell::solve, &freecell::check};
+    case Family::Pyramid:
+      return FamilyOps{&pyramid::solve, &pyramid::check};
+    case Family::Klondike:
+      return FamilyOps{&klondike::solve, &klondike::check};
+    case Family::Freecell:
+      return FamilyOps{&freecell::solve, &freecell::check};
   }
   return FamilyOps{};
 }

@@ -27,7 +27,9 @@ constexpr std::array<KindInfo, 14> kKinds{{
 
 }  // namespace
 
-std::span<const KindInfo> allKinds() { return kKinds; }
+std::span<const KindInfo> allKinds() {
+  return kKinds;
+}
 
 std::optional<KindInfo> kindInfo(int kind) {
   for (const KindInfo& k : kKinds) {

@@ -12,9 +12,9 @@ enum class Family { Klondike, Freecell, Pyramid };
 
 /// What the generator and the solvers need to know about a game kind.
 struct KindInfo {
-  int kind = 0;          ///< the game's kind number, stored as winning_data.game_id
+  int kind = 0;  ///< the game's kind number, stored as winning_data.game_id
   Family family = Family::Klondike;
-  int decks = 1;         ///< full 52-card decks in a deal
+  int decks = 1;          ///< full 52-card decks in a deal
   const char* name = "";  ///< short English name for progress lines and reports
 };
 

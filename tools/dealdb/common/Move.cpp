@@ -5,7 +5,8 @@
 
 namespace dealdb {
 
-Move Move::transfer(int fromType, int fromIndex, int fromCard, int toType, int toIndex, int toCard, int count) {
+Move Move::transfer(int fromType, int fromIndex, int fromCard, int toType, int toIndex, int toCard,
+                    int count) {
   Move m;
   m.fromType = fromType;
   m.fromIndex = fromIndex;
@@ -17,8 +18,8 @@ Move Move::transfer(int fromType, int fromIndex, int fromCard, int toType, int t
   return m;
 }
 
-Move Move::pair(int fromType, int fromIndex, int fromCard, int withType, int withIndex, int withCard, int toType,
-                int toIndex, int toCard) {
+Move Move::pair(int fromType, int fromIndex, int fromCard, int withType, int withIndex, int withCard,
+                int toType, int toIndex, int toCard) {
   Move m = transfer(fromType, fromIndex, fromCard, toType, toIndex, toCard, 1);
   m.withType = withType;
   m.withIndex = withIndex;
@@ -51,7 +52,8 @@ std::optional<std::vector<int>> splitNumbers(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t dash = text.find('-', start);
-    const std::string_view part = text.substr(start, dash == std::string_view::npos ? text.npos : dash - start);
+    const std::string_view part =
+        text.substr(start, dash == std::string_view::npos ? text.npos : dash - start);
     int v = 0;
     const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
     if (part.empty() || ec != std::errc() || end != part.data() + part.size()) return std::nullopt;
@@ -69,8 +71,8 @@ std::optional<Move> moveFromNumbers(const std::vector<int>& v) {
   } else {
     m = Move::transfer(v[0], v[1], v[2], v[3], v[4], v[5], v.size() == 7 ? v[6] : 1);
   }
-  const int bytes[] = {m.fromType, m.fromIndex, m.fromCard, m.toType, m.toIndex, m.toCard,
-                       m.withType, m.withIndex, m.withCard};
+  const int bytes[] = {m.fromType, m.fromIndex, m.fromCard,  m.toType,  m.toIndex,
+                       m.toCard,   m.withType,  m.withIndex, m.withCard};
   for (int b : bytes) {
     if (b < 0 || b > 255) return std::nullopt;
   }

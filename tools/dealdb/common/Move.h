@@ -36,10 +36,11 @@ struct Move {
   friend bool operator==(const Move&, const Move&) = default;
 
   /// A move of `count` cards (6 numbers when count is 1, else 7).
-  static Move transfer(int fromType, int fromIndex, int fromCard, int toType, int toIndex, int toCard, int count = 1);
+  static Move transfer(int fromType, int fromIndex, int fromCard, int toType, int toIndex, int toCard,
+                       int count = 1);
   /// A pair moved together (9 numbers); count is 1 as the game reads it.
-  static Move pair(int fromType, int fromIndex, int fromCard, int withType, int withIndex, int withCard, int toType,
-                   int toIndex, int toCard);
+  static Move pair(int fromType, int fromIndex, int fromCard, int withType, int withIndex, int withCard,
+                   int toType, int toIndex, int toCard);
 };
 
 /// One move as text: "a-b-c-d-e-f", "…-count" or the 9-number pair form.

@@ -1,9 +1,9 @@
 // Freecell move checker: the game's piles with their base cards, every rule checked, and the
 // automatic foundation moves the game would make required next in the list.
+#include "tools/dealdb/freecell/Freecell.h"
+
 #include <optional>
 #include <string>
-
-#include "tools/dealdb/freecell/Freecell.h"
 
 namespace dealdb::freecell {
 
@@ -17,10 +17,18 @@ struct Piles {
   std::vector<std::vector<int>> cells = std::vector<std::vector<int>>(4, {kBase});
 };
 
-int rank(int card) { return card % 13 + 1; }
-int suit(int card) { return card / 13; }
-bool red(int card) { return suit(card) == 1 || suit(card) == 3; }
-bool mayLieOn(int upper, int lower) { return lower != kBase && red(upper) != red(lower) && rank(upper) + 1 == rank(lower); }
+int rank(int card) {
+  return card % 13 + 1;
+}
+int suit(int card) {
+  return card / 13;
+}
+bool red(int card) {
+  return suit(card) == 1 || suit(card) == 3;
+}
+bool mayLieOn(int upper, int lower) {
+  return lower != kBase && red(upper) != red(lower) && rank(upper) + 1 == rank(lower);
+}
 bool takes(const std::vector<int>& foundation, int card) {
   if (foundation.size() == 1) return rank(card) == 1;
   return suit(foundation.back()) == suit(card) && rank(foundation.back()) + 1 == rank(card);
@@ -35,10 +43,14 @@ int freePlaces(const Piles& p) {
 
 std::vector<std::vector<int>>* listOf(Piles& p, int type) {
   switch (type) {
-    case pile::Column: return &p.columns;
-    case pile::Foundation: return &p.foundations;
-    case pile::FreeCell: return &p.cells;
-    default: return nullptr;
+    case pile::Column:
+      return &p.columns;
+    case pile::Foundation:
+      return &p.foundations;
+    case pile::FreeCell:
+      return &p.cells;
+    default:
+      return nullptr;
   }
 }
 
@@ -74,7 +86,8 @@ std::string refusal(Piles& p, const Move& m) {
   const auto& src = (*from)[std::size_t(m.fromIndex)];
   const auto& dst = (*to)[std::size_t(m.toIndex)];
   if (&src == &dst) return "source and target are the same pile";
-  if (m.count < 1 || m.fromCard < 1 || m.fromCard + m.count != int(src.size())) return "the cards moved are not the top of the source";
+  if (m.count < 1 || m.fromCard < 1 || m.fromCard + m.count != int(src.size()))
+    return "the cards moved are not the top of the source";
   for (std::size_t i = std::size_t(m.fromCard) + 1; i < src.size(); ++i) {
     if (!mayLieOn(src[i], src[i - 1])) return "the cards moved are not an ordered run";
   }
@@ -87,7 +100,8 @@ std::string refusal(Piles& p, const Move& m) {
     case pile::FreeCell:
       if (m.count != 1 || dst.size() != 1 || m.toCard != 1) return "the free cell is not empty";
       return "";
-    default: break;
+    default:
+      break;
   }
   if (m.toCard != int(dst.size()) - 1) return "the target is not the column's top card";
   if (dst.size() == 1) return m.count <= freePlaces(p) ? "" : "run too long for an empty column";
@@ -117,8 +131,9 @@ CheckResult check(const Deal& deal, int kind, const std::vector<Move>& moves) {
     const Move& m = moves[i];
     // No automatic move before the player's first move.
     const auto automatic = i == 0 ? std::nullopt : pendingAutoMove(p);
-    std::string why = automatic && !(*automatic == m) ? "the game moves " + formatMove(*automatic) + " by itself here"
-                                                       : refusal(p, m);
+    std::string why = automatic && !(*automatic == m)
+                          ? "the game moves " + formatMove(*automatic) + " by itself here"
+                          : refusal(p, m);
     if (!why.empty()) {
       result.verdict = CheckResult::Verdict::Illegal;
       result.moveIndex = i;

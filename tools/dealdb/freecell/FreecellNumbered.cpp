@@ -1,7 +1,7 @@
 // The numbered Freecell deals every Freecell program shares, for comparisons with other solvers.
-#include <cstdint>
-
 #include "tools/dealdb/freecell/Freecell.h"
+
+#include <cstdint>
 
 namespace dealdb::freecell {
 

@@ -1,10 +1,11 @@
 // Freecell solver: best-first search over settled positions, then a pass that cuts detours.
+#include "tools/dealdb/freecell/Freecell.h"
+
 #include <algorithm>
 #include <queue>
 #include <unordered_map>
 
 #include "tools/dealdb/common/PositionSet.h"
-#include "tools/dealdb/freecell/Freecell.h"
 #include "tools/dealdb/freecell/FreecellTable.h"
 
 namespace dealdb::freecell {

@@ -1,8 +1,8 @@
 // Klondike move checker: the game's piles as plain lists, each replayed move checked by the
 // rules, and the game's automatic moves required before any other move.
-#include <string>
-
 #include "tools/dealdb/klondike/Klondike.h"
+
+#include <string>
 
 namespace dealdb::klondike {
 
@@ -16,7 +16,9 @@ struct Spot {
 };
 using Pile = std::vector<Spot>;
 
-Pile basePile() { return Pile{Spot{Card{}, false, true, false}}; }
+Pile basePile() {
+  return Pile{Spot{Card{}, false, true, false}};
+}
 
 bool fitsColumn(const Pile& column, Card card) {
   if (column.size() == 1) return card.rank == 13;
@@ -74,7 +76,8 @@ class Game {
     if (!drawDue && !upDue) return "";
     if (drawDue && m.fromType == pile::Stock) return "";
     if (upDue && m.toType == pile::Foundation && isTopOfAutoPile(m)) return "";
-    return drawDue ? "the game draws from the stock by itself first" : "the game sends a card up by itself first";
+    return drawDue ? "the game draws from the stock by itself first"
+                   : "the game sends a card up by itself first";
   }
 
   bool goesUpByItself(const Pile& p) const {
@@ -95,11 +98,16 @@ class Game {
     if (m.hasWith()) return "Klondike moves carry no second card";
     if (m.count < 1) return "no card moved";
     switch (m.fromType) {
-      case pile::Column: return fromColumn(m);
-      case pile::Foundation: return fromFoundation(m);
-      case pile::Stock: return fromStock(m);
-      case pile::Waste: return fromWaste(m);
-      default: return "unknown source pile kind";
+      case pile::Column:
+        return fromColumn(m);
+      case pile::Foundation:
+        return fromFoundation(m);
+      case pile::Stock:
+        return fromStock(m);
+      case pile::Waste:
+        return fromWaste(m);
+      default:
+        return "unknown source pile kind";
     }
   }
 
@@ -130,7 +138,8 @@ class Game {
   std::string fromFoundation(const Move& m) {
     Pile* src = foundation(m.fromIndex);
     if (!src) return "no such foundation";
-    if (src->size() < 2 || m.fromCard != int(src->size()) - 1 || m.count != 1) return "must take the foundation top";
+    if (src->size() < 2 || m.fromCard != int(src->size()) - 1 || m.count != 1)
+      return "must take the foundation top";
     if (m.toType != pile::Column) return "a foundation card can only go to a column";
     Pile cards{src->back()};
     cards[0].noAutoMove = true;
@@ -153,7 +162,8 @@ class Game {
   std::string redeal(const Move& m) {
     if (stock_.size() != 1) return "redeal while the stock still holds cards";
     if (redealsLeft_ == 0) return "no redeal left";
-    if (m.toIndex != 0 || m.toCard != 1 || m.count != int(waste_.size())) return "a redeal turns the whole waste";
+    if (m.toIndex != 0 || m.toCard != 1 || m.count != int(waste_.size()))
+      return "a redeal turns the whole waste";
     for (std::size_t i = waste_.size(); i > 0; --i) {
       Spot s = waste_[i - 1];
       s.faceUp = false;

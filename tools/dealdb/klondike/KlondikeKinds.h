@@ -10,10 +10,10 @@ inline constexpr int kUnlimitedRedeals = -1;
 
 /// What one Klondike kind deals and allows.
 struct Shape {
-  int decks = 1;        ///< full 52-card decks
-  int columns = 7;      ///< column c is dealt c + 1 cards, the top one face up
-  int foundations = 4;  ///< one per suit and deck
-  int draw = 1;         ///< cards turned per stock tap
+  int decks = 1;                    ///< full 52-card decks
+  int columns = 7;                  ///< column c is dealt c + 1 cards, the top one face up
+  int foundations = 4;              ///< one per suit and deck
+  int draw = 1;                     ///< cards turned per stock tap
   int redeals = kUnlimitedRedeals;  ///< waste-to-stock turns allowed, or kUnlimitedRedeals
   int dealtToColumns() const { return columns * (columns + 1) / 2; }
   int cards() const { return decks * 52; }

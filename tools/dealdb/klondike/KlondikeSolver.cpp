@@ -1,9 +1,10 @@
 // Klondike solver: depth-first search over settled positions, best-scored step first.
+#include "tools/dealdb/klondike/Klondike.h"
+
 #include <algorithm>
 #include <numeric>
 
 #include "tools/dealdb/common/PositionSet.h"
-#include "tools/dealdb/klondike/Klondike.h"
 #include "tools/dealdb/klondike/KlondikeExact.h"
 #include "tools/dealdb/klondike/KlondikeSteps.h"
 

@@ -80,7 +80,8 @@ class Table {
     if (m.hasWith() || m.count != 1) return "a draw moves one card";
     if (mStock.empty()) return "draw from an empty stock";
     if (m.fromIndex != 0 || m.fromCard != mStockSize - 1) return "draw does not take the stock's top card";
-    if (m.toType != 3 || m.toIndex != 0 || m.toCard != int(mWaste.size())) return "draw does not go onto the waste";
+    if (m.toType != 3 || m.toIndex != 0 || m.toCard != int(mWaste.size()))
+      return "draw does not go onto the waste";
     if (mRules.secondWasteCard && !mWaste.empty()) mWaste.back().slot = 1;
     mWaste.push_back(WasteCard{mStock.back(), 0});
     mStock.pop_back();
@@ -94,7 +95,8 @@ class Table {
     if (mRedeals == 0) return "no redeal left";
     if (mWaste.empty()) return "redeal of an empty waste";
     const int n = int(mWaste.size());
-    if (m.fromIndex != 0 || m.fromCard != n - 1 || m.count != n) return "redeal does not take the whole waste";
+    if (m.fromIndex != 0 || m.fromCard != n - 1 || m.count != n)
+      return "redeal does not take the whole waste";
     if (m.toIndex != 0 || m.toCard != 1) return "redeal does not go onto the stock";
     --mRedeals;
     // The waste goes back top card first, so the first drawn card is on top again.
@@ -139,7 +141,8 @@ class Table {
 
   std::string removal(const Move& m) {
     if (m.count != 1) return "a removal names its cards one by one";
-    if (m.toIndex != 0 || m.toCard != int(mDiscard.size())) return "removal does not go onto the discard pile";
+    if (m.toIndex != 0 || m.toCard != int(mDiscard.size()))
+      return "removal does not go onto the discard pile";
     std::string why;
     int wasteA = -1, pyramidA = -1, wasteB = -1, pyramidB = -1;
     const int a = pick(m.fromType, m.fromIndex, m.fromCard, why, wasteA, pyramidA);

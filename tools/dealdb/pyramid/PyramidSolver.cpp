@@ -1,8 +1,9 @@
 // Pyramid solver: a short best-first search first, then a depth-first search that decides.
+#include "tools/dealdb/pyramid/Pyramid.h"
+
 #include <algorithm>
 
 #include "tools/dealdb/common/PositionSet.h"
-#include "tools/dealdb/pyramid/Pyramid.h"
 #include "tools/dealdb/pyramid/PyramidBoard.h"
 
 namespace dealdb::pyramid {
