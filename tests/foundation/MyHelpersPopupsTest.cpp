@@ -173,8 +173,9 @@ TEST_F(PopupQueueTest, ACloseUnderwayWhenTheSceneChangesCompletesOnce) {
     engine::Scene* old = engine::Runtime::instance().runningScene();
     std::vector<int> answers;
     std::vector<int> waitingAnswers;
-    PopupMenuCCB* closing = menu(&answers);
-    PopupMenuCCB* waiting = c.anotherWaits ? menu(&waitingAnswers) : nullptr;
+    // Held here: the queue releases them, and the test still looks at them afterwards.
+    engine::Ref<PopupMenuCCB> closing(menu(&answers));
+    engine::Ref<PopupMenuCCB> waiting(c.anotherWaits ? menu(&waitingAnswers) : nullptr);
     MyHelpers::addPopupLayer(c.boundToScene ? old : nullptr, closing);
     if (waiting != nullptr) MyHelpers::addPopupLayer(nullptr, waiting);
     advance(0.25f);

@@ -96,10 +96,12 @@ TEST_F(GenericPopupTest, TheCampaignButtonSavesTheGameLeavesItsPopupBehindAndNev
     outer.playScreenExists = [] { return true; };
     outer.saveGame = [&saves] { ++saves; };
     outer.createCampaignScene = [&campaign] { return campaign.get(); };
-    PopupMenuCCB* popup = PopupMenuCCB::createLayer("OtherMenu.ccbi");
+    // Held here: the queue releases it, and the test still looks at it afterwards.
+    engine::Ref<PopupMenuCCB> popup(PopupMenuCCB::createLayer("OtherMenu.ccbi"));
     popup->callback = [this](int tag) { answers.push_back(tag); };
     MyHelpers::addPopupLayer(c.boundToScene ? engine::Runtime::instance().runningScene() : nullptr, popup);
-    PopupMenuCCB* waiting = c.anotherWaits ? PopupMenuCCB::createLayer("PopupBackup.ccbi") : nullptr;
+    engine::Ref<PopupMenuCCB> waiting(c.anotherWaits ? PopupMenuCCB::createLayer("PopupBackup.ccbi")
+                                                     : nullptr);
     if (waiting != nullptr) MyHelpers::addPopupLayer(nullptr, waiting);
     advance(0.25f);
 

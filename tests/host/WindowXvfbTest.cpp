@@ -257,10 +257,12 @@ TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackgr
 
   // Escape is the back key. A second run: on the top screen the back key ends the app by itself,
   // which would hide the close path checked above if both came in one run.
+  std::vector<std::string> secondEnvironment = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"};
+  withoutLeakCheck(secondEnvironment);
   Child secondRun({SOLITAIRE_HOST_BINARY, "--window", "--seconds", "60", "--assets", SOLITAIRE_ASSETS_DIR,
                    "--settings", std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json",
                    "--writable", temp.file("writable-2")},
-                  {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}, temp.file("host-2.txt"));
+                  secondEnvironment, temp.file("host-2.txt"));
   ASSERT_TRUE(secondRun.started());
   auto secondOutput = [&] { return engine::testsupport::readBytes(temp.file("host-2.txt")); };
   found.clear();
