@@ -24,6 +24,7 @@ class ProbeScene : public engine::Scene {
   static ProbeScene* create(const std::string& name, Journal* journal) {
     return engine::createAutoreleased<ProbeScene>(name, journal);
   }
+  using Scene::init;
   bool init(const std::string& name, Journal* journal) {
     mName = name;
     mJournal = journal;

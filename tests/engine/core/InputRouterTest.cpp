@@ -27,6 +27,7 @@ using engine::Vec2;
 class MortalLayer : public Layer {
  public:
   static MortalLayer* create(Journal* journal) { return engine::createAutoreleased<MortalLayer>(journal); }
+  using Layer::init;
   bool init(Journal* journal) {
     mJournal = journal;
     return Layer::init();
