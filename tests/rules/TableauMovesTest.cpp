@@ -36,9 +36,6 @@ constexpr At foundation(int n) {
 constexpr At cell(int n) {
   return {CardGame::LISTTYPE_FREECELL, n};
 }
-constexpr At waste() {
-  return {CardGame::LISTTYPE_LEFTOVEROPEN, 0};
-}
 
 struct MoveRow {
   std::string name;

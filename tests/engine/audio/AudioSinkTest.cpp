@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -45,9 +46,12 @@ class RecordingSink : public engine::AudioSink {
   static std::string file(const std::string& full) {
     return full.empty() ? "-" : full.substr(full.find_last_of('/') + 1);
   }
-  void add(const char* fmt, auto... args) {
+  __attribute__((format(printf, 2, 3))) void add(const char* fmt, ...) {
     char line[200];
-    std::snprintf(line, sizeof line, fmt, args...);
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(line, sizeof line, fmt, args);
+    va_end(args);
     lines.push_back(line);
   }
 };

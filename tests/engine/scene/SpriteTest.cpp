@@ -181,6 +181,7 @@ TEST_F(SpriteTest, FlipsAreKept) {
 // A game sprite kind derived from Sprite, made the way game code makes its own kinds.
 class Card : public Sprite {
  public:
+  using Sprite::init;
   bool init(int number) {
     mNumber = number;
     return initWithSpriteFrameName("card_" + std::to_string(number));
