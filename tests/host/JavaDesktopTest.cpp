@@ -80,7 +80,6 @@ TEST_F(JavaDesktopTest, DialogsAreAnsweredInTheNextFrameByThePolicy) {
 
 TEST_F(JavaDesktopTest, AOneButtonAlertIsNeverAnsweredYes) {
   use(AlertAnswer::Yes);
-  std::optional<bool> shared;
   MyOSService::showAlert("t", "m", "OK");
   step();
   step();
