@@ -11,6 +11,7 @@
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"
 #include "host/AudioMixer.h"
+#include "support/AudioAssets.h"
 #include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -68,11 +69,7 @@ TEST(AudioMixerTest, RefusesWhatItCannotPlay) {
 class AudioMixerMixTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Clock::useManual(1700000000.0);
-    auto& files = engine::Files::instance();
-    files.setAssetRoot(temp.path());
-    files.setSearchPaths({"Published"});
-    files.setResolutionOrder({});
+    engine::testsupport::useAudioAssetsIn(temp);
     temp.write("Published/ramp.wav", wav16(1000, {0.1f, 0.2f, 0.3f, 0.4f}));
     temp.write("Published/loud.wav", wav16(1000, {0.8f, 0.8f}));
     temp.write("Published/stereo.wav", wav16(1000, {0.5f, -0.5f, 0.25f, -0.25f}, 2));

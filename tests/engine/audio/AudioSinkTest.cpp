@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSink.h"
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"
+#include "support/AudioAssets.h"
 #include "support/FileRootsGuard.h"
 #include "support/TempFolder.h"
 
@@ -59,11 +60,7 @@ class RecordingSink : public engine::AudioSink {
 class AudioSinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Clock::useManual(1700000000.0);
-    auto& files = engine::Files::instance();
-    files.setAssetRoot(temp.path());
-    files.setSearchPaths({"Published"});
-    files.setResolutionOrder({});
+    engine::testsupport::useAudioAssetsIn(temp);
     temp.write("Published/tap.wav", wavBytes(1000, 1, 8, 500));  // 0.5 s
     temp.write("Published/bgm.ogg", wavBytes(1000, 1, 8, 3000));
     Audio::reset();

@@ -13,6 +13,7 @@
 #include "SoundBytes.h"
 #include "engine/core/Clock.h"
 #include "engine/resources/Files.h"
+#include "support/AudioAssets.h"
 #include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
@@ -26,11 +27,7 @@ using engine::Clock;
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Clock::useManual(1700000000.0);
-    auto& files = engine::Files::instance();
-    files.setAssetRoot(temp.path());
-    files.setSearchPaths({"Published"});
-    files.setResolutionOrder({});
+    engine::testsupport::useAudioAssetsIn(temp);
     temp.write("Published/se/tap.wav", wavBytes(1000, 1, 8, 500));    // 0.5 s
     temp.write("Published/se/long.wav", wavBytes(1000, 1, 8, 3000));  // 3 s
     temp.write("Published/se/odd.mp3", "ID3 not a length we read");
