@@ -178,13 +178,17 @@ TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackgr
   ASSERT_TRUE(hostProgram.started());
   auto hostOutput = [&] { return engine::testsupport::readBytes(temp.file("host.txt")); };
 
-  // The window, by its title.
-  std::string found;
-  ASSERT_TRUE(waitFor(20, [&] { return runOn(display, "xdotool search --name '^Solitaire'", &found); }))
-      << hostOutput();
-  const unsigned long window = std::stoul(found);
-  std::string geometry;
-  ASSERT_TRUE(runOn(display, "xdotool getwindowgeometry " + std::to_string(window), &geometry));
+  // The window, by its title, once it has settled: the renderer may recreate the window just after
+  // it first appears, so the search is repeated until its geometry can be read.
+  std::string found, geometry;
+  unsigned long window = 0;
+  ASSERT_TRUE(waitFor(20, [&] {
+    found.clear();
+    if (!runOn(display, "xdotool search --name '^Solitaire'", &found)) return false;
+    window = std::stoul(found);
+    geometry.clear();
+    return runOn(display, "xdotool getwindowgeometry " + std::to_string(window), &geometry);
+  })) << hostOutput();
   int width = 0, height = 0;
   const size_t at = geometry.find("Geometry: ");
   ASSERT_NE(at, std::string::npos) << geometry;
@@ -265,11 +269,15 @@ TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackgr
                   secondEnvironment, temp.file("host-2.txt"));
   ASSERT_TRUE(secondRun.started());
   auto secondOutput = [&] { return engine::testsupport::readBytes(temp.file("host-2.txt")); };
-  found.clear();
-  ASSERT_TRUE(waitFor(20, [&] { return runOn(display, "xdotool search --name '^Solitaire'", &found); }))
-      << secondOutput();
-  const unsigned long secondWindow = std::stoul(found);
-  ASSERT_TRUE(runOn(display, "xdotool key --window " + std::to_string(secondWindow) + " Escape"));
+  // Searched again on each try: the renderer may recreate the window just after it first appears,
+  // and a key sent to the id of the first one fails.
+  unsigned long secondWindow = 0;
+  ASSERT_TRUE(waitFor(20, [&] {
+    found.clear();
+    if (!runOn(display, "xdotool search --name '^Solitaire'", &found)) return false;
+    secondWindow = std::stoul(found);
+    return runOn(display, "xdotool key --window " + std::to_string(secondWindow) + " Escape");
+  })) << secondOutput();
   closeXWindow(display, secondWindow);  // may be gone already, when the back key ended the app
   EXPECT_EQ(secondRun.wait(20), 0) << secondOutput();
   EXPECT_NE(secondOutput().find(": key -> back"), std::string::npos) << secondOutput();
