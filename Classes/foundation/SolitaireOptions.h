@@ -29,7 +29,8 @@ class SolitaireOptions {
   bool disableSideLayout = false;
   bool alignmentCompleteAnime = true;
   int tapMode = 2;
-  bool tapNoWait = false;
+  /// Freecell marks the cards it deals for the immediate tap move (TCard::tapNoWait).
+  bool freecellTapAuto = false;
   int cardSizeMode = 0;
   int topSpaceMode = 1;
 
