@@ -85,11 +85,19 @@ CardList Freecell::findDragCardArray(float x, float y) {
   }
   TCard* first = cards.front();
   if (first->getListType() == LISTTYPE_FREECELL) return cards;
-  if (first->getListType() != LISTTYPE_SHUFFLE) return {};
+  if (first->getListType() != LISTTYPE_SHUFFLE) return refuseLift(first);
   // A run longer than the free places allow, or out of order, stays where it is.
   const CardList& pile = shuffleLists[std::size_t(first->getListIndex())];
   const int position = int(pile.size()) - int(cards.size()) - firstRealIndex(pile);
   if (isTopCard(first) || FreecellRules::canLift(snapshot(), first->getListIndex(), position)) return cards;
+  return refuseLift(first);
+}
+
+CardList Freecell::refuseLift(TCard* touched) {
+  // A refused drag start stays silent; a tap that asked for the run hears and sees why nothing moves.
+  if (!inTapSelectSearch()) return {};
+  playSE(Constant::SE::SE_CANCEL);
+  touched->dontMoveAnime();
   return {};
 }
 

@@ -45,6 +45,9 @@ class Freecell : public FreecellBase {
  private:
   /// The tap on a column top or a free-cell card; false when nothing moved.
   bool tapMove(TCard* card);
+  /// The empty answer of a drag search that found a run it may not lift; during a tap-selection
+  /// search also the cancel sound and the touched card's refused-move wiggle.
+  CardList refuseLift(TCard* touched);
 
  protected:
   // ---- Saved game (FreecellSave.cpp) ----

@@ -197,6 +197,14 @@ class TableauBase : public CardGame {
   CardList* foundation(int index);
   /// The hit test of the finders: visible, touchable, face up, a real card, containing the point.
   static bool isHit(TCard* card, float x, float y);
+  /// Whether the controller is running this drag search to find a tap selection.
+  bool inTapSelectSearch() const;
+  /// Tells the controller that a drag or zoom search ran while the zoom view was open.
+  void noteZoomSearch();
+  /// The y a tap-selection search uses in one column: a point on the visible strip of a face-down
+  /// card moves just inside the upper edge of the lowest face-up card passed above it (candidates
+  /// from the top down to `lowest`), so the touch picks up the face-up run shown below it.
+  static float tapSelectY(const CardList& pile, int lowest, float x, float y);
   /// Makes a pile's base card (touchable, one of the special cards, drawn at z order 0) at the
   /// point and puts it into the pile; null when its picture cannot be made.
   TCard* addBaseCard(int type, int listType, int index, engine::Vec2 at);

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/rules/TableauGeometry.h"
 
@@ -17,8 +18,33 @@ bool TableauBase::isHit(TCard* card, float x, float y) {
   return card->isVisible() && card->touchable && card->isOpen() && card->type >= 0 && card->contains(x, y);
 }
 
+bool TableauBase::inTapSelectSearch() const {
+  return logic != nullptr && logic->mTapSelectSearch;
+}
+
+void TableauBase::noteZoomSearch() {
+  if (logic != nullptr) logic->mZoomSearched = true;
+}
+
+float TableauBase::tapSelectY(const CardList& pile, int lowest, float x, float y) {
+  const TCard* passed = nullptr;
+  for (int i = int(pile.size()) - 1; i >= lowest && i >= 0; --i) {
+    const TCard* card = pile[std::size_t(i)];
+    if (card->type < 0 || !card->isVisible()) continue;
+    if (card->isOpen()) {
+      passed = card;
+      continue;
+    }
+    // NOTE: a face-down card is untouchable, so its picture is asked, not TCard::contains.
+    if (passed != nullptr && card->getBoundingBox().containsPoint(engine::Vec2(x, y)))
+      return passed->getPositionY() + TCard::height / 2 - 1;
+  }
+  return y;
+}
+
 CardList TableauBase::findDragCardArray(float x, float y) {
   if (!zoomCards.empty()) {
+    noteZoomSearch();
     CardList none;
     if (!canDragArray()) {
       cancelZoom(none);
@@ -37,9 +63,10 @@ CardList TableauBase::findDragCardArray(float x, float y) {
     const CardList& pile = shuffleLists[std::size_t(c)];
     const int top = int(pile.size()) - 1;
     const int lowest = canDragArray() && canDragArrayShuffle(c) ? 0 : top;
+    const float atY = inTapSelectSearch() ? tapSelectY(pile, lowest, x, y) : y;
     for (int i = top; i >= lowest && i >= 0; --i) {
       TCard* card = pile[std::size_t(i)];
-      if (!isHit(card, x, y) || (i != top && !canDragArrayTop(card))) continue;
+      if (!isHit(card, x, atY) || (i != top && !canDragArrayTop(card))) continue;
       return CardList(pile.begin() + i, pile.end());
     }
   }

@@ -9,6 +9,7 @@
 
 CardList TableauBase::findZoomCardArray(float x, float y) {
   if (!zoomCards.empty()) {
+    noteZoomSearch();
     if (!canDragArray()) {
       CardList none;
       cancelZoom(none);

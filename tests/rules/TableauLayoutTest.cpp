@@ -1,6 +1,6 @@
 // The column games' table on the real game: the two rows of thirteen columns, a long column
-// squeezed and spread back, the zoom view of a crowded column with a drag out of it, and the drag
-// highlight.
+// squeezed and spread back, the zoom view of a crowded column with a drag out of it (told to the
+// controller), and the drag highlight.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +58,8 @@ TEST_F(TableauLayoutTest, TheZoomViewOfACrowdedColumnAndADragOutOfIt) {
   const engine::Vec2 at = touchPoint(column.back());
   CardList held = game->findZoomCardArray(at.x, at.y);
   ASSERT_EQ(held, CardList{column.back()});
+  // The controller hears of a search only while the zoom view is open.
+  EXPECT_FALSE(logic->mZoomSearched);
   game->onLongPress(column.back());
   ASSERT_EQ(game->zoomCards.size(), 16u);
   settle();
@@ -67,11 +69,14 @@ TEST_F(TableauLayoutTest, TheZoomViewOfACrowdedColumnAndADragOutOfIt) {
   // A long press while the view is open opens nothing more; a drag from the fifth zoom card takes
   // it and every card after it and closes the view.
   EXPECT_TRUE(game->findZoomCardArray(at.x, at.y).empty());
+  EXPECT_TRUE(logic->mZoomSearched);
+  logic->mZoomSearched = false;
   TCard* fifth = game->zoomCards[4];
   const CardList run = game->findDragCardArray(fifth->getPositionX(), fifth->getPositionY() + 1);
   EXPECT_EQ(run, CardList(column.begin() + 5, column.end()));
   EXPECT_TRUE(game->zoomCards.empty());
   EXPECT_TRUE(game->dragFromZoom);
+  EXPECT_TRUE(logic->mZoomSearched);
 
   // A column whose two top cards are apart by most of a step opens no zoom view.
   start(0, orderedDeal(1));

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Classes/controller/GameKinds.h"
+#include "Classes/foundation/Constant.h"
+#include "engine/audio/Audio.h"
 #include "rules/TableauGameFixture.h"
 
 namespace tableau_test {
@@ -313,6 +315,44 @@ TEST_F(TableauMovesTest, FreecellColumnsCellsAndFoundations) {
        {{"Ks", cell(2)}}},
   };
   run(4, rows);
+}
+
+// The controller's tap selection runs the drag search with its flag set: a touch on the visible
+// strip of a face-down card then picks up the face-up run shown below it, and a run Freecell may
+// not lift answers with the cancel sound and the card's wiggle. A plain drag search does neither.
+TEST_F(TableauMovesTest, ATapSelectionSearchReachesPastFaceDownCardsAndTellsARefusal) {
+  start(0, orderedDeal(1));
+  lay({{"-Kc -Qd 8s 7h", "9d"}, {}, {}, "Ah"});
+  TCard* hidden = card("Kc");
+  const engine::Vec2 strip(hidden->getPositionX(), hidden->getPositionY() + TCard::height / 2 - 2);
+  EXPECT_TRUE(game->findDragCardArray(strip.x, strip.y).empty());
+  logic->mTapSelectSearch = true;
+  EXPECT_EQ(game->findDragCardArray(strip.x, strip.y), (CardList{card("8s"), card("7h")}));
+  // A point on the face-up run itself is left where it is.
+  const engine::Vec2 onTop = touchPoint(card("7h"));
+  EXPECT_EQ(game->findDragCardArray(onTop.x, onTop.y), CardList{card("7h")});
+  logic->mTapSelectSearch = false;
+
+  auto cancels = [] {
+    int n = 0;
+    for (const std::string& line : engine::Audio::calls()) {
+      if (line.rfind("playEffect ", 0) == 0 && line.find(Constant::SE::SE_CANCEL) != std::string::npos) ++n;
+    }
+    return n;
+  };
+  start(4, orderedDeal(1));
+  lay({{"8h 7s 6h 5s 4h 3s", "Ks", "9c", "Kd", "Qc", "Jh", "Ts", "9d"}});
+  TCard* bottom = card("8h");
+  const engine::Vec2 at = touchPoint(bottom);
+  engine::Audio::reset();
+  EXPECT_TRUE(game->findDragCardArray(at.x, at.y).empty());
+  EXPECT_EQ(cancels(), 0);
+  EXPECT_EQ(bottom->getNumberOfRunningActions(), 0u);
+  logic->mTapSelectSearch = true;
+  EXPECT_TRUE(game->findDragCardArray(at.x, at.y).empty());
+  logic->mTapSelectSearch = false;
+  EXPECT_EQ(cancels(), 1);
+  EXPECT_GT(bottom->getNumberOfRunningActions(), 0u);
 }
 
 // Each kind's stock: cards per draw, then redeals until none is left.
