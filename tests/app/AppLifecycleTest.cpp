@@ -148,6 +148,10 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsThenAForegroundRunEachStepOnce) {
   CountingScreen* screen = CountingScreen::create();
   runScene({screen});
   engine::Runtime& director = engine::Runtime::instance();
+  // The player data is there before the trip away, as after every launch (making it cancels the
+  // reminders too).
+  GameUser::getInstance();
+  side->java.clearCalls();
 
   app.enterBackground();
   app.enterBackground();
@@ -187,7 +191,7 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndThe
   ASSERT_EQ(PlayScene::getCurrentScene(), play);
   int signInAnswers = 0;
   GameUser::getInstance()->signInCallback = [&signInAnswers](bool) { ++signInAnswers; };
-  GameUser::getInstance()->lastRestoreCheckTime = 42;
+  GameUser::sPrevRestoreCheckSec = 42;
 
   app.enterBackground();
   app.enterBackground();
@@ -198,7 +202,7 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndThe
 
   foundation_test::LogCapture log;
   app.enterForeground();
-  EXPECT_DOUBLE_EQ(GameUser::getInstance()->lastRestoreCheckTime, 0) << "the player data heard the return";
+  EXPECT_DOUBLE_EQ(GameUser::sPrevRestoreCheckSec, 0) << "the player data heard the return";
   const auto& lines = log.lines();
   EXPECT_EQ(
       std::count_if(lines.begin(), lines.end(),
@@ -280,9 +284,13 @@ TEST_F(AppLifecycleTest, EachScreenIsNamedAgainOnItsReturnAndOtherLayersSendNoth
     engine::Audio::reset();
     side->java.clearCalls();
     runScene({c.make()});
+    // The result screen names itself and starts its music when it is shown; only the return's own
+    // report and music count here.
+    const size_t shownMusic = audioCalls("playMusic");
+    side->java.clearCalls();
     AppLifecycle::restoreApp();
     EXPECT_EQ(screenNames(), c.names);
-    EXPECT_EQ(audioCalls("playMusic"), c.topMusic ? 1u : 0u);
+    EXPECT_EQ(audioCalls("playMusic") - shownMusic, c.topMusic ? 1u : 0u);
   }
 }
 
