@@ -40,11 +40,13 @@ int readInt(const std::string& key, int defaultValue) {
 }
 
 float readFloat(const std::string& key, float defaultValue) {
-  return readable(key, {Type::Float, Type::Double}) ? prefs().getFloatForKey(key, defaultValue) : defaultValue;
+  return readable(key, {Type::Float, Type::Double}) ? prefs().getFloatForKey(key, defaultValue)
+                                                    : defaultValue;
 }
 
 double readDouble(const std::string& key, double defaultValue) {
-  return readable(key, {Type::Double, Type::Float}) ? prefs().getDoubleForKey(key, defaultValue) : defaultValue;
+  return readable(key, {Type::Double, Type::Float}) ? prefs().getDoubleForKey(key, defaultValue)
+                                                    : defaultValue;
 }
 
 std::string readString(const std::string& key, const std::string& defaultValue) {

@@ -4,8 +4,8 @@
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
-#include "engine/resources/FrameAtlas.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/FrameAtlas.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ struct UnlockKind {
 // the toast then shows its texts without an icon.
 std::string thumbnailIcon(const std::string& frame) {
   const std::string sheet = MyHelpers::getWritablePath() + "thumbnail.plist";
-  if (!engine::Files::instance().isFile(sheet) || !MyHelpers::isValidTextureAtlas(sheet)) return std::string();
+  if (!engine::Files::instance().isFile(sheet) || !MyHelpers::isValidTextureAtlas(sheet))
+    return std::string();
   if (!engine::FrameAtlas::instance().addSheet(sheet)) return std::string();
   return engine::FrameAtlas::instance().hasFrame(frame) ? frame : std::string();
 }
 
 void showUnlockToast(engine::Node* node, const std::string& icon, const char* text) {
-  MyHelpers::toastTop(node, LocalizedString("GET!"), text, thumbnailIcon(icon), 2.0f, true,
-                      false);
+  MyHelpers::toastTop(node, LocalizedString("GET!"), text, thumbnailIcon(icon), 2.0f, true, false);
 }
 
 template <class List>
@@ -49,7 +49,8 @@ void unlockMatches(engine::Node* node, int count, const List& list, UnlockKind k
     if (kind.unlocked < 0 || static_cast<size_t>(kind.unlocked) >= kind.listLength) continue;
     ++kind.unlocked;
     MyUserDefault::getInstance()->setIntegerForKey(kind.countKey, kind.unlocked);
-    showUnlockToast(node, MyHelpers::formatString(kind.iconPattern, kind.unlocked + kind.iconOffset), kind.text);
+    showUnlockToast(node, MyHelpers::formatString(kind.iconPattern, kind.unlocked + kind.iconOffset),
+                    kind.text);
   }
 }
 
@@ -58,7 +59,8 @@ void unlockMatches(engine::Node* node, int count, const List& list, UnlockKind k
 void GameUser::unlockCheck(engine::Node* node, int count) {
   unlockMatches(node, count, downloadCards,
                 UnlockKind{unlockedCardCount, downloadCards.size(), "unlockedCardCount",
-                           "settings_themes_thumbnail_cardfront_%02d", 2, LocalizedString("新しい「カード図柄」ゲット！")});
+                           "settings_themes_thumbnail_cardfront_%02d", 2,
+                           LocalizedString("新しい「カード図柄」ゲット！")});
   unlockMatches(node, count, downloadCardBacks,
                 UnlockKind{unlockedCardBackCount, downloadCardBacks.size(), "unlockedCardBackCount",
                            "thumbnail_cardback_%02d", 4, LocalizedString("新しい「カード背景」ゲット！")});

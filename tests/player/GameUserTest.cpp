@@ -8,12 +8,12 @@
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSServiceMethods.h"
-#include "foundation/JavaSideTestSupport.h"
-#include "support/LogCapture.h"
-#include "support/TempFolder.h"
 #include "engine/core/Runtime.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
+#include "foundation/JavaSideTestSupport.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -60,7 +60,8 @@ TEST_F(GameUserTest, AFirstStartTakesTheDefaultsAndCancelsTheReminders) {
   EXPECT_TRUE(user->bannerUse);
   EXPECT_FLOAT_EQ(user->interstitialPercentage, 0);
   EXPECT_TRUE(user->userId.empty());
-  EXPECT_TRUE(user->downloadCards.empty() && user->downloadCardBacks.empty() && user->downloadBackgrounds.empty());
+  EXPECT_TRUE(user->downloadCards.empty() && user->downloadCardBacks.empty() &&
+              user->downloadBackgrounds.empty());
   EXPECT_TRUE(user->unuseMessages.empty());
   EXPECT_FALSE(user->currentCampaign.campaign);
   EXPECT_FALSE(user->autoAlignmentMoved);
@@ -128,8 +129,7 @@ TEST_F(GameUserTest, EveryMemberIsRebuiltFromThePreferenceFile) {
   EXPECT_FLOAT_EQ(user->interstitialPercentage, 25);
   EXPECT_FALSE(user->bannerUse);
   EXPECT_EQ(store.getString("daily.present.day", ""), "20261227") << "a matching digest keeps the day";
-  EXPECT_EQ(user->downloadCards,
-            (std::vector<GameUser::DownloadItem>{{10, "card0"}, {20, "card1"}}));
+  EXPECT_EQ(user->downloadCards, (std::vector<GameUser::DownloadItem>{{10, "card0"}, {20, "card1"}}));
   EXPECT_EQ(user->downloadCardBacks, (std::vector<GameUser::DownloadItem>{{5, "back0"}}));
   ASSERT_EQ(user->downloadBackgrounds.size(), 2u);
   EXPECT_EQ(user->downloadBackgrounds[0].url, "bg0");
