@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -30,6 +31,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/ui/ParticleEmitter.h"
 #include "engine/ui/PushButton.h"
 #include "foundation/JavaSideTestSupport.h"
 #include "support/FileRootsGuard.h"
@@ -154,7 +156,8 @@ TEST_F(PlayResultSceneTest, TheLayoutGivesTheScreenEveryMemberWithoutABindingErr
               screen->newMark1st && screen->nextButton && screen->adParent && screen->stageParent);
   ASSERT_EQ(screen->badgeBack->getChildrenCount(), 4u);
   EXPECT_NE(dynamic_cast<engine::TextLabel*>(screen->badgeBack->getChildren()[0]), nullptr);
-  for (size_t i = 1; i < 4; ++i) EXPECT_NE(dynamic_cast<engine::Sprite*>(screen->badgeBack->getChildren()[i]), nullptr);
+  for (size_t i = 1; i < 4; ++i)
+    EXPECT_NE(dynamic_cast<engine::Sprite*>(screen->badgeBack->getChildren()[i]), nullptr);
   EXPECT_FALSE(log.has(engine::LogPriority::Error, "")) << log.text();
 }
 
@@ -271,11 +274,11 @@ TEST_F(PlayResultSceneTest, TheReviewIsAskedAtThe6th26thAnd76thClearUntilAnswere
     bool shownAfter;
   };
   const Case cases[] = {
-      {4, true, false, false},   // the 5th
-      {5, false, true, false},   // the 6th: "no" keeps asking at the next count
-      {6, true, false, false},   // the 7th
-      {25, true, true, true},    // the 26th: "yes" ends it
-      {75, true, false, true},   // the 76th is not asked any more
+      {4, true, false, false},  // the 5th
+      {5, false, true, false},  // the 6th: "no" keeps asking at the next count
+      {6, true, false, false},  // the 7th
+      {25, true, true, true},   // the 26th: "yes" ends it
+      {75, true, false, true},  // the 76th is not asked any more
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.clearsBefore + 1);
@@ -302,8 +305,8 @@ TEST_F(PlayResultSceneTest, TheDayStampCountsTodaysClearsWithToastsAt1_5And10) {
     engine::Language language;
     const char* toast;  // detail text, empty when none
     const char* reached;
-    const char* next;  // empty when hidden
-    const char* toGo;  // empty when hidden
+    const char* next;     // empty when hidden
+    const char* toGo;     // empty when hidden
     const char* picture;  // empty when unchanged
   };
   using L = engine::Language;
@@ -311,8 +314,10 @@ TEST_F(PlayResultSceneTest, TheDayStampCountsTodaysClearsWithToastsAt1_5And10) {
       {1, L::English, "「シルバー」ゲット！", "badge_silver", "badge_gold", "4", ""},
       {3, L::English, "", "badge_silver", "badge_gold", "2", ""},
       {5, L::English, "「ゴールド」ゲット！", "badge_gold", "badge_diamond", "5", ""},
-      {10, L::Japanese, "「ダイヤモンド」ゲット！", "badge_diamond", "", "", "result_text_dailystamp_getdiamond_ja"},
-      {10, L::English, "「ダイヤモンド」ゲット！", "badge_diamond", "", "", "result_text_dailystamp_getdiamond_en"},
+      {10, L::Japanese, "「ダイヤモンド」ゲット！", "badge_diamond", "", "",
+       "result_text_dailystamp_getdiamond_ja"},
+      {10, L::English, "「ダイヤモンド」ゲット！", "badge_diamond", "", "",
+       "result_text_dailystamp_getdiamond_en"},
       {11, L::English, "", "badge_diamond", "", "", "result_text_dailystamp_gotdiamond_en"},
   };
   for (const Case& c : cases) {
@@ -344,7 +349,8 @@ TEST_F(PlayResultSceneTest, TheDayStampCountsTodaysClearsWithToastsAt1_5And10) {
       EXPECT_EQ(picture->getSpriteFrameName(), c.picture);
     }
     const ToastMessage* toast =
-        MyHelpers::sToasts.empty() ? nullptr : dynamic_cast<const ToastMessage*>(MyHelpers::sToasts.front().node.get());
+        MyHelpers::sToasts.empty() ? nullptr
+                                   : dynamic_cast<const ToastMessage*>(MyHelpers::sToasts.front().node.get());
     EXPECT_EQ(toast != nullptr, *c.toast != '\0');
     if (toast != nullptr && *c.toast != '\0') {
       EXPECT_EQ(toast->titleLabel->getText(), LocalizedString("デイリースタンプ取得"));
@@ -360,8 +366,10 @@ TEST_F(PlayResultSceneTest, AClearIsReportedToTheGameService) {
   show(clear(static_cast<double>(83.45f)));
   const auto posts = side->callsTo(JavaMethods::postToGoogleLeaderBoard);
   ASSERT_EQ(posts.size(), 2u);
-  EXPECT_EQ(posts[0].args, (std::vector<engine::JavaValue>{Constant::OS_LEADERBOARD_ID_TOTALCLEAR, int32_t{111}}));
-  EXPECT_EQ(posts[1].args, (std::vector<engine::JavaValue>{Constant::getOSLeaderboardId(kKind), int32_t{83449}}));
+  EXPECT_EQ(posts[0].args,
+            (std::vector<engine::JavaValue>{Constant::OS_LEADERBOARD_ID_TOTALCLEAR, int32_t{111}}));
+  EXPECT_EQ(posts[1].args,
+            (std::vector<engine::JavaValue>{Constant::getOSLeaderboardId(kKind), int32_t{83449}}));
   EXPECT_GE(calls(JavaMethods::unlockAchievementItem), 2u) << "the 1 and 111 clear achievements";
   const size_t afterClear = posts.size();
   show(lost());
@@ -389,8 +397,15 @@ TEST_F(PlayResultSceneTest, TheNewRecordMarkShowsWhenTheClearBecameTheDealsBest)
 }
 
 TEST_F(PlayResultSceneTest, ShownItNamesItselfAndPlaysTheTopMusicAndTheHomeButtonLeadsBackToPlay) {
+  engine::testsupport::LogCapture shownLog;
   PlayResultScene* screen = show(clear(30.0));
   ASSERT_NE(screen, nullptr);
+  step(4);  // 0.1 s on: the particle effect at the title
+  EXPECT_FALSE(shownLog.has(engine::LogPriority::Error, "")) << shownLog.text();
+  const auto& children = screen->getChildren();
+  EXPECT_TRUE(std::any_of(children.begin(), children.end(), [](engine::Node* child) {
+    return dynamic_cast<engine::ParticleEmitter*>(child) != nullptr;
+  }));
   EXPECT_EQ(side->callsTo(JavaMethods::sendScreenName).back().args,
             std::vector<engine::JavaValue>{std::string("Result")});
   EXPECT_NE(engine::Audio::music().path.find("bgm_common"), std::string::npos);
@@ -421,13 +436,15 @@ std::filesystem::path screenshotFolder() {
   if (const char* out = std::getenv("SOLITAIRE_TEST_OUTPUT"); out != nullptr && *out != '\0') return out;
   std::error_code error;
   const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::temp_directory_path() / "screenshots" : program.parent_path() / "screenshots";
+  return error ? std::filesystem::temp_directory_path() / "screenshots"
+               : program.parent_path() / "screenshots";
 }
 
 TEST_F(PlayResultSceneTest, APictureOfTheScreenInBothLanguages) {
   ASSERT_TRUE(engine::installFontMeasurer());
   using L = engine::Language;
-  for (auto [language, name] : {std::pair{L::English, "PlayResult-en.png"}, std::pair{L::Japanese, "PlayResult-ja.png"}}) {
+  for (auto [language, name] :
+       {std::pair{L::English, "PlayResult-en.png"}, std::pair{L::Japanese, "PlayResult-ja.png"}}) {
     SCOPED_TRACE(name);
     engine::Device::setLanguage(language);
     LocalizedStrings::reset();
