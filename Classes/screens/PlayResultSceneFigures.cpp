@@ -1,5 +1,7 @@
 // PlayResultScene: the load step — the figures shown, the clear records, the daily stamp panel and
 // the screen's decoration.
+#include "PlayResultScene.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +15,6 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
-#include "PlayResultScene.h"
 #include "PlayScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/device/Device.h"
@@ -162,8 +163,7 @@ void PlayResultScene::toastDailyStamp(int clearsToday) {
     icon = "badge_diamond";
   }
   if (message == nullptr) return;
-  MyHelpers::toastTop(this, LocalizedString("デイリースタンプ取得"), message, icon, 2.0f, true,
-                      false);
+  MyHelpers::toastTop(this, LocalizedString("デイリースタンプ取得"), message, icon, 2.0f, true, false);
   engine::Node* shine = light;
   if (shine == nullptr) return;
   // The delay runs on the screen, so it dies with it.
@@ -182,7 +182,8 @@ void PlayResultScene::showDailyStamp(int clearsToday) {
   engine::Sprite* next = childAs<engine::Sprite>(badgeBack, 2);
   engine::Sprite* text = childAs<engine::Sprite>(badgeBack, 3);
   if (toGo == nullptr || reached == nullptr || next == nullptr || text == nullptr) {
-    engine::log(engine::LogPriority::Warn, kTag, "badgeBack lacks its label and three sprites; no stamp panel");
+    engine::log(engine::LogPriority::Warn, kTag,
+                "badgeBack lacks its label and three sprites; no stamp panel");
     return;
   }
   const std::string language = engine::Device::languageCode();
@@ -201,8 +202,8 @@ void PlayResultScene::showDailyStamp(int clearsToday) {
   MyHelpers::replaceTexture("badge_diamond", reached);
   next->setVisible(false);
   toGo->setVisible(false);
-  const char* picture = clearsToday == kDiamond ? "result_text_dailystamp_getdiamond_"
-                                                : "result_text_dailystamp_gotdiamond_";
+  const char* picture =
+      clearsToday == kDiamond ? "result_text_dailystamp_getdiamond_" : "result_text_dailystamp_gotdiamond_";
   MyHelpers::replaceTexture(picture + language, text);
   text->setPosition(text->getPosition() + engine::Vec2(10, 2));
 }
@@ -225,7 +226,8 @@ void PlayResultScene::decorate() {
     for (engine::Node* child : toolbar->getChildren()) {
       auto* button = dynamic_cast<engine::PushButton*>(child);
       if (button == nullptr || button->isEnabled()) continue;
-      auto* normal = dynamic_cast<engine::Sprite*>(button->getBackgroundForState(engine::ButtonState::Normal));
+      auto* normal =
+          dynamic_cast<engine::Sprite*>(button->getBackgroundForState(engine::ButtonState::Normal));
       engine::Sprite* shade = normal != nullptr && !normal->getSpriteFrameName().empty()
                                   ? engine::Sprite::createWithSpriteFrameName(normal->getSpriteFrameName())
                                   : engine::Sprite::create();

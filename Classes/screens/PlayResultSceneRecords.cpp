@@ -1,4 +1,6 @@
 // PlayResultScene: the per-kind records in the preference store — counts, totals and streaks.
+#include "PlayResultScene.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -6,7 +8,6 @@
 
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
-#include "PlayResultScene.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ void PlayResultScene::addClearTotals() {
   // The sum is truncated toward zero, not the time alone: 100 + 83.45 gives 183.
   const std::string timeKey = kindKey("game.clearTotalTime.%d", mGameType);
   const double total = prefs().getIntegerForKey(timeKey, 0) + mClearTime;
-  prefs().setIntegerForKey(timeKey, static_cast<int>(std::clamp<double>(std::trunc(total), INT_MIN, INT_MAX)));
+  prefs().setIntegerForKey(timeKey,
+                           static_cast<int>(std::clamp<double>(std::trunc(total), INT_MIN, INT_MAX)));
   addToInt(kindKey("game.clearTotalPoint.%d", mGameType), mScore);
 }
 

@@ -35,6 +35,14 @@ using app_test::CountingScreen;
 
 class AppLifecycleTest : public AppShellTest {
  protected:
+  void SetUp() override {
+    AppShellTest::SetUp();
+    // The player data comes from this run's store and exists before the app's steps, as after
+    // every launch; what its making asks of the Java side (the reminders cancelled) is not counted.
+    GameUser::restart();
+    side->java.clearCalls();
+    MyOSService::resetState();  // its first-start preference write must not hold back the next backup notice
+  }
   AppLifecycle app;
 };
 
@@ -148,11 +156,6 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsThenAForegroundRunEachStepOnce) {
   CountingScreen* screen = CountingScreen::create();
   runScene({screen});
   engine::Runtime& director = engine::Runtime::instance();
-  // The player data is there before the trip away, as after every launch (making it cancels the
-  // reminders too).
-  GameUser::getInstance();
-  side->java.clearCalls();
-
   app.enterBackground();
   app.enterBackground();
   EXPECT_FALSE(director.framesRunning());
