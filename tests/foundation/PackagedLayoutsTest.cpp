@@ -127,7 +127,10 @@ std::vector<LayoutCase> cases() {
         "onClickWorldRanking", "onClickGameCenter", "onClickTwitter", "onClickLine", "onClickFacebook",
         "onClickReview", "onClickClose", "onClickPlay", "onClickMenu", "onClickSetting", "onClickShare",
         "onClickMyScore", "onClickDailyBadge"},
-       {"onClickHome"},
+       {"onClickRetry", "onClickNext", "onClickHome", "onClickList", "onClickRecommend",
+        "onClickWorldRanking", "onClickGameCenter", "onClickTwitter", "onClickLine", "onClickFacebook",
+        "onClickReview", "onClickClose", "onClickPlay", "onClickMenu", "onClickSetting", "onClickShare",
+        "onClickMyScore", "onClickDailyBadge"},
        {},
        nullptr},
   };
