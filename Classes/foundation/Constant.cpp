@@ -54,6 +54,9 @@ const std::string& CAMPAIGN::DOWNLOAD_URL = gValues.campaignDownload;
 const std::string& CAMPAIGN::BASIC_AUTH_USER = gValues.campaignUser;
 const std::string& CAMPAIGN::BASIC_AUTH_PASSWORD = gValues.campaignPassword;
 
+const std::string& USER_ID_DIGEST_SALT = gValues.userIdDigestSalt;
+const std::string& ADVERT_DIGEST_SALT = gValues.advertDigestSalt;
+
 const std::string& AST_ID_TOP_JA = gValues.adTopJa;
 const std::string& AST_ID_TOP_WW = gValues.adTopWw;
 const std::string& AST_ID_PLAY_JA = gValues.adPlayJa;

@@ -152,6 +152,13 @@ extern const std::string& BASIC_AUTH_USER;
 extern const std::string& BASIC_AUTH_PASSWORD;
 }  // namespace CAMPAIGN
 
+// ---- Digest salts of stored player data (settings; never logged) ----
+
+/// Salt of the user-id digest "digit": the same in every build that shares stored data or backups.
+extern const std::string& USER_ID_DIGEST_SALT;
+/// Salt of the advert-settings digest "ad.digit"; differs from the user-id salt.
+extern const std::string& ADVERT_DIGEST_SALT;
+
 // ---- Adverts (unit ids and house-advert pages from the settings) ----
 
 extern const std::string& AST_ID_TOP_JA;

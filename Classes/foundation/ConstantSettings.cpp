@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kTag = "Constant";
 
 // The form a configured value must have.
-enum class Form { ServiceRoot, Link, AccessKey, HexKey, Credential, GameServiceId, AdvertUnit };
+enum class Form { ServiceRoot, Link, AccessKey, HexKey, Credential, DigestSalt, GameServiceId, AdvertUnit };
 
 bool isAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -93,6 +93,8 @@ bool hasForm(const std::string& value, Form form) {
       return allOf(value, 16, isLowerHex);
     case Form::Credential:
       return allOf(value, 8, isAsciiAlnum);
+    case Form::DigestSalt:
+      return allOf(value, 9, isAsciiAlnum);
     case Form::GameServiceId:
       return allOf(value, 18, isGameServiceIdChar);
     case Form::AdvertUnit:
@@ -113,6 +115,8 @@ const char* refusalReason(Form form) {
       return "is refused: this access key has 16 lower-case hexadecimal digits";
     case Form::Credential:
       return "is refused: the authentication pair has 8 letters and digits each";
+    case Form::DigestSalt:
+      return "is refused: a digest salt has 9 letters and digits";
     case Form::GameServiceId:
       return "is refused: a game-service id has 18 characters";
     case Form::AdvertUnit:
@@ -193,6 +197,8 @@ void readRootsAndSecrets(SettingsReader& reader, detail::ConfiguredValues* value
   values->rankingAccessKey = reader.read("keys", "rankingAccessKey", Form::HexKey);
   values->campaignUser = reader.read("keys", "campaignUser", Form::Credential);
   values->campaignPassword = reader.read("keys", "campaignPassword", Form::Credential);
+  values->userIdDigestSalt = reader.read("keys", "userIdDigestSalt", Form::DigestSalt);
+  values->advertDigestSalt = reader.read("keys", "advertDigestSalt", Form::DigestSalt);
 }
 
 void readLinksAndIds(SettingsReader& reader, detail::ConfiguredValues* values) {

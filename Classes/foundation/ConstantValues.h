@@ -18,6 +18,8 @@ struct ConfiguredValues {
   std::string rankingAccessKey;
   std::string campaignUser;
   std::string campaignPassword;
+  std::string userIdDigestSalt;
+  std::string advertDigestSalt;
   // Links.
   std::string appStore;
   std::string appStoreAccount;

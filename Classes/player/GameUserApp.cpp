@@ -19,13 +19,17 @@ void GameUser::scheduleUnuseNotification() {
 }
 
 void GameUser::onAppEnterForeground() {
-  lastRestoreCheckTime = 0;
+  sPrevRestoreCheckSec = 0;
   if (!signInCallback) return;
-  // The singleton outlives every delay, so the closure may use it.
-  MyHelpers::delay(kSignInGiveUpSeconds, [this] {
-    if (!signInCallback) return;
-    std::function<void(bool)> waiting = std::move(signInCallback);
-    signInCallback = nullptr;
+  // A restore may replace this object before the delay ends: the closure then finds another
+  // generation and leaves the new object's callback alone.
+  const uint64_t generation = mGeneration;
+  MyHelpers::delay(kSignInGiveUpSeconds, [generation] {
+    if (!isLive(generation)) return;
+    GameUser* user = getInstance();
+    if (!user->signInCallback) return;
+    std::function<void(bool)> waiting = std::move(user->signInCallback);
+    user->signInCallback = nullptr;
     waiting(false);
   });
 }

@@ -35,6 +35,14 @@ using app_test::CountingScreen;
 
 class AppLifecycleTest : public AppShellTest {
  protected:
+  void SetUp() override {
+    AppShellTest::SetUp();
+    // The player data comes from this run's store and exists before the app's steps, as after
+    // every launch; what its making asks of the Java side (the reminders cancelled) is not counted.
+    GameUser::restart();
+    side->java.clearCalls();
+    MyOSService::resetState();  // its first-start preference write must not hold back the next backup notice
+  }
   AppLifecycle app;
 };
 
@@ -148,7 +156,6 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsThenAForegroundRunEachStepOnce) {
   CountingScreen* screen = CountingScreen::create();
   runScene({screen});
   engine::Runtime& director = engine::Runtime::instance();
-
   app.enterBackground();
   app.enterBackground();
   EXPECT_FALSE(director.framesRunning());
@@ -187,7 +194,7 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndThe
   ASSERT_EQ(PlayScene::getCurrentScene(), play);
   int signInAnswers = 0;
   GameUser::getInstance()->signInCallback = [&signInAnswers](bool) { ++signInAnswers; };
-  GameUser::getInstance()->lastRestoreCheckTime = 42;
+  GameUser::sPrevRestoreCheckSec = 42;
 
   app.enterBackground();
   app.enterBackground();
@@ -198,7 +205,7 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndThe
 
   foundation_test::LogCapture log;
   app.enterForeground();
-  EXPECT_DOUBLE_EQ(GameUser::getInstance()->lastRestoreCheckTime, 0) << "the player data heard the return";
+  EXPECT_DOUBLE_EQ(GameUser::sPrevRestoreCheckSec, 0) << "the player data heard the return";
   const auto& lines = log.lines();
   EXPECT_EQ(
       std::count_if(lines.begin(), lines.end(),
@@ -280,9 +287,13 @@ TEST_F(AppLifecycleTest, EachScreenIsNamedAgainOnItsReturnAndOtherLayersSendNoth
     engine::Audio::reset();
     side->java.clearCalls();
     runScene({c.make()});
+    // The result screen names itself and starts its music when it is shown; only the return's own
+    // report and music count here.
+    const size_t shownMusic = audioCalls("playMusic");
+    side->java.clearCalls();
     AppLifecycle::restoreApp();
     EXPECT_EQ(screenNames(), c.names);
-    EXPECT_EQ(audioCalls("playMusic"), c.topMusic ? 1u : 0u);
+    EXPECT_EQ(audioCalls("playMusic") - shownMusic, c.topMusic ? 1u : 0u);
   }
 }
 

@@ -29,7 +29,8 @@ std::string readText(const std::string& path) {
 }
 
 // Every secret of the example file: none may ever appear in a log line.
-const char* const kExampleSecrets[] = {"LoopWapiKey00001", "0123456789abcdef", "loopuser", "loopPass"};
+const char* const kExampleSecrets[] = {"LoopWapiKey00001", "0123456789abcdef", "loopuser",
+                                       "loopPass",         "loopUser9",        "loopAdvr9"};
 
 class ConstantSettingsTest : public ::testing::Test {
  protected:
@@ -315,6 +316,8 @@ TEST_F(ConstantSettingsTest, ValueOfTheWrongFormIsRefusedByName) {
       {"keys", "rankingAccessKey", "0123456789ABCDEF", &Constant::RANKING::ACCESS_KEY},
       {"keys", "campaignUser", "loop-usr", &Constant::CAMPAIGN::BASIC_AUTH_USER},
       {"keys", "campaignPassword", "loopPass1", &Constant::CAMPAIGN::BASIC_AUTH_PASSWORD},
+      {"keys", "userIdDigestSalt", "loopUser", &Constant::USER_ID_DIGEST_SALT},
+      {"keys", "advertDigestSalt", "loop-Adv9", &Constant::ADVERT_DIGEST_SALT},
       {"gameServices", "leaderboardTotalClear", "CgkIshort", &Constant::OS_LEADERBOARD_ID_TOTALCLEAR},
       {"adverts", "topJa", "loopAdTopJa00000000!", &Constant::AST_ID_TOP_JA},
       {"links", "appStore", "javascript:alert(1)", &Constant::APPSTORE_URL},
