@@ -33,7 +33,7 @@ void Freecell::dealCard() {
     if (TCard* base = addBaseCard(-2, LISTTYPE_ALIGNMENT, n, getAlignmentPoint(n))) base->setTableNo(1);
   }
   for (int n = 0; n < freecellCount; ++n) addBaseCard(-3, LISTTYPE_FREECELL, n, getFreecellPoint(n));
-  const bool noWait = SolitaireOptions::getInstance()->tapNoWait;
+  const bool noWait = SolitaireOptions::getInstance()->freecellTapAuto;
   std::size_t next = 0;
   // Row by row, left to right.
   for (int r = 0; r < FreecellRules::kDealRows; ++r) {

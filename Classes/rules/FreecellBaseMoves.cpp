@@ -97,7 +97,7 @@ bool FreecellBase::moveToNext(CardList& cards, int fromColumn, bool toEmpty) {
     if (pile.empty() || (holdsNoCard(pile) && !(toEmpty && !alone))) continue;
     if (moveToShuffle(cards, pile.back(), false)) return true;
   }
-  if (inColumn && toEmpty && (!SolitaireOptions::getInstance()->tapNoWait || alone))
+  if (inColumn && toEmpty && (!SolitaireOptions::getInstance()->freecellTapAuto || alone))
     return moveToFreecell(first, -1);
   return false;
 }
