@@ -40,6 +40,8 @@ class GameUser {
   /// The first automatic move to a foundation has happened (the preference "autoAlignmentMoved",
   /// read when the instance is made); the column games ask about automatic moves only before it.
   bool autoAlignmentMoved = false;
+  /// Banner adverts are shown (the preference "ad.banner"); without them the play board grows.
+  bool bannerUse = true;
 
  private:
   GameUser() = default;
