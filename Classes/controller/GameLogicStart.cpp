@@ -54,7 +54,8 @@ void GameLogic::setup() {
     mCardGame->scoreDisplay.timeParent = mPlayScene->timeParent;
     mCardGame->scoreDisplay.redealParent = mPlayScene->redealParent;
     changedOptions(CHANGED_OPTION_BACKGROUND);
-    if (mPlayScene->gameNameLabel != nullptr) mPlayScene->gameNameLabel->setText(Games::getGameName(mGameType));
+    if (mPlayScene->gameNameLabel != nullptr)
+      mPlayScene->gameNameLabel->setText(Games::getGameName(mGameType));
     if (mPlayScene->playArea != nullptr) size = mPlayScene->playArea->getContentSize();
   }
   mCardGame->setup(static_cast<int>(size.width), static_cast<int>(size.height));
@@ -125,7 +126,8 @@ void GameLogic::changedOptions(int code) {
     case CHANGED_OPTION_CARD:
       TCard::changeCardImage();
       for (TCard* card : mCardGame->allCards) card->updateTexture();
-      if (mCardGame->stockLabelBack != nullptr) MyHelpers::replaceTexture("bg_stocknum", mCardGame->stockLabelBack);
+      if (mCardGame->stockLabelBack != nullptr)
+        MyHelpers::replaceTexture("bg_stocknum", mCardGame->stockLabelBack);
       break;
     case CHANGED_OPTION_CARD_BACK:
       for (TCard* card : mCardGame->allCards) {

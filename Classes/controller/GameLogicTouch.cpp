@@ -77,12 +77,13 @@ void GameLogic::armLongPress(const engine::Vec2& q) {
   stopLongPress();
   if (mPlayScene == nullptr) return;
   std::weak_ptr<GameLogic*> life = mLife;
-  engine::Action* action = engine::act::chain({engine::act::wait(kLongPressSeconds), engine::act::call([life, q] {
-                                                 if (life.expired()) return;
-                                                 GameLogic* self = *life.lock();
-                                                 self->releaseLongPress();
-                                                 self->longPressAt(q);
-                                               })});
+  engine::Action* action =
+      engine::act::chain({engine::act::wait(kLongPressSeconds), engine::act::call([life, q] {
+                            if (life.expired()) return;
+                            GameLogic* self = *life.lock();
+                            self->releaseLongPress();
+                            self->longPressAt(q);
+                          })});
   action->retain();
   mLongPressAction = action;
   mPlayScene->runAction(action);
@@ -198,7 +199,8 @@ void GameLogic::tapAt(const engine::Vec2& q) {
 }
 
 void GameLogic::toHighlight(bool on, bool wholePile) {
-  if (mHighlightTarget != nullptr && mCardGame != nullptr) mCardGame->toHighlight(mHighlightTarget, on, wholePile);
+  if (mHighlightTarget != nullptr && mCardGame != nullptr)
+    mCardGame->toHighlight(mHighlightTarget, on, wholePile);
   if (!on) mHighlightTarget = nullptr;
 }
 
@@ -266,7 +268,8 @@ void GameLogic::onSingleTapBack() {
 }
 
 bool GameLogic::isEnableTapAuto() {
-  return SolitaireOptions::getInstance()->tapMode == 2 && mCardGame != nullptr && mCardGame->isEnableTapAuto();
+  return SolitaireOptions::getInstance()->tapMode == 2 && mCardGame != nullptr &&
+         mCardGame->isEnableTapAuto();
 }
 
 bool GameLogic::isEnableTapSelect() {
@@ -302,7 +305,8 @@ void GameLogic::toSelect(bool on, bool /*flag*/) {
 }
 
 bool GameLogic::isAnimating(const std::vector<TCard*>& cards) {
-  return std::any_of(cards.begin(), cards.end(), [](TCard* card) { return card->getNumberOfRunningActions() > 0; });
+  return std::any_of(cards.begin(), cards.end(),
+                     [](TCard* card) { return card->getNumberOfRunningActions() > 0; });
 }
 
 }  // namespace Solitaire

@@ -59,12 +59,12 @@ const MemberRow<engine::Sprite> kSprites[] = {
     {"telop", &PlayScene::telop},
 };
 const MemberRow<engine::TextLabel> kLabels[] = {
-    {"pointLabel", &PlayScene::pointLabel},   {"movesLabel", &PlayScene::movesLabel},
-    {"timeLabel", &PlayScene::timeLabel},     {"titleLabel", &PlayScene::titleLabel},
-    {"normaLabel1", &PlayScene::normaLabel1}, {"normaLabel2", &PlayScene::normaLabel2},
-    {"normaLabel3", &PlayScene::normaLabel3}, {"normaLabel4", &PlayScene::normaLabel4},
-    {"dealLabel", &PlayScene::dealLabel},     {"stageLabel1", &PlayScene::stageLabel1},
-    {"stageLabel2", &PlayScene::stageLabel2}, {"numLabel", &PlayScene::numLabel},
+    {"pointLabel", &PlayScene::pointLabel},       {"movesLabel", &PlayScene::movesLabel},
+    {"timeLabel", &PlayScene::timeLabel},         {"titleLabel", &PlayScene::titleLabel},
+    {"normaLabel1", &PlayScene::normaLabel1},     {"normaLabel2", &PlayScene::normaLabel2},
+    {"normaLabel3", &PlayScene::normaLabel3},     {"normaLabel4", &PlayScene::normaLabel4},
+    {"dealLabel", &PlayScene::dealLabel},         {"stageLabel1", &PlayScene::stageLabel1},
+    {"stageLabel2", &PlayScene::stageLabel2},     {"numLabel", &PlayScene::numLabel},
     {"gameNameLabel", &PlayScene::gameNameLabel},
 };
 const MemberRow<engine::SolidLayer> kColourLayers[] = {
@@ -151,11 +151,10 @@ bool PlayScene::bindMember(engine::Object* target, const std::string& name, engi
   int line = 0;
   bool taken = false;
   // A name the screen does not know is accepted and ignored.
-  const bool bound = bindFrom(this, kSprites, name, node, line, taken) ||
-                     bindFrom(this, kLabels, name, node, line, taken) ||
-                     bindFrom(this, kColourLayers, name, node, line, taken) ||
-                     bindFrom(this, kButtons, name, node, line, taken) ||
-                     bindFrom(this, kNodes, name, node, line, taken);
+  const bool bound =
+      bindFrom(this, kSprites, name, node, line, taken) || bindFrom(this, kLabels, name, node, line, taken) ||
+      bindFrom(this, kColourLayers, name, node, line, taken) ||
+      bindFrom(this, kButtons, name, node, line, taken) || bindFrom(this, kNodes, name, node, line, taken);
   return bound || taken;
 }
 
@@ -163,13 +162,14 @@ engine::ControlHandler PlayScene::resolveControl(engine::Object* target, const s
   if (target != this) return {};
   using Click = void (PlayScene::*)();
   static const std::pair<const char*, Click> kPlain[] = {
-      {"onClickPlay", &PlayScene::onClickPlay},       {"onClickPause", &PlayScene::onClickPause},
-      {"onClickDebug", &PlayScene::onClickDebug},     {"onClickUndo", &PlayScene::onClickUndo},
-      {"onClickHint", &PlayScene::onClickHint},       {"onClickMenu", &PlayScene::onClickMenu},
-      {"onClickButton1", &PlayScene::onClickButton1}, {"onClickSetting", &PlayScene::onClickSetting},
+      {"onClickPlay", &PlayScene::onClickPlay},        {"onClickPause", &PlayScene::onClickPause},
+      {"onClickDebug", &PlayScene::onClickDebug},      {"onClickUndo", &PlayScene::onClickUndo},
+      {"onClickHint", &PlayScene::onClickHint},        {"onClickMenu", &PlayScene::onClickMenu},
+      {"onClickButton1", &PlayScene::onClickButton1},  {"onClickSetting", &PlayScene::onClickSetting},
       {"onClickDemoStop", &PlayScene::onClickDemoStop}};
   for (const auto& [handler, click] : kPlain) {
-    if (name == handler) return [this, click = click](engine::Object*, engine::ButtonEvent) { (this->*click)(); };
+    if (name == handler)
+      return [this, click = click](engine::Object*, engine::ButtonEvent) { (this->*click)(); };
   }
   if (name == "onClickDemoSpeed") {
     return [this](engine::Object* sender, engine::ButtonEvent) { onClickDemoSpeed(sender); };
@@ -296,8 +296,8 @@ void PlayScene::changedOptions(int what) {
 std::string PlayScene::applyBackground(engine::Sprite* first, engine::Sprite* second) {
   const int n = GameOptions::getInstance()->backgroundNo;
   if (n >= 4) {
-    engine::logf(engine::LogPriority::Info, kTag, "downloaded background %d: downloaded designs are not built yet",
-                 n);
+    engine::logf(engine::LogPriority::Info, kTag,
+                 "downloaded background %d: downloaded designs are not built yet", n);
     return "";
   }
   const BuiltInBackground& table = kBackgrounds[n < 0 ? 0 : n];

@@ -12,8 +12,8 @@
 #include "engine/base/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
-#include "engine/resources/FrameAtlas.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/FrameAtlas.h"
 #include "engine/scene/Listener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
@@ -39,7 +39,8 @@ int savedInt(const PlayScene::SavedGameMap& map, const char* key) {
 
 // The result screen keeps the kind's loss counts; until it exists the loss is only logged.
 void reportLose(int kind) {
-  engine::logf(engine::LogPriority::Info, kTag, "loss of kind %d: the result records are not built yet", kind);
+  engine::logf(engine::LogPriority::Info, kTag, "loss of kind %d: the result records are not built yet",
+               kind);
 }
 }  // namespace
 
@@ -199,12 +200,14 @@ void PlayScene::hand() {
   removeSaveGame();
   if (firstFlowPointer == nullptr) return;
   firstFlowPointer->setVisible(true);
-  engine::IntervalAction* pulse = engine::act::chain({engine::act::zoomTo(kPointerPulseSeconds, kPointerScale),
-                                                      engine::act::zoomTo(kPointerPulseSeconds, 1.0f)});
-  firstFlowPointer->runAction(engine::act::chain({engine::act::repeat(pulse, kPointerPulses), engine::act::call([this] {
-                                                    if (sCurrentScene != this || !firstFlowPointer->isVisible()) return;
-                                                    firstFlowPointer->setVisible(false);
-                                                  })}));
+  engine::IntervalAction* pulse =
+      engine::act::chain({engine::act::zoomTo(kPointerPulseSeconds, kPointerScale),
+                          engine::act::zoomTo(kPointerPulseSeconds, 1.0f)});
+  firstFlowPointer->runAction(
+      engine::act::chain({engine::act::repeat(pulse, kPointerPulses), engine::act::call([this] {
+                            if (sCurrentScene != this || !firstFlowPointer->isVisible()) return;
+                            firstFlowPointer->setVisible(false);
+                          })}));
 }
 
 void PlayScene::hideHand() {

@@ -1,6 +1,8 @@
 // Touch routing through the real Pyramid on the live play table: the play screen's touches become
 // taps, drags and drops, the drag threshold, a held touch, the undo and hint buttons, and touches
 // refused while the opening deal runs or before the start's begin step.
+#include "Classes/controller/GameLogic.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "Classes/cardgame/TCard.h"
-#include "Classes/controller/GameLogic.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/scene/Listener.h"
 #include "rules/PyramidGameFixture.h"

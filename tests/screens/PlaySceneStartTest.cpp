@@ -2,6 +2,8 @@
 // which makes the kind's card game with its options, lays it out on the board and starts it with its
 // sounds and play count; playGame replacing the running scene; the start decision's menu; the
 // screen's touch forwarding, also while a popup covers it; the replay's stop button.
+#include "Classes/screens/PlayScene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/rules/Pyramid.h"
-#include "Classes/screens/PlayScene.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/InputRouter.h"
@@ -58,8 +59,8 @@ class PlaySceneStartTest : public CardGameTest {
                        [&](const engine::EffectState& e) { return e.path.find(id) != std::string::npos; });
   }
   static int playCount(int kind) {
-    return MyUserDefault::getInstance()->getIntegerForKey(MyHelpers::formatString("game.playCount.%d", kind).c_str(),
-                                                          0);
+    return MyUserDefault::getInstance()->getIntegerForKey(
+        MyHelpers::formatString("game.playCount.%d", kind).c_str(), 0);
   }
   static void touch(engine::Vec2 p) {
     engine::InputRouter::instance().touchesBegan({{0, p}});
@@ -77,7 +78,8 @@ TEST_F(PlaySceneStartTest, AScreenForAKindMakesItsGameLaysItOutAndStartsIt) {
   PlayScene* screen = openPlayScreen();
   ASSERT_NE(screen, nullptr);
   for (const auto& line : log.lines()) {
-    EXPECT_EQ(line.text.find("onAssignCCBMemberVariable"), std::string::npos) << "binding error: " << line.text;
+    EXPECT_EQ(line.text.find("onAssignCCBMemberVariable"), std::string::npos)
+        << "binding error: " << line.text;
   }
   auto* controller = dynamic_cast<Solitaire::GameLogic*>(screen->mGameLogic);
   ASSERT_NE(controller, nullptr);
