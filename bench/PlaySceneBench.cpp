@@ -1,6 +1,8 @@
 // The play screen with a full Pyramid table on a 640 x 1136 frame: one frame (the engine's update
 // step and the software render of the whole screen; goal: under 4 ms), and a tap on a card to the
 // frame that shows its move (goal: that very frame).
+#include "Classes/screens/PlayScene.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -12,7 +14,6 @@
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
-#include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
