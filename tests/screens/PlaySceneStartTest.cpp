@@ -1,7 +1,8 @@
 // Starting a game: a play screen built for a game id and kind from its layout, with its controller,
 // which makes the kind's card game with its options, lays it out on the board and starts it with its
 // sounds and play count; playGame replacing the running scene; the start decision's menu; the
-// screen's touch forwarding, also while a popup covers it; the replay's stop button.
+// screen's touch forwarding (one finger only, not under a popup), the replay's stop button, the
+// first-run guidance pointer and the table background.
 #include "Classes/screens/PlayScene.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/InputRouter.h"
 #include "engine/core/Runtime.h"
+#include "engine/resources/Files.h"
+#include "engine/resources/FrameAtlas.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "support/LogCapture.h"
 
@@ -187,6 +191,72 @@ TEST_F(PlaySceneStartTest, StoppingAFetchedReplayPlaysItsDealAsANormalGame) {
   ASSERT_NE(normal, screen);
   ASSERT_NE(normal->mGameLogic, nullptr);
   EXPECT_FALSE(normal->mGameLogic->mCardGame->autoPlayMode);
+}
+
+TEST_F(PlaySceneStartTest, AMoveWithTwoFingersSendsNoMoveButItsEndStillDoes) {
+  play(Games::GAME_TYPE_PYRAMID, -1);
+  PlayScene* screen = openPlayScreen();
+  ASSERT_NE(screen, nullptr);
+  run(3);
+  ASSERT_TRUE(screen->mGameLogic->mPlaying);
+  engine::InputRouter& input = engine::InputRouter::instance();
+  input.touchesBegan({{0, {100, 100}}, {1, {200, 100}}});
+  engine::Runtime::instance().step(0.025f);
+  ASSERT_TRUE(screen->mTouching);
+  input.touchesMoved({{0, {110, 120}}, {1, {210, 120}}});
+  engine::Runtime::instance().step(0.025f);
+  EXPECT_EQ(screen->mTouchPoint, engine::Vec2(100, 100)) << "no move reached the controller";
+  input.touchesMoved({{0, {120, 130}}});
+  engine::Runtime::instance().step(0.025f);
+  EXPECT_EQ(screen->mTouchPoint, engine::Vec2(120, 130)) << "one finger moves again";
+  input.touchesEnded({{0, {120, 130}}, {1, {210, 120}}});
+  engine::Runtime::instance().step(0.025f);
+  EXPECT_FALSE(screen->mTouching);
+}
+
+TEST_F(PlaySceneStartTest, TheGuidancePointerHoldsTheStartAndPulsesThenHides) {
+  play(Games::GAME_TYPE_PYRAMID, -1);
+  PlayScene::firstFlow = 3;
+  PlayScene* screen = openPlayScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(PlayScene::firstFlow, 0);
+  ASSERT_NE(screen->firstFlowPointer, nullptr);
+  EXPECT_TRUE(screen->firstFlowPointer->isVisible());
+  run(0.1);
+  EXPECT_FALSE(screen->mGameLogic->mPlaying) << "the game stays unstarted while the pointer shows";
+  run(1.3);
+  EXPECT_TRUE(screen->firstFlowPointer->isVisible());
+  run(1.7);
+  EXPECT_FALSE(screen->firstFlowPointer->isVisible()) << "three pulses of a second, then hidden";
+
+  // Pressing menu hides it at once.
+  screen->hand();
+  ASSERT_TRUE(screen->firstFlowPointer->isVisible());
+  screen->onClickMenu();
+  EXPECT_FALSE(screen->firstFlowPointer->isVisible());
+  EXPECT_EQ(screen->firstFlowPointer->getNumberOfRunningActions(), 0);
+}
+
+TEST_F(PlaySceneStartTest, TheBackgroundOptionDressesTheTableAndUnloadsTheSheetItReplaces) {
+  engine::Files::instance().setResolutionOrder({"resources"});
+  GameOptions* options = GameOptions::getInstance();
+  const int kept = options->backgroundNo;
+  play(Games::GAME_TYPE_PYRAMID, -1);
+  PlayScene* screen = openPlayScreen();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->mBackgroundSheet, "bg_common.plist");
+  EXPECT_EQ(screen->background1->getSpriteFrameName(), "bg_common1");
+  options->backgroundNo = 2;
+  screen->changedOptions(Solitaire::GameLogic::CHANGED_OPTION_BACKGROUND);
+  EXPECT_EQ(screen->mBackgroundSheet, "bg_play03.plist");
+  EXPECT_EQ(screen->background1->getSpriteFrameName(), "pre_bg_3_1");
+  EXPECT_EQ(screen->background2->getSpriteFrameName(), "pre_bg_3_2");
+  EXPECT_FALSE(engine::FrameAtlas::instance().isSheetLoaded("bg_common.plist"));
+  // The same option again: its own sheet's frames go, the sprites keep their pictures.
+  screen->updateBackground();
+  EXPECT_FALSE(engine::FrameAtlas::instance().isSheetLoaded("bg_play03.plist"));
+  EXPECT_NE(screen->background1->getTexture(), nullptr);
+  options->backgroundNo = kept;
 }
 
 }  // namespace
