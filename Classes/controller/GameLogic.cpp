@@ -1,6 +1,8 @@
-// The solitaire controller as far as the card game relies on it: wiring the card game to the play
-// screen, the one-second timer, game over, the deal-information step, undo, hints and drag returns.
+// The solitaire controller: construction, the one-second timer, pause accounting, game over, undo
+// and hints.
 #include "GameLogic.h"
+
+#include <algorithm>
 
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/cardgame/TCard.h"
@@ -33,9 +35,18 @@ engine::Node* findNamed(engine::Node* node, const std::string& name) {
 GameLogic::GameLogic(PlayScene* playScene, int gameType, int stageIndex, int dealIndex)
     : GameLogicBase(playScene, gameType < 0 ? 0 : gameType, dealIndex),
       mStartTime(CardGame::now()),
-      mStageIndex(stageIndex) {}
+      mStageIndex(stageIndex) {
+  if (stageIndex < 0) {
+    SolitaireOptions::getInstance()->enableUndo = true;
+    return;
+  }
+  // The fixed stages have no table in this build: such a controller plays the kind as a free deal.
+  MyHelpers::log("fixed stage %d: stages are not built yet", stageIndex);
+  SolitaireOptions::getInstance()->enableUndo = true;
+}
 
 GameLogic::~GameLogic() {
+  stopLongPress();
   stopRepeatTimer();
   delete mCardGame;
   TCard::releaseCardImage();
@@ -44,31 +55,6 @@ GameLogic::~GameLogic() {
 void GameLogic::attachCardGame(CardGame* game) {
   delete mCardGame;
   mCardGame = game;
-}
-
-void GameLogic::setup() {
-  if (mCardGame == nullptr) {
-    mCardGame = GameKinds::makeCardGame(mGameType);
-    if (mCardGame == nullptr) {
-      MyHelpers::log("no card game for kind %d", mGameType);
-      return;
-    }
-    // A card game made here plays the replay the play screen was opened for.
-    mCardGame->demoMode = PlayScene::demoPlay;
-    mCardGame->autoPlayMode = PlayScene::autoPlay;
-  }
-  mCardGame->logic = this;
-  TCard::inHint = false;
-  if (mPlayScene != nullptr) {
-    mCardGame->scoreDisplay.movesLabel = mPlayScene->movesLabel;
-    mCardGame->scoreDisplay.timeLabel = mPlayScene->timeLabel;
-    mCardGame->scoreDisplay.movesParent = mPlayScene->movesParent;
-    mCardGame->scoreDisplay.timeParent = mPlayScene->timeParent;
-    mCardGame->scoreDisplay.redealParent = mPlayScene->redealParent;
-  }
-  engine::Size size;
-  if (mPlayScene != nullptr && mPlayScene->playArea != nullptr) size = mPlayScene->playArea->getContentSize();
-  mCardGame->setup(static_cast<int>(size.width), static_cast<int>(size.height));
 }
 
 bool GameLogic::isCanceledGame() {
@@ -149,12 +135,9 @@ void GameLogic::gameOver(bool cleared) {
   if (mCardGame != nullptr) mScorePoint = mCardGame->scorePoint;
 }
 
-void GameLogic::toastDealInfo() {
-  if (!PlayScene::needDealInfo) PlayScene::needDealInfo = true;
-}
-
 void GameLogic::onUndo() {
   if (mCardGame == nullptr) return;
+  // NOTE: the opening deal and its automatic moves refuse undo as they refuse touches.
   if (mCardGame->autoPlayMode || mCardGame->startingUp || mCardGame->dealAnimating || !mPlaying ||
       mCardGame->autoCompleting || !mDragCards.empty()) {
     return;
@@ -168,25 +151,11 @@ void GameLogic::onUndo() {
 }
 
 void GameLogic::onHint() {
-  if (mCardGame != nullptr && mPlaying) mCardGame->showHint();
+  if (mCardGame != nullptr && mPlaying && !mCardGame->autoPlayMode) mCardGame->showHint();
 }
 
-void GameLogic::changeDemoSpeed(int speed) {
-  if (mCardGame == nullptr) return;
-  if (speed == 0) mCardGame->replayStep = CardGame::kNormalReplayStep;
-  if (speed == 1) mCardGame->replayStep = CardGame::kFastReplayStep;
-  mCardGame->updateDemoSpeedButton();
-  Sound::getInstance()->playSE(Constant::SE::OK_S);
-}
-
-void GameLogic::cancelDrag(bool /*animated*/) {
-  for (size_t i = 0; i < mDragCards.size(); ++i) {
-    if (i < mDragStartPositions.size()) mDragCards[i]->setPosition(mDragStartPositions[i]);
-    if (i < mDragZOrders.size()) mDragCards[i]->setLocalZOrder(mDragZOrders[i]);
-  }
-  mDragCards.clear();
-  mDragStartPositions.clear();
-  mDragZOrders.clear();
+void GameLogic::addPoint(int n, double /*unused*/) {
+  mScorePoint = std::max(0, mScorePoint + n);
 }
 
 }  // namespace Solitaire

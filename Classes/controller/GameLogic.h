@@ -1,35 +1,68 @@
 // The solitaire controller: owns the card game of the play screen's game kind, runs its one-second
-// timer, and answers the card game's calls (game over, deal information, cancelling a drag).
+// timer, routes the player's touches, undo and hints to it, and answers the card game's calls (game
+// over, deal information, cancelling a drag).
+//
+// Split by topic:
+//   GameLogic.cpp       construction, the timer, pause accounting, game over, undo and hints
+//   GameLogicStart.cpp  setup, start, option changes, replay speed, the deal-information toast
+//   GameLogicTouch.cpp  touches: drags, drops, taps, tap selections and long presses
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Classes/cardgame/ClearAnime.h"
 #include "GameLogicBase.h"
 
 class TCard;
+namespace engine {
+class Action;
+}  // namespace engine
 
 namespace Solitaire {
 
 class GameLogic : public GameLogicBase {
  public:
+  /// Option-change codes of the settings (PlayScene::changedOptions).
+  static constexpr int CHANGED_OPTION_CARD = 0;
+  static constexpr int CHANGED_OPTION_CARD_BACK = 1;
+  static constexpr int CHANGED_OPTION_BACKGROUND = 2;
+  static constexpr int CHANGED_OPTION_GAME = 3;
+
   GameLogic(PlayScene* playScene, int gameType, int stageIndex, int dealIndex);
   ~GameLogic() override;
 
+  // ---- Setup and start (GameLogicStart.cpp) ----
   /// Makes the card game of the kind from the kind table (unless one was attached), wires it to the
   /// play screen and lays it out in the play area. For a kind without a card game it logs and stops.
   void setup() override;
+  /// Starts play: restores the play screen's saved game, or counts a play and deals with the start
+  /// sound (the card game's startGame follows 1.5 s later).
+  void start() override;
+  /// 0 card fronts, 1 card backs, 2 the table background, 3 the card game's options (while playing).
+  void changedOptions(int code) override;
+  /// 0 the normal replay step, 1 the fast one; any other keeps it.
+  void changeDemoSpeed(int speed) override;
+  /// Once per deal, before the variant deals.
+  void toastDealInfo();
+  void onDebug() override;
+  void onMenu() override;
+  void onPlayMenu() override;
+  bool isEnableRestart() override;
+  bool isEnable() override;
+  engine::Sprite* getTelopSprite() override;
+
   bool isCanceledGame() override;
   void save(engine::VarMap& map) override;
   std::string getHighScoreKey() override;
   void onRepeatTimer(float seconds) override;
   void startRepeatTimer() override;
   void stopRepeatTimer() override;
-  engine::Sprite* getTelopSprite() override { return nullptr; }
   void updateGame(double seconds) override;
   void onUndo() override;
   void onHint() override;
-  void changeDemoSpeed(int speed) override;
   /// Stops the timer and the music and notes the pause start (the first one stands).
   void pause() override;
   /// Restarts the timer, takes the paused span out of the play time, and plays the music again after a pause.
@@ -46,10 +79,39 @@ class GameLogic : public GameLogicBase {
   void attachCardGame(CardGame* game);
   /// Ends the game once (later calls do nothing while not playing).
   void gameOver(bool cleared);
-  /// Once per deal, before the variant deals.
-  void toastDealInfo();
-  /// Returns the dragged cards to where the drag began and clears the drag state.
-  void cancelDrag(bool animated);
+  /// Adds n to the score, never below 0.
+  void addPoint(int n, double unused);
+
+  // ---- Touches (GameLogicTouch.cpp); points in screen coordinates ----
+  void onTouchDown(const engine::Vec2& point) override;
+  void onTouchMove(const engine::Vec2& point) override;
+  void onTouchUp(const engine::Vec2& point) override;
+  /// Moves the dragged cards with the touch (play-area point) and highlights the drop target.
+  void onTouchMoveExec(const engine::Vec2& point);
+  /// Turns the highlight of the drop target on or off; off forgets the target.
+  void toHighlight(bool on, bool wholePile);
+  /// The card game's drop of a copy of the cards on the target; answers whether it took them.
+  bool onDrop(const std::vector<TCard*>& cards, TCard* target);
+  /// Returns the dragged cards to where the drag began (in 0.15 s) and clears the drag state.
+  void cancelDrag(bool restoreZ);
+  void onSingleTap(TCard* card, const engine::Vec2& point);
+  bool onSingleTapNoWait(TCard* card);
+  void onSingleTapBack();
+  bool isEnableTapAuto();
+  bool isEnableTapSelect();
+  /// Tap selection at a play-area point; answers whether the drag search found cards there.
+  bool selectTapHightlight(const engine::Vec2& point);
+  void selectHighlightCards(const std::vector<TCard*>& cards);
+  /// Highlights the selected cards or, when off, deselects them and forgets them.
+  void toSelect(bool on, bool flag);
+  /// True when any of the cards is moving.
+  static bool isAnimating(const std::vector<TCard*>& cards);
+  /// Whether touches reach the card game now: a game in play, past its opening deal and its begin
+  /// step, with no automatic move or finish under way.
+  bool acceptsTouches() const;
+
+  /// The game-kind chooser (its menus come later: logged only).
+  static void gameSelectMenu();
 
   /// Deal string and move list of a replay fetched from the web service; the card game takes both.
   static std::string autoPlayDeal;
@@ -65,14 +127,38 @@ class GameLogic : public GameLogicBase {
   bool mLongPressed = false;
   TCard* mHighlightTarget = nullptr;
   int mDragThreshold = 0;
+  engine::Action* mLongPressAction = nullptr;
+  TCard* mTouchedCard = nullptr;
   std::string mStageName;
   std::string mStageCaption;
   int mStageGameType = 0;
   int mStageDeal = 0;
   bool mStageUndo = true;
   int mStageIndex = -1;
+  ClearAnime mClearAnime;
   /// The result of the last game over: cleared or not.
   bool mClearedResult = false;
+  /// The begin step of a new deal (the card game's startGame) has not run yet: touches wait for it,
+  /// so a move made before it is not wiped by its reset of the counters.
+  bool mBeginPending = false;
+
+ private:
+  /// Runs the step on the play screen after the delay, unless this controller has gone by then.
+  void runLater(float seconds, std::function<void()> step);
+  void playStartSound();
+  void beginGame();
+  /// Arms the long press of the touch that went down at the play-area point (0.5 s).
+  void armLongPress(const engine::Vec2& point);
+  /// The long press fired: the card game opens its zoom view of the cards there.
+  void longPressAt(const engine::Vec2& point);
+  /// Forgets the pending long press (it fired or was stopped).
+  void releaseLongPress();
+  /// Stops the pending long press on the play screen.
+  void stopLongPress();
+  void dropDragged();
+  void tapAt(const engine::Vec2& point);
+
+  std::shared_ptr<GameLogic*> mLife = std::make_shared<GameLogic*>(this);
 };
 
 }  // namespace Solitaire

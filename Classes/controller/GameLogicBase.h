@@ -58,8 +58,10 @@ class GameLogicBase : public engine::Object {
   virtual void onButton1() {}
   virtual void onFever() {}
   virtual bool isCanceledGame() { return false; }
+  /// Adds the game's keys to the saved-game map.
   virtual void save(engine::VarMap&) {}
-  virtual void updateScorePoint() {}
+  /// Writes mScorePoint into the play screen's "pointLabel" when it has one.
+  virtual void updateScorePoint();
   virtual void changedOptions(int) {}
   virtual bool isEnableRestart() { return true; }
   virtual bool isEnable() { return true; }

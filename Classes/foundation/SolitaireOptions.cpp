@@ -37,6 +37,22 @@ void SolitaireOptions::save() {
   store->setBoolForKey(kNgAnimeKey, ngAnime);
 }
 
+std::string SolitaireOptions::getCardFolder() {
+  return "card";
+}
+
+std::string SolitaireOptions::getCardCommonFolder() {
+  return "";
+}
+
+std::string SolitaireOptions::getCardTableau() const {
+  return MyHelpers::formatString("s%dcrd_space_tableau", tableauImageIndex + 1);
+}
+
+std::string SolitaireOptions::getCardFreecell() const {
+  return getCardTableau();
+}
+
 std::string SolitaireOptions::getCardSpotFile(int tableNo, int /*value*/) {
   if (tableNo == -2) return "card_transparent";
   if (tableNo == -1) return "crd_space_1";

@@ -1,5 +1,5 @@
-// The play screen: the start link, the static play state, and the delayed and move actions that the
-// card games run on the screen.
+// The play screen: the start link, the static play state, creation and destruction, and the delayed
+// and move actions that the card games run on the screen.
 #include "PlayScene.h"
 
 #include "Classes/controller/GameLogicBase.h"
@@ -8,28 +8,32 @@
 #include "engine/actions/Actions.h"
 #include "engine/log/Log.h"
 
-int PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
+int PlayScene::gameId = 0;
+int PlayScene::gameId2 = -1;
+int PlayScene::gameId3 = -1;
 int PlayScene::stageIndex = -1;
 int PlayScene::dealIndex = -1;
 int PlayScene::dealId = -1;
 bool PlayScene::dailyChallenge = false;
 bool PlayScene::autoPlay = false;
 bool PlayScene::demoPlay = false;
-bool PlayScene::needDealInfo = false;
+bool PlayScene::needDealInfo = true;
 bool PlayScene::playPopup = false;
 bool PlayScene::gameSelectPopup = false;
 int PlayScene::firstFlow = 0;
 PlayScene* PlayScene::sCurrentScene = nullptr;
 
 void PlayScene::resetStaticState() {
-  gameId = Constant::GAME_ID_SOLITAIRE;
+  gameId = 0;
+  gameId2 = -1;
+  gameId3 = -1;
   stageIndex = -1;
   dealIndex = -1;
   dealId = -1;
   dailyChallenge = false;
   autoPlay = false;
   demoPlay = false;
-  needDealInfo = false;
+  needDealInfo = true;
   playPopup = false;
   gameSelectPopup = false;
   firstFlow = 0;
@@ -72,6 +76,13 @@ void PlayScene::installNeighbours() {
 }
 
 PlayScene::~PlayScene() {
+  removeIconAd();
+  if (mGameLogic != nullptr) {
+    GameLogicBase* logic = mGameLogic;
+    mGameLogic = nullptr;
+    logic->release();
+  }
+  // A newer play screen may have taken the pointer over already.
   if (sCurrentScene == this) sCurrentScene = nullptr;
 }
 

@@ -1,26 +1,44 @@
-// The play screen: the static play state that survives scene replacement, the nodes the card game
-// draws into, the saved game, and the delayed and move actions the card games run on it.
+// The play screen: the static play state that survives scene replacement, the one entry that starts
+// a game, the layout's nodes the card game draws into, buttons, touches, the back key, the table
+// background, the saved game, and the delayed and move actions the card games run on it.
+//
+// Split by topic:
+//   PlayScene.cpp        static state, creation, delayed and move actions
+//   PlaySceneStart.cpp   playGame, createScene, the loaded step, the start decision, guidance
+//   PlaySceneLayout.cpp  layout members, buttons, touches, the back key, backgrounds
+//   PlaySceneApp.cpp     background and foreground steps, adverts, the saved game file
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "Classes/controller/GameLogicBase.h"
 #include "Classes/foundation/AdService.h"
 #include "Classes/foundation/MyBaseScene.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
+#include "engine/layout/Binding.h"
 
 namespace engine {
 class Action;
 class PushButton;
+class Scene;
+class SolidLayer;
+class Sprite;
 class TextLabel;
+class Touch;
 }  // namespace engine
-class GameLogicBase;
 
 /// The play screen layer.
-class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
+class PlayScene : public MyBaseScene,
+                  public engine::MemberBinder,
+                  public engine::HandlerResolver,
+                  public engine::LoadedHook,
+                  public AdService::AdEventListener,
+                  public AdService::MyInterstitialDelegate {
  public:
+  using StageInfo = GameLogicBase::StageInfo;
   /// The saved game in progress, as read from and written to "savegame.pfile".
   using SavedGameMap = engine::VarMap;
 
@@ -30,6 +48,10 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
 
   // ---- Static play state ----
   static int gameId;
+  /// The game kind in play.
+  static int gameId2;
+  /// The deal index asked for; -1 asks the card game for a random or daily deal.
+  static int gameId3;
   static int stageIndex;
   static int dealIndex;
   static int dealId;
@@ -44,13 +66,72 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
   /// screen pointer stays: it follows the screen's own life).
   static void resetStaticState();
 
-  /// An empty play screen whose play area has the given size (the layout file fills it otherwise).
+  /// An empty play screen layer with its members at their start values (createScene fills it from
+  /// the layout file).
   static PlayScene* create();
   bool init() override;
   ~PlayScene() override;
 
   /// The play screen that is alive, or null.
   static PlayScene* getCurrentScene();
+
+  // ---- Starting a game (PlaySceneStart.cpp) ----
+  /// Replaces whatever screen runs by a new play screen for that game (the fourth argument is not used).
+  static void playGame(int gameId, int kind, int dealIndex, int spare, bool autoPlay, bool dailyChallenge);
+  /// A new scene holding a play screen for the current static play state (a saved game is picked up);
+  /// the caller runs or replaces it. Null when the screen cannot be made.
+  static engine::Scene* createScene();
+  /// The stage description of the game in play (game id 0 for a free deal).
+  static StageInfo curStage();
+  static std::vector<StageInfo> getStages(int gameId, int spare);
+  static StageInfo nextStage();
+  /// Counts a loss for the kind in play when a game is being abandoned.
+  static void reportLoseIfPlaying();
+  /// Deletes "savegame.pfile" in the writable folder; a missing file is no error.
+  static void removeSaveGame();
+  /// The first-run guidance pointer: pulses three times, then hides.
+  void hand();
+  /// Hides the guidance pointer (its actions stopped) when it shows.
+  void hideHand();
+  /// The decision made 0.05 s after the screen is built: start, the play menu, the game-kind
+  /// chooser, or leave the deal unstarted.
+  void startOrMenu();
+
+  // ---- Layout, buttons, touches and backgrounds (PlaySceneLayout.cpp) ----
+  bool bindMember(engine::Object* target, const std::string& name, engine::Node* node) override;
+  engine::ControlHandler resolveControl(engine::Object* target, const std::string& name) override;
+  /// The loaded step: the screen is bound; the controller is made, set up and its start scheduled.
+  void onLayoutLoaded(engine::Node* root) override;
+  void onClickPlay();
+  void onClickPause();
+  void onClickDebug();
+  void onClickUndo();
+  void onClickHint();
+  void onClickMenu();
+  void onClickButton1();
+  void onClickSetting();
+  void onClickDemoStop();
+  void onClickDemoSpeed(engine::Object* sender);
+  /// Touches of the screen's listener; only the first touch of an event is used.
+  void onTouchesBegan(const std::vector<engine::Touch*>& touches);
+  void onTouchesMoved(const std::vector<engine::Touch*>& touches);
+  void onTouchesEnded(const std::vector<engine::Touch*>& touches);
+  /// Closes the pause screen while paused; otherwise asks whether to quit the app.
+  void onBackKey() override;
+  bool isSupportLandscale() override { return true; }
+  /// Opens the settings popup over the play screen (the game is saved first).
+  void settingPopup(std::function<void()> onClose);
+  /// An option changed (0 card fronts, 1 card backs, 2 background, 3 game options).
+  void changedOptions(int what);
+  /// Dresses the two sprites with the table background of the background option; answers the sheet
+  /// name, or "" for a downloaded sheet that is not valid.
+  static std::string applyBackground(engine::Sprite* first, engine::Sprite* second);
+  /// Applies the background option to "background1" and "background2", unloading the old sheet's frames.
+  void updateBackground();
+  /// Removes the decorations nothing draws on the card table.
+  void freeResources();
+  /// The background's figure animation at the position, repeated forever.
+  static void applyBackgroundAnime(engine::Sprite* figure, engine::Vec2 position);
 
   /// Runs the action on the play screen after the delay.
   void runActionDelayed(engine::Action* action, float seconds);
@@ -105,16 +186,81 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
   // ---- Members ----
   SavedGameMap mSavedGame;
   std::string mDealText;
-  engine::Node* playArea = nullptr;
-  engine::TextLabel* gameNameLabel = nullptr;
+  // Layout members: sprites.
+  engine::Sprite* background = nullptr;
+  engine::Sprite* background1 = nullptr;
+  engine::Sprite* background2 = nullptr;
+  engine::Sprite* backgroundBack = nullptr;
+  engine::Sprite* starGauge = nullptr;
+  engine::Sprite* nextBackGauge = nullptr;
+  engine::Sprite* nextBackGaugeBack = nullptr;
+  engine::Sprite* txtStage = nullptr;
+  engine::Sprite* txtMission = nullptr;
+  engine::Sprite* timeGauge = nullptr;
+  engine::Sprite* timeGaugeFrame = nullptr;
+  engine::Sprite* leftTree = nullptr;
+  engine::Sprite* rightTree = nullptr;
+  engine::Sprite* tutorialMessage = nullptr;
+  engine::Sprite* modeIcon = nullptr;
+  engine::Sprite* star1 = nullptr;
+  engine::Sprite* star2 = nullptr;
+  engine::Sprite* star3 = nullptr;
+  engine::Sprite* bombGauge = nullptr;
+  engine::Sprite* feverBomb = nullptr;
+  engine::Sprite* chara = nullptr;
+  engine::Sprite* bgAnime = nullptr;
+  engine::Sprite* firstFlowPointer = nullptr;
+  engine::Sprite* telop = nullptr;
+  // Labels.
+  engine::TextLabel* pointLabel = nullptr;
   engine::TextLabel* movesLabel = nullptr;
   engine::TextLabel* timeLabel = nullptr;
-  engine::Node* movesParent = nullptr;
-  engine::Node* timeParent = nullptr;
-  engine::Node* redealParent = nullptr;
+  engine::TextLabel* titleLabel = nullptr;
+  engine::TextLabel* normaLabel1 = nullptr;
+  engine::TextLabel* normaLabel2 = nullptr;
+  engine::TextLabel* normaLabel3 = nullptr;
+  engine::TextLabel* normaLabel4 = nullptr;
+  engine::TextLabel* dealLabel = nullptr;
+  engine::TextLabel* stageLabel1 = nullptr;
+  engine::TextLabel* stageLabel2 = nullptr;
+  engine::TextLabel* numLabel = nullptr;
+  engine::TextLabel* gameNameLabel = nullptr;
+  // Colour layers.
+  engine::SolidLayer* timeGaugeBack = nullptr;
+  engine::SolidLayer* gaugeBack = nullptr;
+  engine::SolidLayer* gauge = nullptr;
+  // Control buttons.
   engine::PushButton* demoStopButton = nullptr;
   engine::PushButton* demoSpeed1Button = nullptr;
   engine::PushButton* demoSpeed2Button = nullptr;
+  // Plain nodes.
+  engine::Node* bgAlert = nullptr;
+  engine::Node* bgAlert1 = nullptr;
+  engine::Node* bgAlert2 = nullptr;
+  engine::Node* gaugeArrow = nullptr;
+  engine::Node* bgAnimePoint = nullptr;
+  engine::Node* backBlack = nullptr;
+  engine::Node* playArea = nullptr;
+  engine::Node* playArea35 = nullptr;
+  engine::Node* button1 = nullptr;
+  engine::Node* ownItemsParent = nullptr;
+  engine::Node* adParent = nullptr;
+  engine::Node* shootPos = nullptr;
+  engine::Node* bubbleArrow = nullptr;
+  engine::Node* movesBaloon = nullptr;
+  engine::Node* bottomLine = nullptr;
+  engine::Node* topLine = nullptr;
+  engine::Node* scoreParent = nullptr;
+  engine::Node* timeParent = nullptr;
+  engine::Node* blockWallParent = nullptr;
+  engine::Node* infobar = nullptr;
+  engine::Node* telopParent = nullptr;
+  engine::Node* pieceCountParent = nullptr;
+  engine::Node* movesParent = nullptr;
+  engine::Node* redealParent = nullptr;
+  engine::Node* toolbar = nullptr;
+  /// The controller's start waits 0.5 s more (the top screen opened this screen).
+  bool mDelayedStart = false;
   bool mPaused = false;
   /// The result step waiting for a full-screen advert to close; empty when none waits.
   std::function<void()> mResultCallback;
@@ -123,11 +269,25 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
   /// Keeps the board visible while a popup covers it (the settings popup); resumeTimer clears it.
   bool mSettingOpen = false;
   unsigned int mEffectId = 0;
+  /// Point of the touch in progress, in scene coordinates; (-1, -1) before the first.
+  engine::Vec2 mTouchPoint{-1, -1};
   GameLogicBase* mGameLogic = nullptr;
+  /// A touch began on the screen and has not ended.
+  bool mTouching = false;
+  /// Sheet of the table background now applied.
+  std::string mBackgroundSheet;
 
  private:
   /// Lets the popup queue reach the live play screen.
   static void installNeighbours();
+  /// Reads "savegame.pfile" into mSavedGame, deletes it and takes the play state from it.
+  void readSaveGame();
+  /// The loaded step, run once the layout is bound and the layer is in its scene.
+  void loadedStep();
+  /// The steps of the loaded step after the touches are installed (game id 13 only).
+  void makeController();
+  void firstRunStep();
+  void menuWithDealNumber();
 
   static PlayScene* sCurrentScene;
 };

@@ -137,8 +137,9 @@ TEST_F(CardGameTest, RedealPutsTheWasteBackInReverse) {
 }
 
 TEST_F(CardGameTest, WithUndoOffAMoveRecordsAndCountsNothing) {
-  SolitaireOptions::getInstance()->enableUndo = false;
   TestTableGame* game = deal();
+  // As in a stage without undo (a free deal's controller turns undo on).
+  SolitaireOptions::getInstance()->enableUndo = false;
   game->play({TestTableGame::Move::Kind::Stock});
   EXPECT_EQ(game->cardMoveCount, 0);
   EXPECT_FALSE(game->undo());

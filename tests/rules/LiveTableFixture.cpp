@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/cardgame/TCard.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/core/Runtime.h"
@@ -212,12 +213,19 @@ void LiveTableTest::launch(int kind, CardGame* game, const engine::VarMap* saved
   logic->setup();
   liveGame = logic->mCardGame;
   if (liveGame == nullptr) return;
-  // The controller's begin step comes 2 s after the set-up; a replay's first move comes later.
-  settle(liveGame->autoPlayMode ? 2.0f : 3.0f);
+  // The play screen starts the controller after the opening deal; the controller restores a saved
+  // game at once, and for a new deal its begin step (the card game's startGame) follows the start
+  // sound. A replay's first move comes later.
+  if (liveGame->autoPlayMode) {
+    // As on the play screen: the start comes 0.05 s after the set-up, the replay's first move once the
+    // opening deal has ended.
+    settle(0.05f);
+    logic->start();
+    return;
+  }
+  settle(3.0f);
   logic->start();
-  liveGame->startGame();
-  if (saved != nullptr) liveGame->restoreGame(*saved);
-  if (liveGame->autoPlayMode) return;
+  if (saved == nullptr) settle(Constant::SE::PLAY_START_SEC + 0.05f);
   settle(0.1f);
   // The controller takes no touch while the opening animation runs (it flies more cards for more decks).
   for (float t = 0; t < 10 && liveGame->dealAnimating; t += 0.05f) settle(0.05f);

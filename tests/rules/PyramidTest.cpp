@@ -92,8 +92,9 @@ std::string deadDeal() {
 }
 
 TEST_F(PyramidGameTest, DeadDealWithUndoOffEndsInTheDeadEndPath) {
-  SolitaireOptions::getInstance()->enableUndo = false;
   start(5, deadDeal());
+  // As in a stage without undo (a free deal's controller turns undo on).
+  SolitaireOptions::getInstance()->enableUndo = false;
   ASSERT_EQ(game->pyramidCards.size(), 28u);
   int taps = 0;
   while (logic->mPlaying && taps < 100) {

@@ -157,8 +157,9 @@ TEST_F(TableauAutoMoveTest, TheFinishSendsTheColumnTopsUpInColumnOrder) {
 TEST_F(TableauAutoMoveTest, NoMoveLeftIsShownWithUndoOnAndEndsTheGameWithUndoOff) {
   for (bool undo : {true, false}) {
     SCOPED_TRACE(undo ? "undo on" : "undo off");
-    SolitaireOptions::getInstance()->enableUndo = undo;
     start(112, orderedDeal(1));
+    // As in a stage without undo (a free deal's controller turns undo on).
+    SolitaireOptions::getInstance()->enableUndo = undo;
     lay({{"Ks", "Td", "-3h 4c"}, {}, {}, "", "9c", 0});
     EXPECT_FALSE(game->isGameOver());
     ASSERT_TRUE(drop(card("9c"), card("Td")));

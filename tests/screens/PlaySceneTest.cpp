@@ -47,15 +47,19 @@ TEST(PlaySceneState, TheResetGivesTheStaticPlayStateItsStartValues) {
   PlayScene::dailyChallenge = PlayScene::autoPlay = PlayScene::demoPlay = true;
   PlayScene::needDealInfo = PlayScene::playPopup = PlayScene::gameSelectPopup = true;
   PlayScene::firstFlow = 2;
+  PlayScene::gameId2 = PlayScene::gameId3 = 5;
   PlayScene::resetStaticState();
-  EXPECT_EQ(PlayScene::gameId, 13);
+  EXPECT_EQ(PlayScene::gameId, 0);
+  EXPECT_EQ(PlayScene::gameId2, -1);
+  EXPECT_EQ(PlayScene::gameId3, -1);
   EXPECT_EQ(PlayScene::stageIndex, -1);
   EXPECT_EQ(PlayScene::dealIndex, -1);
   EXPECT_EQ(PlayScene::dealId, -1);
-  for (bool flag : {PlayScene::dailyChallenge, PlayScene::autoPlay, PlayScene::demoPlay,
-                    PlayScene::needDealInfo, PlayScene::playPopup, PlayScene::gameSelectPopup}) {
+  for (bool flag : {PlayScene::dailyChallenge, PlayScene::autoPlay, PlayScene::demoPlay, PlayScene::playPopup,
+                    PlayScene::gameSelectPopup}) {
     EXPECT_FALSE(flag);
   }
+  EXPECT_TRUE(PlayScene::needDealInfo);
   EXPECT_EQ(PlayScene::firstFlow, 0);
 }
 

@@ -3,6 +3,7 @@
 
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
@@ -15,6 +16,8 @@ namespace play_test {
 namespace {
 void resetPlayState() {
   PlayScene::resetStaticState();
+  // The live table is a solitaire screen.
+  PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
   CardGame::resetStaticState();
   Solitaire::GameLogic::autoPlayDeal.clear();
   Solitaire::GameLogic::autoPlayData.clear();

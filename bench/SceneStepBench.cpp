@@ -1,5 +1,5 @@
-// One game-thread step (hand-over queue, scheduler, actions; nothing is drawn) of a scene whose sprites each
-// run a move and a fade.
+// One game-thread step (hand-over queue, scheduler, actions; the scene update, nothing is drawn) of a scene
+// whose sprites each run a move and a fade.
 #include <benchmark/benchmark.h>
 
 #include "engine/actions/Actions.h"
