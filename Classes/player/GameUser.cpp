@@ -9,6 +9,7 @@ GameUser* GameUser::getInstance() {
   static GameUser* instance = [] {
     auto* user = new GameUser();  // never destroyed, like the app's other singletons
     user->autoAlignmentMoved = MyUserDefault::getInstance()->getBoolForKey("autoAlignmentMoved", false);
+    user->userId = MyUserDefault::getInstance()->getStringForKey("userId", "");
     return user;
   }();
   return instance;

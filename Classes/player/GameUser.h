@@ -26,12 +26,24 @@ class GameUser {
   /// Every return to the front: the restore check may run again at once, and a sign-in callback
   /// still waiting is answered with false 10 s later.
   void onAppEnterForeground();
+  // ---- First run (GameUserFirstRun.cpp) ----
+  /// Starts the restore flow of a first start; `callback` answers false to go on without a restore,
+  /// true to offer it again. The flow is not built yet: it logs so and answers false at once.
+  void startRestoreFlow(std::function<void(bool again)> callback);
+  /// The life panel of a screen; lives are not used by this app.
+  void updateLifePanel(engine::Node* panel) { (void)panel; }
+
   /// The daily check against the web service (not built yet: logged only).
   void tryDailyPresentItem(engine::Node* node, bool refresh);
   /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).
   void popupUnlocked();
   /// Seconds of the last restore check; 0 lets the next one run.
   double lastRestoreCheckTime = 0;
+
+  /// The registered user id (preference "userId"); empty: not registered, the first-run flow runs.
+  std::string userId;
+  /// Banner adverts may be shown.
+  bool bannerUse = true;
 
   /// The one callback waiting for the sign-in answer; empty when none waits.
   std::function<void(bool ok)> signInCallback;

@@ -2,6 +2,8 @@
 // card games run on the screen.
 #include "PlayScene.h"
 
+#include <utility>
+
 #include "Classes/controller/GameLogicBase.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
@@ -9,6 +11,8 @@
 #include "engine/log/Log.h"
 
 int PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
+int PlayScene::gameId2 = -1;
+int PlayScene::gameId3 = -1;
 int PlayScene::stageIndex = -1;
 int PlayScene::dealIndex = -1;
 int PlayScene::dealId = -1;
@@ -23,6 +27,8 @@ PlayScene* PlayScene::sCurrentScene = nullptr;
 
 void PlayScene::resetStaticState() {
   gameId = Constant::GAME_ID_SOLITAIRE;
+  gameId2 = -1;
+  gameId3 = -1;
   stageIndex = -1;
   dealIndex = -1;
   dealId = -1;
@@ -72,6 +78,8 @@ void PlayScene::installNeighbours() {
 }
 
 PlayScene::~PlayScene() {
+  // The controller's own clean-up still reaches this screen (its timer, the cards in its tree).
+  if (mGameLogic != nullptr) std::exchange(mGameLogic, nullptr)->release();
   if (sCurrentScene == this) sCurrentScene = nullptr;
 }
 

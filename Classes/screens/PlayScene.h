@@ -30,6 +30,9 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
 
   // ---- Static play state ----
   static int gameId;
+  /// The game kind in play, and the deal index asked for (-1: a random or daily deal).
+  static int gameId2;
+  static int gameId3;
   static int stageIndex;
   static int dealIndex;
   static int dealId;
@@ -43,6 +46,13 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
   /// Puts the static play state back to its start values, as at the launch of the app (the live
   /// screen pointer stays: it follows the screen's own life).
   static void resetStaticState();
+
+  // ---- Starting a game (PlaySceneStart.cpp) ----
+  /// Replaces whatever screen runs by a new play screen for that game (`spare` is not used).
+  static void playGame(int gameId, int kind, int dealIndex, int spare, bool autoPlay, bool dailyChallenge);
+  /// A new scene holding a play screen for the static play state (it takes over a saved game);
+  /// the caller runs or replaces it.
+  static engine::Scene* createScene();
 
   /// An empty play screen whose play area has the given size (the layout file fills it otherwise).
   static PlayScene* create();
@@ -123,9 +133,16 @@ class PlayScene : public MyBaseScene, public AdService::MyInterstitialDelegate {
   /// Keeps the board visible while a popup covers it (the settings popup); resumeTimer clears it.
   bool mSettingOpen = false;
   unsigned int mEffectId = 0;
+  /// The controller, owned by the screen (released when the screen goes).
   GameLogicBase* mGameLogic = nullptr;
+  /// The controller's start waits 0.5 s more (a stage pushed from the top screen).
+  bool mDelayedStart = false;
 
  private:
+  /// Reads the saved game into mSavedGame, deletes the file and takes the play state from it.
+  void takeSavedGame();
+  /// The first step once the screen runs: resume the saved game or deal a new one.
+  void startOrMenu();
   /// Lets the popup queue reach the live play screen.
   static void installNeighbours();
 
