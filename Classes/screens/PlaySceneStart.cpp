@@ -66,6 +66,12 @@ engine::Scene* PlayScene::createScene() {
   layer->addChild(layer->playArea);
   scene->addChild(layer);
   if (gameId != Constant::GAME_ID_SOLITAIRE) return scene;
+  if (firstFlow != 0) {
+    // The guidance's steps (the game-kind chooser, the settings popup, the pointer) are not on this
+    // screen yet; it ends at once, so the first game is dealt and plays.
+    engine::log(engine::LogPriority::Info, kTag, "first-run guidance not built yet; the game starts");
+    firstFlow = 0;
+  }
   layer->mGameLogic = new Solitaire::GameLogic(layer, gameId2, stageIndex, gameId3);
   if (!layer->mSavedGame.empty())
     layer->mGameLogic->mScorePoint = savedInt(layer->mSavedGame, "common.scorePoint", 0);
