@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "AppShellTestSupport.h"
+#include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "engine/core/Runtime.h"
 
@@ -13,6 +16,16 @@ using app_test::AppShellTest;
 
 class SplashSceneTest : public AppShellTest {
  protected:
+  void SetUp() override {
+    AppShellTest::SetUp();
+    // The top screen goes on into a first game, which deals from the packaged deal database.
+    std::filesystem::create_directories(folder.file("writable"));
+#ifdef PACKAGED_DEAL_DB
+    engine::Files::instance().setSearchPaths(
+        {"Published", "Published-and", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
+#endif
+    DatabaseManager::getInstance()->setup();
+  }
   static engine::Node* topLayer() {
     engine::Scene* scene = engine::Runtime::instance().runningScene();
     return scene == nullptr || scene->getChildrenCount() == 0 ? nullptr : scene->getChildren().back();
