@@ -13,7 +13,6 @@
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
-#include "SelectDealScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -76,6 +75,8 @@ void AppliTopScene::onLoad() {
     puzzleButton->removeFromParentAndCleanup(true);
     puzzleButton = nullptr;
   }
+  // The sound button shows the sound state from the start.
+  updateSoundButton();
   MyOSService::setWebViewUserAgent(Constant::WEBVIEW_USER_AGENT);
   const bool registered = !GameUser::getInstance()->userId.empty();
   // The id itself is never logged.

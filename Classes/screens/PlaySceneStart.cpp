@@ -2,6 +2,8 @@
 // the static play state (taking over a saved game) and started.
 #include "PlayScene.h"
 
+#include <vector>
+
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
@@ -36,6 +38,8 @@ void PlayScene::playGame(int newGameId, int kind, int newDealIndex, int /*spare*
   dailyChallenge = newDailyChallenge;
   engine::Scene* scene = createScene();
   if (scene == nullptr) return;
+  // The scene change drops what nothing holds; the new screen's nodes are held across it.
+  std::vector<engine::Ref<engine::Node>> held(scene->getChildren().begin(), scene->getChildren().end());
   MyHelpers::replaceScene(scene);
 }
 
