@@ -11,12 +11,14 @@
 
 #include "Classes/app/NativeStart.h"
 #include "Classes/cardgame/DatabaseManager.h"
+#include "Classes/controller/GameLogicBase.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/AppliTopScene.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameThread.h"
@@ -64,6 +66,16 @@ void prepareFolders(const HostOptions& o, HostReport* report) {
   engine::KeyValueStore::instance().open(report->preferenceFile);
 }
 
+// The packaged data the build makes (the deal database) lies outside the asset folder; on a phone it
+// is in the app's assets. Looked up after the app's own search paths.
+void addPackagedDataPath(const HostOptions& o) {
+  if (o.packagedDataFolder.empty()) return;
+  auto& files = engine::Files::instance();
+  std::vector<std::string> paths = files.getSearchPaths();
+  paths.push_back(std::filesystem::absolute(o.packagedDataFolder).string());
+  files.setSearchPaths(paths);
+}
+
 // Starts the app as the phone's glue does: the native start hook creates the application object,
 // then the engine launches it (view with the frame size, design size, paths, splash).
 engine::PlatformApplication* startApp(const HostOptions& o, HostReport* report) {
@@ -85,14 +97,21 @@ engine::PlatformApplication* startApp(const HostOptions& o, HostReport* report) 
     return nullptr;
   }
   app->start();
+  addPackagedDataPath(o);
   return app;
 }
 
 // The top screen is the last child of the running scene once the splash has handed over.
 bool topScreenShown() {
+  return AppliTopScene::isTopScene(engine::Runtime::instance().runningScene());
+}
+
+// A play screen runs whose controller plays its game.
+bool gamePlaying() {
   engine::Scene* scene = engine::Runtime::instance().runningScene();
   if (scene == nullptr || scene->getChildrenCount() == 0) return false;
-  return dynamic_cast<AppliTopScene*>(scene->getChildren().back()) != nullptr;
+  auto* play = dynamic_cast<PlayScene*>(scene->getChildren().back());
+  return play != nullptr && play->mGameLogic != nullptr && play->mGameLogic->mPlaying;
 }
 
 // One run of frames: the script, the window and sound when asked for, the pictures and the report.
@@ -118,6 +137,9 @@ class Run {
   const HostOptions& mOptions;
   HostReport& mReport;
   engine::PlatformApplication* mApp = nullptr;
+  /// Notes when the top screen first shows and when a game first plays, in frames and in time.
+  void noteMilestones();
+
   ScriptPlayer mScript;
   TouchFeed mTouches;
   double mHostStart;
@@ -125,7 +147,6 @@ class Run {
   bool mClosing = false;
   std::unique_ptr<Window> mWindow;
   std::unique_ptr<SdlAudio> mAudio;
-  engine::Ref<engine::Image> mSplash;  // the latest frame of the splash
   bool mWantPictures = false;
 };
 
@@ -138,13 +159,8 @@ void Run::note(const char* what) {
   mReport.events.push_back(line);
 }
 
-// NOTE: the top screen has drawn nothing yet at the hand-over, so from then on the screen shows the
-// splash's last frame instead of an empty one (in the window and in screenshots).
 engine::Image* Run::shownPicture() {
-  if (mReport.topScreenReached && mSplash) return mSplash.get();
-  engine::Image* picture = captureScreen();
-  if (!mReport.topScreenReached && picture) mSplash = picture;
-  return picture;
+  return captureScreen();
 }
 
 void Run::playEvent(const HostEvent& event) {
@@ -227,12 +243,7 @@ void Run::frame(double dt) {
   auto& runtime = engine::Runtime::instance();
   runtime.step(float(dt));
   mElapsed += dt;
-  if (!mReport.topScreenReached && topScreenShown()) {
-    mReport.topScreenReached = true;
-    mReport.topScreenAt = mElapsed;
-    if (mWindow)
-      mWindow->setTitle(std::string(kWindowTitle) + ": the top screen is not built yet (showing the splash)");
-  }
+  noteMilestones();
   const bool first = mReport.firstScreenSeconds < 0;
   engine::Image* picture = mWantPictures || first ? shownPicture() : nullptr;
   if (mWindow && picture) mWindow->present(*picture);
@@ -245,6 +256,20 @@ void Run::frame(double dt) {
   };
   out.event = [this](const HostEvent& e) { playEvent(e); };
   mScript.advance(mElapsed, out);
+}
+
+void Run::noteMilestones() {
+  const double now = engine::Clock::monotonic() - mHostStart;
+  if (!mReport.topScreenReached && topScreenShown()) {
+    mReport.topScreenReached = true;
+    mReport.topScreenAt = mElapsed;
+    mReport.topScreenSeconds = now;
+  }
+  if (mReport.topScreenReached && !mReport.gamePlaying && gamePlaying()) {
+    mReport.gamePlaying = true;
+    mReport.gamePlayingAt = mElapsed;
+    mReport.gamePlayingSeconds = now;
+  }
 }
 
 void Run::loop() {
@@ -268,10 +293,10 @@ void Run::loop() {
       mReport.windowClosed = true;
       return;
     }
-    // Headless, the top screen is not built yet: the run ends at the hand-over once every event played.
-    if (mOptions.mode == HostMode::Headless && mReport.topScreenReached && mScript.finished() &&
+    // Headless, the run ends once the first game plays and every event has played.
+    if (mOptions.mode == HostMode::Headless && mReport.gamePlaying && mScript.finished() &&
         engine::InputRouter::instance().pendingEvents() == 0) {
-      mReport.stoppedAtHandOver = true;
+      mReport.stoppedAtFirstGame = true;
       return;
     }
     if (!fast) {
@@ -314,7 +339,6 @@ HostReport runHost(const HostOptions& o) {
   report.worstTouchFrames = run.touches().worstFrames();
   if (!o.screenshotFile.empty()) {
     engine::Image* picture = run.shownPicture();
-    report.screenshotOfSplash = report.topScreenReached && picture != nullptr;
     report.screenshotWritten = picture != nullptr && saveScreenshot(*picture, o.screenshotFile);
   }
   MyUserDefault::getInstance()->synchronize();

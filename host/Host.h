@@ -18,13 +18,14 @@ struct HostReport {
   std::string preferenceFile;
   /// Whether the screenshot asked for was written (false when none was asked for).
   bool screenshotWritten = false;
-  /// Whether the screenshot shows the splash's last frame (a run that stops at the hand-over).
-  bool screenshotOfSplash = false;
-  /// Headless: whether the run stopped at the hand-over (the top screen is not built yet).
-  bool stoppedAtHandOver = false;
+  /// Headless: whether the run stopped once the first game played (and every event had played).
+  bool stoppedAtFirstGame = false;
   /// Whether the splash handed over to the top screen, and when (seconds of frames since start).
   bool topScreenReached = false;
   double topScreenAt = 0;
+  /// Whether a game came to play after the top screen, and when (seconds of frames since start).
+  bool gamePlaying = false;
+  double gamePlayingAt = 0;
   /// One line per event played, in order: lifecycle steps and back presses ("0.500 s: background"),
   /// touch presses and releases with the frame that dispatched them, screenshots, the window's close.
   std::vector<std::string> events;
@@ -33,6 +34,10 @@ struct HostReport {
   /// host's start to the first frame drawn (shown, in a window).
   bool coldStart = false;
   double firstScreenSeconds = -1;
+  /// Seconds from the host's start to the frame that showed the top screen, and to the first frame
+  /// with a game playing (-1: not reached).
+  double topScreenSeconds = -1;
+  double gamePlayingSeconds = -1;
   /// Whether the deal database copy exists in the writable folder once the run ends.
   bool databaseCopied = false;
   /// Touches dispatched, and the worst milliseconds and frames from a touch to the frame showing it.
@@ -58,7 +63,7 @@ struct HostReport {
 
 /// Prepares the engine (assets, writable folder, preferences, settings, view), starts the app through
 /// the native start hook and runs frames, playing the scripted events: headless for the options'
-/// seconds until the top screen is reached; in a window (with sound when a device exists) until the
+/// seconds or until the first game plays; in a window (with sound when a device exists) until the
 /// window is closed (or the seconds given). Writes the screenshot asked for and reports what happened.
 HostReport runHost(const HostOptions& options);
 

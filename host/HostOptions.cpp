@@ -182,7 +182,7 @@ std::string hostUsage() {
          "  the other over SECONDS (0.25 by default); --back presses the back key; --background and\n"
          "  --foreground send the app to the background and bring it back; --screenshot-at writes a PNG.\n"
          "  --script FILE: the same events one a line without the dashes (\"tap 320,568@1\"), # comments.\n"
-         "  Headless, the run ends at the top screen once every event has been played.\n";
+         "  Headless, the run ends once the first game plays and every event has been played.\n";
 }
 
 std::optional<HostOptions> parseHostOptions(const std::vector<std::string>& args, std::string* error) {

@@ -35,6 +35,9 @@ enum class HostMode { Headless, Window };
 struct HostOptions {
   std::string assetRoot = "assets";
   std::string settingsFile = "config/settings.example.json";
+  /// The folder of the packaged data the build makes (the deal database "solitaire.db"), looked up
+  /// after the app's own asset folders; empty: none.
+  std::string packagedDataFolder = SOLITAIRE_PACKAGED_DATA_DIR;
   /// Empty: a folder under $XDG_DATA_HOME (or ~/.local/share).
   std::string writablePath;
   engine::Size frameSize{640, 1136};

@@ -7,12 +7,22 @@
 
 namespace {
 
+// Milliseconds of a figure, or "-" when the run did not get there.
+std::string milliseconds(double seconds) {
+  if (seconds < 0) return "-";
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0f ms", seconds * 1000);
+  return text;
+}
+
 void printStart(const host::HostReport& r) {
-  std::printf("start: %s, first screen drawn %.0f ms after the host started\n",
-              r.coldStart ? "cold (no preferences yet)" : "warm (preferences kept from an earlier run)",
-              r.firstScreenSeconds * 1000);
+  std::printf(
+      "start: %s, first screen drawn %s, top screen %s, first game playing %s after the host started\n",
+      r.coldStart ? "cold (no preferences yet)" : "warm (preferences kept from an earlier run)",
+      milliseconds(r.firstScreenSeconds).c_str(), milliseconds(r.topScreenSeconds).c_str(),
+      milliseconds(r.gamePlayingSeconds).c_str());
   std::printf("deal database copy: %s\n",
-              r.databaseCopied ? "in the writable folder" : "not made (nothing during start sets it up yet)");
+              r.databaseCopied ? "in the writable folder" : "not made (the game plays generated deals)");
   if (r.touches > 0) {
     std::printf(
         "touches: %ld dispatched; from a touch to the frame showing it at most %.1f ms, %lu frame(s)\n",
@@ -78,14 +88,17 @@ int main(int argc, char** argv) {
   printStart(r);
   for (const std::string& event : r.events) std::printf("event %s\n", event.c_str());
   if (r.topScreenReached) {
-    std::printf("splash handed over to the top screen at %.3f s; the top screen is not built yet, so %s\n",
-                r.topScreenAt, window ? "the window kept showing the splash" : "the run stops here");
+    std::printf("splash handed over to the top screen at %.3f s\n", r.topScreenAt);
   } else {
     std::printf("top screen not reached (the splash was still showing)\n");
   }
+  if (r.gamePlaying) {
+    std::printf("first game playing at %.3f s%s\n", r.gamePlayingAt,
+                r.stoppedAtFirstGame ? "; the run stops here" : "");
+  }
   if (!options->screenshotFile.empty()) {
-    std::printf("screenshot: %s %s%s\n", options->screenshotFile.c_str(),
-                r.screenshotWritten ? "written" : "NOT written", r.screenshotOfSplash ? " (the splash)" : "");
+    std::printf("screenshot: %s %s\n", options->screenshotFile.c_str(),
+                r.screenshotWritten ? "written" : "NOT written");
     if (!r.screenshotWritten) return 1;
   }
   return 0;

@@ -87,6 +87,11 @@ class GameUser {
   /// Every return to the front: sPrevRestoreCheckSec goes to 0, and a sign-in callback still waiting
   /// is answered with false 10 s later, unless this object was replaced meanwhile.
   void onAppEnterForeground();
+  // ---- First run (GameUserFirstRun.cpp) ----
+  /// Starts the restore flow of a first start; `callback` answers false to go on without a restore,
+  /// true to offer it again. The flow is not built yet: it logs so and answers false at once.
+  void startRestoreFlow(std::function<void(bool again)> callback);
+
   /// The daily check against the web service (not built yet: logged only).
   void tryDailyPresentItem(engine::Node* node, bool refresh);
   /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).

@@ -2,6 +2,8 @@
 // and move actions that the card games run on the screen.
 #include "PlayScene.h"
 
+#include <utility>
+
 #include "Classes/controller/GameLogicBase.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"

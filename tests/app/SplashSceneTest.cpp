@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "AppShellTestSupport.h"
+#include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "engine/core/Runtime.h"
 
@@ -13,6 +16,16 @@ using app_test::AppShellTest;
 
 class SplashSceneTest : public AppShellTest {
  protected:
+  void SetUp() override {
+    AppShellTest::SetUp();
+    // The top screen goes on into a first game, which deals from the packaged deal database.
+    std::filesystem::create_directories(folder.file("writable"));
+#ifdef PACKAGED_DEAL_DB
+    engine::Files::instance().setSearchPaths(
+        {"Published", "Published-and", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
+#endif
+    DatabaseManager::getInstance()->setup();
+  }
   static engine::Node* topLayer() {
     engine::Scene* scene = engine::Runtime::instance().runningScene();
     return scene == nullptr || scene->getChildrenCount() == 0 ? nullptr : scene->getChildren().back();
@@ -31,9 +44,12 @@ TEST_F(SplashSceneTest, HandsOverToTheTopScreenHalfASecondLater) {
   // The timer fires at 0.5 s; the new scene takes over at the next frame's scene change.
   director.stepFrames(2, bridge_test::kFrame);
   EXPECT_NE(dynamic_cast<AppliTopScene*>(topLayer()), nullptr);
-  engine::Scene* top = director.runningScene();
+  // The top screen goes on at once (here into the first-run flow); once that has settled, no later
+  // timer of the splash replaces the scene again.
+  director.stepFrames(10, bridge_test::kFrame);
+  engine::Scene* settled = director.runningScene();
   director.stepFrames(40, bridge_test::kFrame);
-  EXPECT_EQ(director.runningScene(), top) << "the splash hands over only once";
+  EXPECT_EQ(director.runningScene(), settled) << "the splash hands over only once";
   for (const auto& line : log.lines()) EXPECT_NE(line.priority, engine::LogPriority::Error) << line.text;
 }
 
@@ -53,7 +69,8 @@ TEST_F(SplashSceneTest, AMissingLayoutIsLoggedAndTheHandOverStillHappens) {
   EXPECT_TRUE(log.contains("Splash.ccbi"));
   engine::Runtime& director = engine::Runtime::instance();
   director.runWithScene(splash);
-  director.stepFrames(22, bridge_test::kFrame);
+  // The frame after the hand-over: the top screen, before its launch step moves on.
+  director.stepFrames(21, bridge_test::kFrame);
   EXPECT_NE(dynamic_cast<AppliTopScene*>(topLayer()), nullptr);
 }
 

@@ -2,6 +2,7 @@
 // the code relies on; a missing file, member, handler or tag fails here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 
@@ -121,6 +122,15 @@ const std::set<std::string> kPlayMembers = {"background",
 const std::set<std::string> kPlayHandlers = {
     "onClickPlay", "onClickPause",   "onClickDebug",   "onClickUndo",     "onClickHint",
     "onClickMenu", "onClickButton1", "onClickSetting", "onClickDemoStop", "onClickDemoSpeed"};
+const std::set<std::string> kTopMembers = {
+    "adParent",     "adParentTop", "recommendButton",   "soundButton",  "stageButton",  "lifePanel",
+    "puzzleButton", "startButton", "leaderBoardButton", "stageButton1", "stageButton2", "stageButton3",
+    "logo",         "ground",      "background1",       "background2",  "copyright"};
+const std::set<std::string> kTopHandlers = {
+    "onClickPlayStage", "onClickHelp",    "onClickInfo",    "onClickWorldRanking", "onClickGameCenter",
+    "onClickClose",     "onClickSNS",     "onClickTwitter", "onClickLine",         "onClickFacebook",
+    "onClickReview",    "onClickMoreApp", "onClickSound",   "onClickSetting",      "onClickPuzzle",
+    "onClickGames",     "onClickStart"};
 
 std::vector<LayoutCase> cases() {
   auto generic = [](const std::string& file, std::vector<int> tags) {
@@ -145,6 +155,7 @@ std::vector<LayoutCase> cases() {
       {"PlaySolitaire.ccbi", kPlayMembers, kPlayHandlers, kPlayHandlers, {0, 1}, nullptr},
       {"PlayCommon.ccbi", kPlayMembers, kPlayHandlers, kPlayHandlers, {0, 1}, nullptr},
       {"Splash.ccbi", {}, {}, {}, {}, nullptr},
+      {"AppliTop.ccbi", kTopMembers, kTopHandlers, kTopHandlers, {}, nullptr},
       {"PopupMenu.ccbi", {"textLabel", "topView"}, {}, {}, {}, nullptr},
       {"PopupMenuItem.ccbi", {"textLabel", "checkBox", "separater", "back"}, {}, {}, {}, nullptr},
       {"Toast.ccbi", {"textLabel", "topView"}, {}, {}, {}, nullptr},
@@ -211,9 +222,23 @@ std::vector<LayoutCase> cases() {
   };
 }
 
-class PackagedLayoutsTest : public PopupTest {};
+class PackagedLayoutsTest : public PopupTest {
+ protected:
+  /// The generated sprite sheets beside the copied layouts, for the layouts that name sheets.
+  void usePackagedSheets() {
+    namespace fs = std::filesystem;
+    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
+    const fs::path copy = fs::path(folder.file("Published")) / "resources";
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(packaged)) {
+      fs::copy_file(entry.path(), copy / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    engine::Files::instance().setResolutionOrder({"resources"});
+  }
+};
 
 TEST_F(PackagedLayoutsTest, EveryLayoutOffersWhatItsOwnerNeeds) {
+  usePackagedSheets();
   for (const LayoutCase& c : cases()) {
     SCOPED_TRACE(c.file);
     foundation_test::LogCapture log;

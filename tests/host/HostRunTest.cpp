@@ -69,13 +69,13 @@ TEST(HostRunTest, ScreenshotOptionWritesAPictureOfTheFrame) {
   for (size_t i = 3; i < image->rgba().size(); i += 4) ASSERT_EQ(image->rgba()[i], 255) << "opaque";
 }
 
-TEST(HostRunTest, ARunThatStopsAtTheHandOverShowsTheSplashLegibly) {
+TEST(HostRunTest, TheSplashIsLegible) {
   engine::testsupport::TempFolder temp("host-run");
   const std::string shot = temp.file("splash.png");
   const auto [status, output] =
-      runHostWith(temp, "--fast --seconds 3 --frame 320x568 --screenshot " + quoted(shot));
+      runHostWith(temp, "--fast --seconds 3 --frame 320x568 --screenshot-at " + quoted(shot) + "@0.25");
   ASSERT_EQ(status, 0) << output;
-  EXPECT_NE(output.find("written (the splash)"), std::string::npos) << output;
+  EXPECT_NE(output.find("event 0.250 s: screenshot " + shot + " written"), std::string::npos) << output;
   engine::Ref<engine::Image> image = decodedPicture(shot);
   ASSERT_NE(image, nullptr) << output;
   const auto& px = image->rgba();
@@ -116,7 +116,7 @@ TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
   EXPECT_LT(background, foreground) << output;
   // 0.5 s of splash, with the frames of the background time stopped.
   EXPECT_NE(output.find("splash handed over to the top screen at"), std::string::npos) << output;
-  EXPECT_NE(output.find("the top screen is not built yet"), std::string::npos) << output;
+  EXPECT_NE(output.find("first game playing at"), std::string::npos) << output;
   EXPECT_NE(output.find("labels: measured with the font "), std::string::npos) << output;
   EXPECT_FALSE(hasErrorLine(output)) << output;
 }
@@ -174,17 +174,39 @@ TEST(HostRunTest, AScriptFilePlaysTouchesAndScreenshotsAtTheirTimes) {
   EXPECT_FALSE(hasErrorLine(output)) << output;
 }
 
+// The milliseconds the start line gives for a milestone ("top screen 98 ms"); -1 when it has none.
+double startFigure(const std::string& output, const std::string& milestone) {
+  const size_t line = output.find("start: ");
+  if (line == std::string::npos) return -1;
+  const size_t at = output.find(milestone + " ", line);
+  if (at == std::string::npos || at > output.find('\n', line)) return -1;
+  return std::atof(output.c_str() + at + milestone.size() + 1);
+}
+
+// The cold start copies the deal database and makes the preferences; both starts reach the top screen
+// and the first game. The figures are recorded with the test's results, not judged: their goals (a
+// cold start under 500 ms, a warm one under 200 ms) are for the benchmarks on a quiet machine.
 TEST(HostRunTest, TheFirstStartIsColdAndTheNextOneWarm) {
   engine::testsupport::TempFolder temp("host-start");
   const auto first = runHostWith(temp, "--fast --seconds 5");
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("start: cold (no preferences yet), first screen drawn "), std::string::npos)
       << first.output;
+  EXPECT_NE(first.output.find("deal database copy: in the writable folder"), std::string::npos)
+      << first.output;
   const auto second = runHostWith(temp, "--fast --seconds 5");
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("start: warm (preferences kept from an earlier run), first screen drawn "),
             std::string::npos)
       << second.output;
+  for (const auto& [name, run] : {std::pair{"cold", &first}, std::pair{"warm", &second}}) {
+    const double top = startFigure(run->output, "top screen");
+    const double game = startFigure(run->output, "first game playing");
+    EXPECT_GE(top, 0) << run->output;
+    EXPECT_GE(game, top) << run->output;
+    ::testing::Test::RecordProperty(std::string(name) + "_top_screen_ms", std::to_string(top));
+    ::testing::Test::RecordProperty(std::string(name) + "_first_game_ms", std::to_string(game));
+  }
 }
 
 TEST(HostRunTest, AWindowWithoutADisplayIsRefusedPlainly) {

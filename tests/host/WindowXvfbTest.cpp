@@ -259,7 +259,7 @@ TEST(WindowXvfbTest, TheWindowShowsTheSplashTakesAClickAndClosesThroughTheBackgr
   EXPECT_TRUE(std::filesystem::exists(temp.file("writable/UserDefault.xml"))) << "saved on the way out";
   EXPECT_GT(std::filesystem::file_size(sound, ignored), 0u) << "the sound device ran";
 
-  // Escape is the back key. A second run: on the top screen the back key ends the app by itself,
+  // Escape is the back key. A second run: on the one screen running the back key ends the app by itself,
   // which would hide the close path checked above if both came in one run.
   std::vector<std::string> secondEnvironment = {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"};
   withoutLeakCheck(secondEnvironment);

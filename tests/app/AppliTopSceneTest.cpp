@@ -1,0 +1,412 @@
+// The top screen: from the splash through the first-run flow to a first game on a fresh folder, the
+// launch decision with a user id (the kind chosen last, or the saved game resumed), and the start,
+// sound, sharing and back-key buttons of a top screen that stays.
+#include "Classes/screens/AppliTopScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppShellTestSupport.h"
+#include "Classes/app/SplashScene.h"
+#include "Classes/cardgame/CardGame.h"
+#include "Classes/cardgame/DatabaseManager.h"
+#include "Classes/cardgame/Games.h"
+#include "Classes/cardgame/TCard.h"
+#include "Classes/controller/GameLogicBase.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyUserDefault.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/screens/PlayScene.h"
+#include "engine/core/Runtime.h"
+#include "engine/storage/VarFile.h"
+#include "engine/ui/NinePatch.h"
+#include "engine/ui/PushButton.h"
+
+namespace {
+
+using app_test::AppShellTest;
+
+class TopScreenTest : public AppShellTest {
+ protected:
+  void SetUp() override {
+    AppShellTest::SetUp();
+    useView(engine::Size(640, 1136), engine::Size(320, 568));
+    std::filesystem::create_directories(folder.file("writable"));
+#ifdef PACKAGED_DEAL_DB
+    // The packaged deal database lies where the build made it, as the phone's second asset folder.
+    engine::Files::instance().setSearchPaths(
+        {"Published", "Published-and", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
+#endif
+    resetFlow();
+    DatabaseManager::getInstance()->setup();
+  }
+  void TearDown() override {
+    engine::Runtime::instance().reset();
+    engine::ReleasePool::instance().drain();
+    resetFlow();
+    AppShellTest::TearDown();
+  }
+  static void resetFlow() {
+    MyHelpers::resetPopupsAndToasts();
+    AppliTopScene::sGoneRestore = false;
+    AppliTopScene::sGonePageTutorial = false;
+    PlayScene::resetStaticState();
+    CardGame::resetStaticState();
+    GameUser::getInstance()->userId.clear();
+    MyOSService::setUrlPlayStart(false);
+  }
+
+  static void frames(int count) {
+    engine::Runtime::instance().stepFrames(count, bridge_test::kFrame);
+  }
+  static engine::Node* front() {
+    engine::Scene* scene = engine::Runtime::instance().runningScene();
+    return scene == nullptr || scene->getChildrenCount() == 0 ? nullptr : scene->getChildren().back();
+  }
+  static PlayScene* playScreen() {
+    return dynamic_cast<PlayScene*>(front());
+  }
+
+  /// A top screen run as the app runs it, on its first frame (its launch step comes next frame).
+  static AppliTopScene* openTop() {
+    engine::Runtime::instance().runWithScene(AppliTopScene::createScene());
+    frames(1);
+    return dynamic_cast<AppliTopScene*>(front());
+  }
+  /// A top screen that stays on screen: its launch step is taken off before it could run.
+  static AppliTopScene* stayingTop() {
+    engine::Scene* scene = AppliTopScene::createScene();
+    auto* top = dynamic_cast<AppliTopScene*>(scene->getChildren().back());
+    top->stopAllActions();
+    engine::Runtime::instance().runWithScene(scene);
+    frames(1);
+    return top;
+  }
+
+  /// A game that plays: a card game with every card, past its opening, with the clock running.
+  static void expectPlayable(PlayScene* play, int kind) {
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->mGameLogic, nullptr);
+    EXPECT_EQ(play->mGameLogic->mGameType, kind);
+    EXPECT_TRUE(play->mGameLogic->mPlaying);
+    ASSERT_NE(play->mGameLogic->mCardGame, nullptr);
+    EXPECT_EQ(play->mGameLogic->mCardGame->allCards.size(), 52u);
+    EXPECT_FALSE(play->mGameLogic->mCardGame->dealAnimating);
+  }
+
+  /// Each card's rank, suit and pile, in the game's card order.
+  static std::vector<std::string> tableOf(PlayScene* play) {
+    std::vector<std::string> out;
+    for (TCard* card : play->mGameLogic->mCardGame->allCards) {
+      out.push_back(std::to_string(card->number) + "/" + std::to_string(card->type) + " in " +
+                    std::to_string(card->getListType()) + "." + std::to_string(card->getListIndex()));
+    }
+    return out;
+  }
+
+  static size_t effectCalls(const std::string& sound) {
+    size_t n = 0;
+    for (const std::string& c : engine::Audio::calls()) {
+      if (c.rfind("playEffect", 0) == 0 && c.find(sound) != std::string::npos) ++n;
+    }
+    return n;
+  }
+  /// Lines the app wrote to the platform log that hold the text.
+  int platformLogCount(const std::string& text) const {
+    int n = 0;
+    for (const auto& c : side->callsTo(JavaMethods::log)) {
+      const auto* line = c.args.empty() ? nullptr : std::get_if<std::string>(&c.args[0]);
+      n += line != nullptr && line->find(text) != std::string::npos ? 1 : 0;
+    }
+    return n;
+  }
+  static int lineCount(const foundation_test::LogCapture& log, const std::string& text) {
+    int n = 0;
+    for (const auto& line : log.lines()) n += line.text.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+  const std::vector<int> kinds = Games::getGames();
+};
+
+// ---- A fresh folder ----
+
+TEST_F(TopScreenTest, AFreshFolderGoesFromTheSplashThroughTheFirstRunFlowToAPlayableFirstGame) {
+  ASSERT_TRUE(DatabaseManager::getInstance()->isEnabled());
+  foundation_test::LogCapture log;
+  engine::Runtime::instance().runWithScene(SplashScene::createScene());
+  frames(21);
+  ASSERT_NE(dynamic_cast<AppliTopScene*>(front()), nullptr) << "the splash hands over to the top screen";
+  // Its first frame: the restore offer (answered "start afresh"), then the tutorial, whose end is a
+  // new top screen; that one goes straight to the nickname step, which opens the first game.
+  frames(3);
+  EXPECT_TRUE(AppliTopScene::sGoneRestore);
+  EXPECT_TRUE(AppliTopScene::sGonePageTutorial);
+  EXPECT_EQ(lineCount(log, "restore flow not built yet"), 1);
+  EXPECT_EQ(lineCount(log, "tutorial not built yet"), 1);
+  EXPECT_EQ(lineCount(log, "nickname popup not built yet"), 1);
+  EXPECT_EQ(platformLogCount("onLoad userId=(none)"), 2) << "two top screens, one after the tutorial";
+  ASSERT_NE(playScreen(), nullptr);
+  EXPECT_EQ(PlayScene::gameId, Constant::GAME_ID_SOLITAIRE);
+  EXPECT_EQ(PlayScene::gameId2, kinds.front());
+  EXPECT_EQ(lineCount(log, "first-run guidance not built yet"), 1) << "the first game carries the guidance";
+  frames(120);
+  expectPlayable(playScreen(), kinds.front());
+  EXPECT_TRUE(std::filesystem::exists(DatabaseManager::writablePath(0)));
+  for (const auto& line : log.lines()) EXPECT_NE(line.priority, engine::LogPriority::Error) << line.text;
+}
+
+TEST_F(TopScreenTest, ALaterTopScreenOfTheSameRunGoesStraightToTheNicknameStep) {
+  AppliTopScene::sGoneRestore = true;
+  AppliTopScene::sGonePageTutorial = true;
+  foundation_test::LogCapture log;
+  openTop();
+  frames(2);
+  EXPECT_EQ(lineCount(log, "restore flow not built yet"), 0);
+  EXPECT_EQ(lineCount(log, "tutorial not built yet"), 0);
+  EXPECT_EQ(lineCount(log, "nickname popup not built yet"), 1);
+  EXPECT_NE(playScreen(), nullptr);
+}
+
+TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals) {
+  // A folder in the copy's place: the copy cannot be written.
+  std::filesystem::remove(DatabaseManager::writablePath(0));
+  std::filesystem::create_directories(DatabaseManager::writablePath(0));
+  ASSERT_FALSE(DatabaseManager::getInstance()->setup());
+  engine::Runtime::instance().runWithScene(SplashScene::createScene());
+  frames(24);
+  ASSERT_NE(playScreen(), nullptr);
+  frames(120);
+  expectPlayable(playScreen(), kinds.front());
+  EXPECT_FALSE(DatabaseManager::getInstance()->isEnabled());
+  std::filesystem::remove_all(DatabaseManager::writablePath(0));
+}
+
+// ---- With a user id ----
+
+TEST_F(TopScreenTest, WithAUserIdAndNoSavedGameTheKindChosenLastStartsAtOnce) {
+  struct Case {
+    int stored;
+    int kindIndex;
+    int storedAfter;
+  };
+  // An index outside the offered kinds falls back to the first kind, and 0 is stored.
+  for (const Case& c : std::vector<Case>{{0, 0, 0}, {1, 1, 1}, {-1, 0, 0}, {2, 0, 0}, {99, 0, 0}}) {
+    SCOPED_TRACE("selectGame " + std::to_string(c.stored));
+    resetFlow();
+    PlayScene::dealIndex = 41;
+    GameUser::getInstance()->userId = "u-12345";
+    MyUserDefault::getInstance()->setIntegerForKey("selectGame", c.stored);
+    foundation_test::LogCapture log;
+    side->java.clearCalls();
+    ASSERT_NE(openTop(), nullptr);
+    frames(2);
+    EXPECT_EQ(platformLogCount("onLoad userId=(set)"), 1);
+    EXPECT_EQ(lineCount(log, "u-12345") + platformLogCount("u-12345"), 0) << "the user id is never logged";
+    ASSERT_NE(playScreen(), nullptr);
+    EXPECT_EQ(PlayScene::gameId, Constant::GAME_ID_SOLITAIRE);
+    EXPECT_EQ(PlayScene::gameId2, kinds[size_t(c.kindIndex)]);
+    EXPECT_EQ(PlayScene::gameId3, -1) << "a random or daily deal";
+    EXPECT_EQ(PlayScene::stageIndex, -1);
+    EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey("selectGame", -7), c.storedAfter);
+    EXPECT_EQ(AppliTopScene::sGoneRestore, false) << "no first-run step";
+    engine::Runtime::instance().reset();
+  }
+}
+
+TEST_F(TopScreenTest, WithAUserIdAndASavedGameANewPlayScreenResumesIt) {
+  GameUser::getInstance()->userId = "u-12345";
+  // A game of the second kind in play, saved with a score; then "selectGame" names the first kind.
+  MyUserDefault::getInstance()->setIntegerForKey("selectGame", 1);
+  openTop();
+  frames(120);
+  PlayScene* first = playScreen();
+  expectPlayable(first, kinds[1]);
+  first->mGameLogic->mScorePoint = 120;
+  const std::vector<std::string> table = tableOf(first);
+  ASSERT_TRUE(first->saveGame());
+  MyUserDefault::getInstance()->setIntegerForKey("selectGame", 0);
+  engine::Runtime::instance().reset();
+  engine::ReleasePool::instance().drain();
+  PlayScene::resetStaticState();
+  engine::Audio::reset();
+
+  openTop();
+  frames(1);
+  PlayScene* resumed = playScreen();
+  ASSERT_NE(resumed, nullptr) << "the play screen replaces the top screen at the next frame";
+  EXPECT_EQ(audioCalls("playMusic"), 0u) << "the top music does not start for a resumed game";
+  frames(120);
+  expectPlayable(resumed, kinds[1]);
+  EXPECT_EQ(resumed->mGameLogic->mScorePoint, 120);
+  EXPECT_EQ(tableOf(resumed), table) << "the same deal, card for card";
+  EXPECT_FALSE(std::filesystem::exists(PlayScene::saveGamePath())) << "the save is taken over";
+}
+
+// ---- Buttons of a top screen that stays ----
+
+TEST_F(TopScreenTest, TheStartButtonIsIgnoredWithoutAUserIdEvenOutsideTheGuard) {
+  AppliTopScene* top = stayingTop();
+  engine::Scene* scene = engine::Runtime::instance().runningScene();
+  frames(40);
+  engine::Audio::reset();
+  top->onClickStart(nullptr, engine::ButtonEvent::TouchUpInside);
+  frames(2);
+  EXPECT_EQ(engine::Runtime::instance().runningScene(), scene);
+  EXPECT_EQ(effectCalls("se_bpop_2"), 0u);
+}
+
+TEST_F(TopScreenTest, AfterRegistrationTheStartButtonOpensTheGuidanceOnTheFirstKindOnce) {
+  GameUser::getInstance()->userId = "u-12345";
+  MyUserDefault::getInstance()->setBoolForKey("need.tutorial", true);
+  AppliTopScene* top = stayingTop();
+  foundation_test::LogCapture log;
+  top->onClickStart(nullptr, engine::ButtonEvent::TouchUpInside);
+  frames(2);
+  EXPECT_FALSE(MyUserDefault::getInstance()->getBoolForKey("need.tutorial", true));
+  EXPECT_EQ(lineCount(log, "first-run guidance not built yet"), 1) << "play opens with the guidance";
+  // The first offered kind (not kind 0, a Klondike board in a Pyramid build).
+  EXPECT_EQ(PlayScene::gameId2, kinds.front());
+  ASSERT_NE(playScreen(), nullptr);
+
+  // A second tap later starts the kind in play normally.
+  PlayScene::gameId2 = kinds[1];
+  top = stayingTop();
+  frames(40);
+  top->onClickStart(nullptr, engine::ButtonEvent::TouchUpInside);
+  frames(2);
+  EXPECT_EQ(PlayScene::firstFlow, 0);
+  EXPECT_EQ(PlayScene::gameId2, kinds[1]);
+  EXPECT_EQ(PlayScene::gameId3, -1);
+  EXPECT_NE(playScreen(), nullptr);
+}
+
+TEST_F(TopScreenTest, TheStartButtonWithNoKindInPlayTakesTheKindChosenLast) {
+  GameUser::getInstance()->userId = "u-12345";
+  MyUserDefault::getInstance()->setIntegerForKey("selectGame", 5);
+  AppliTopScene* top = stayingTop();
+  top->onClickStart(nullptr, engine::ButtonEvent::TouchUpInside);
+  frames(2);
+  EXPECT_EQ(PlayScene::gameId2, kinds.front());
+  EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey("selectGame", -7), 0);
+  EXPECT_NE(playScreen(), nullptr);
+}
+
+TEST_F(TopScreenTest, TheSoundButtonSwitchesBothSoundsAndShowsTheState) {
+  struct Case {
+    bool effects, music;
+    float volume;
+    bool on;
+    float volumeAfter;
+  };
+  const std::vector<Case> cases = {
+      {false, false, 0.0f, true, 0.5f},  // on from all-off at volume 0: the volume becomes 0.5
+      {false, false, 0.8f, true, 0.8f},
+      {true, false, 0.8f, false, 0.8f},
+      {false, true, 0.3f, false, 0.3f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.effects) + std::to_string(c.music) + " " + std::to_string(c.volume));
+    AppliTopScene* top = stayingTop();
+    options->soundEnabled = c.effects;
+    options->bgmEnabled = c.music;
+    options->volume = c.volume;
+    top->onClickSound(nullptr, engine::ButtonEvent::TouchUpInside);
+    EXPECT_EQ(options->soundEnabled, c.on);
+    EXPECT_EQ(options->bgmEnabled, c.on);
+    EXPECT_FLOAT_EQ(options->volume, c.volumeAfter);
+    ASSERT_NE(top->soundButton, nullptr);
+    auto* picture = dynamic_cast<engine::NinePatch*>(
+        top->soundButton->getBackgroundForState(engine::ButtonState::Normal));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->getSpriteFrameName(), c.on ? "icon_sound_on" : "icon_sound_off");
+    engine::Runtime::instance().reset();
+  }
+}
+
+TEST_F(TopScreenTest, TheSharingButtonsPostTheTopTextAndOnlyLineGoesSilent) {
+  struct Case {
+    void (AppliTopScene::*handler)(engine::Object*, engine::ButtonEvent);
+    int network;
+    size_t sounds;
+  };
+  const std::vector<Case> cases = {{&AppliTopScene::onClickTwitter, 1, 1},
+                                   {&AppliTopScene::onClickFacebook, 2, 1},
+                                   {&AppliTopScene::onClickLine, 3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.network);
+    AppliTopScene* top = stayingTop();
+    engine::Audio::reset();
+    side->java.clearCalls();
+    (top->*c.handler)(nullptr, engine::ButtonEvent::TouchUpInside);
+    EXPECT_EQ(effectCalls("se_bpop_1"), c.sounds);
+    const auto posts = side->callsTo(JavaMethods::postSNS);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(std::get<int32_t>(posts[0].args[0]), c.network);
+    EXPECT_EQ(std::get<std::string>(posts[0].args[1]), "I'm playing Pyramid Solitaire!");
+    engine::Runtime::instance().reset();
+  }
+}
+
+TEST_F(TopScreenTest, TheBackKeyGoesToThePopupFirstThenTheClickGuardThenEndsTheApp) {
+  AppliTopScene* top = stayingTop();
+  frames(40);
+  // The share popup in front takes the press and closes; the screen stays.
+  top->onClickSNS(nullptr, engine::ButtonEvent::TouchUpInside);
+  frames(10);
+  ASSERT_TRUE(MyHelpers::isPopuplayerDisplayed());
+  MyHelpers::deliverBackKey();
+  frames(10);
+  EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+  EXPECT_FALSE(engine::Runtime::instance().hasEnded());
+  // Within 0.5 s of the last accepted click the press is refused by the guard.
+  top->onClickReview(nullptr, engine::ButtonEvent::TouchUpInside);
+  MyHelpers::deliverBackKey();
+  frames(1);
+  EXPECT_FALSE(engine::Runtime::instance().hasEnded());
+  // Later it goes back one scene: the top screen is the only one, so the app ends.
+  frames(40);
+  MyHelpers::deliverBackKey();
+  frames(1);
+  EXPECT_TRUE(engine::Runtime::instance().hasEnded());
+}
+
+TEST_F(TopScreenTest, TheBackKeyClosesAnOpenSubMenuFirst) {
+  AppliTopScene* top = stayingTop();
+  engine::Node* menu = engine::Layer::create();
+  top->addChild(menu);
+  top->mSubMenuOpen = true;
+  MyHelpers::deliverBackKey();
+  frames(1);
+  EXPECT_FALSE(top->mSubMenuOpen);
+  EXPECT_EQ(menu->getParent(), nullptr);
+  EXPECT_FALSE(engine::Runtime::instance().hasEnded());
+}
+
+TEST_F(TopScreenTest, AdvertsWaitForARegisteredPlayerOutsideTheGuidance) {
+  struct Case {
+    const char* userId;
+    int firstFlow;
+    bool adverts;
+  };
+  for (const Case& c : std::vector<Case>{{"", 0, false}, {"u-12345", 1, false}, {"u-12345", 0, true}}) {
+    SCOPED_TRACE(std::string(c.userId) + " " + std::to_string(c.firstFlow));
+    GameUser::getInstance()->userId = c.userId;
+    PlayScene::firstFlow = c.firstFlow;
+    MyBaseScene::sIconAd = 0;
+    MyBaseScene::sAdhandle = 0;
+    side->java.clearCalls();
+    stayingTop();
+    EXPECT_EQ(side->callsTo(JavaMethods::createMyCorpAd).size(), c.adverts ? 1u : 0u);
+    EXPECT_EQ(side->callsTo(JavaMethods::createAd).size(), c.adverts ? 1u : 0u);
+    engine::Runtime::instance().reset();
+  }
+  MyBaseScene::sIconAd = 0;
+  MyBaseScene::sAdhandle = 0;
+}
+
+}  // namespace
