@@ -31,6 +31,25 @@ engine::Color3B rgb(uint32_t value) {
   return engine::Color3B(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
 }
 
+// The felt of a table background: the built-in designs "pre_bg_<n>_..." each have their own colour,
+// so the player tells them apart in the settings; every other background is the common green.
+engine::Color4B backgroundFelt(const std::string& name) {
+  static const std::string kDesign = "pre_bg_";
+  if (name.rfind(kDesign, 0) == 0 && name.size() > kDesign.size()) {
+    switch (name[kDesign.size()]) {
+      case '2':
+        return rgba(0x1f4e79);
+      case '3':
+        return rgba(0x7a2335);
+      case '4':
+        return rgba(0x4b2f7a);
+      default:
+        break;
+    }
+  }
+  return rgba(0x2e7d32);
+}
+
 Look lookOf(const FrameSpec& frame) {
   switch (frame.style) {
     case FrameStyle::Panel:
@@ -45,11 +64,13 @@ Look lookOf(const FrameSpec& frame) {
     case FrameStyle::Spot:
       return {rgba(0xffffff, 170), rgba(0x000000, 50), rgb(0xe0e0e0)};
     case FrameStyle::Background:
-      return {rgba(0x1b5e20), rgba(0x2e7d32), rgb(0xe8f5e9), 0};
+      return {rgba(0x1b5e20), backgroundFelt(frame.name), rgb(0xe8f5e9), 0};
     case FrameStyle::Icon:
       return {rgba(0x8a5a10), rgba(0xf0a030), rgb(0x202020), 2};
     case FrameStyle::Clear:
       return {rgba(0, 0), rgba(0, 0), rgb(0), 0};
+    case FrameStyle::Plate:
+      return {rgba(0x000000, 110), rgba(0x000000, 110), rgb(0xffffff), 0};
   }
   return {};
 }
@@ -160,7 +181,10 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
   addRect(root, look.border, 0, 0, frame.width, frame.height);
   const float in = look.inset;
   addRect(root, look.fill, in, in, frame.width - 2 * in, frame.height - 2 * in);
-  if (frame.style == FrameStyle::Clear) return engine::Renderer::render(root, width, height, scale);
+  // A table or a plate under a number shows no caption: the screen draws over it.
+  if (frame.style == FrameStyle::Clear || frame.style == FrameStyle::Background ||
+      frame.style == FrameStyle::Plate)
+    return engine::Renderer::render(root, width, height, scale);
   const float pad = std::max(1.0f, in + 1);
   const float boxW = frame.width - 2 * pad, boxH = frame.height - 2 * pad;
   float size = 0;

@@ -238,9 +238,11 @@ bool Reader::sound(const std::vector<std::string>& w) {
 
 std::optional<FrameStyle> styleFromWord(const std::string& word) {
   static const std::vector<std::pair<std::string, FrameStyle>> kStyles = {
-      {"panel", FrameStyle::Panel},           {"button", FrameStyle::Button}, {"digit", FrameStyle::Digit},
-      {"card", FrameStyle::CardFace},         {"back", FrameStyle::CardBack}, {"spot", FrameStyle::Spot},
-      {"background", FrameStyle::Background}, {"icon", FrameStyle::Icon},     {"clear", FrameStyle::Clear}};
+      {"panel", FrameStyle::Panel},           {"button", FrameStyle::Button},
+      {"digit", FrameStyle::Digit},           {"card", FrameStyle::CardFace},
+      {"back", FrameStyle::CardBack},         {"spot", FrameStyle::Spot},
+      {"background", FrameStyle::Background}, {"icon", FrameStyle::Icon},
+      {"clear", FrameStyle::Clear},           {"plate", FrameStyle::Plate}};
   for (const auto& [name, style] : kStyles) {
     if (name == word) return style;
   }

@@ -16,9 +16,10 @@ enum class FrameStyle {
   CardFace,    // a card face from the manifest's card deck
   CardBack,    // the deck's card back, in the colour of its design
   Spot,        // an empty pile spot: an outline on a transparent ground
-  Background,  // a large coloured background with its name
+  Background,  // a large table background: a plain felt, coloured by its design number
   Icon,        // a small icon with its text
   Clear,       // fully transparent: a picture that must not show
+  Plate,       // a dark, half-transparent plate without text, under numbers drawn over it
 };
 
 struct FrameSpec {
