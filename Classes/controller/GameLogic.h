@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/cardgame/ClearAnime.h"
 #include "GameLogicBase.h"
 
 class TCard;
@@ -44,7 +45,8 @@ class GameLogic : public GameLogicBase {
   /// Takes ownership of a card game made for the play screen's kind (a test's own variant); setup()
   /// then wires it instead of making one.
   void attachCardGame(CardGame* game);
-  /// Ends the game once (later calls do nothing while not playing).
+  /// Ends the game once (later calls do nothing while not playing): the clear animation plays over
+  /// every card, then the finish step records the result and, 0.4 s later, hands over to the result.
   void gameOver(bool cleared);
   /// Once per deal, before the variant deals.
   void toastDealInfo();
@@ -73,6 +75,14 @@ class GameLogic : public GameLogicBase {
   int mStageIndex = -1;
   /// The result of the last game over: cleared or not.
   bool mClearedResult = false;
+  ClearAnime mClearAnime;
+
+ private:
+  // Game over (GameLogicOver.cpp).
+  /// The end of the clear animation: the saved game goes, the clear and the best time are recorded.
+  void finishGame(bool cleared);
+  /// Opens the result screen through the play screen's result step.
+  void handOverResult(bool cleared, bool registered, float prevBest);
 };
 
 }  // namespace Solitaire

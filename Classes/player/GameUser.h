@@ -30,6 +30,15 @@ class GameUser {
   void tryDailyPresentItem(engine::Node* node, bool refresh);
   /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).
   void popupUnlocked();
+  // ---- Advert settings (GameUserAds.cpp) ----
+  /// Whether the result being shown now gets a full-screen advert: one result in
+  /// (100 / interstitialPercentage) does, counted in the preference "ad.interstitial.pass".
+  bool checkInterstitialAd();
+  /// Banner adverts are shown ("ad.banner").
+  bool bannerUse = true;
+  /// The share of results, in percent, that get a full-screen advert; 0 or less: none ("ad.interstitial").
+  float interstitialPercentage = 0;
+
   /// Seconds of the last restore check; 0 lets the next one run.
   double lastRestoreCheckTime = 0;
 

@@ -9,6 +9,8 @@
 #include "engine/log/Log.h"
 
 int PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
+int PlayScene::gameId2 = -1;
+int PlayScene::gameId3 = -1;
 int PlayScene::stageIndex = -1;
 int PlayScene::dealIndex = -1;
 int PlayScene::dealId = -1;
@@ -23,6 +25,8 @@ PlayScene* PlayScene::sCurrentScene = nullptr;
 
 void PlayScene::resetStaticState() {
   gameId = Constant::GAME_ID_SOLITAIRE;
+  gameId2 = -1;
+  gameId3 = -1;
   stageIndex = -1;
   dealIndex = -1;
   dealId = -1;
@@ -90,27 +94,6 @@ void PlayScene::runActionDelayed(engine::Action* action, float seconds) {
 
 void PlayScene::runActionDelayed(std::function<void()> callback, float seconds) {
   runAction(engine::act::chain({engine::act::wait(seconds), engine::act::call(std::move(callback))}));
-}
-
-void PlayScene::runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
-                                                          const std::vector<engine::Vec2>& points,
-                                                          float seconds, std::function<void()> callback,
-                                                          int /*unused*/) {
-  if (nodes.empty()) {
-    if (callback) callback();
-    return;
-  }
-  for (size_t i = 0; i < nodes.size() && i < points.size(); ++i) {
-    nodes[i]->runAction(engine::act::glideTo(seconds, points[i]));
-  }
-  runActionDelayed(std::move(callback), seconds);
-}
-
-void PlayScene::runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
-                                                          const engine::Vec2& point, float seconds,
-                                                          std::function<void()> callback, int unused) {
-  runActionMoveAnimeWithImtesPointsDuration(nodes, std::vector<engine::Vec2>(nodes.size(), point), seconds,
-                                            std::move(callback), unused);
 }
 
 void PlayScene::onRepeatTimer(float seconds) {

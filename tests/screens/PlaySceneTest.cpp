@@ -169,6 +169,8 @@ TEST_F(PlaySceneTest, TheQueueSeesGamePlayFirstFlowAndNoScreenOnceItIsGone) {
   PlayScene::firstFlow = 0;
   logic->mPlaying = false;
   EXPECT_FALSE(outer.gameInPlay());
+  // The screen lets go of its controller first, as it does when it goes.
+  scene()->mGameLogic = nullptr;
   logic->release();
   logic = nullptr;
   engine::Runtime::instance().reset();
