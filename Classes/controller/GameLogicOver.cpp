@@ -81,6 +81,8 @@ void GameLogic::gameOver(bool cleared) {
   mFinished = true;
   // A replay shows a solution; it never counts as the player's clear.
   mClearedResult = cleared && (mCardGame == nullptr || !mCardGame->autoPlayMode);
+  // The score the game ended with, its clear bonus included; the finish step takes the shown one.
+  if (mCardGame != nullptr) mScorePoint = mCardGame->scorePoint;
   const unsigned int effect = Sound::getInstance()->playSE(Constant::SE::SE_MOVE);
   if (mPlayScene != nullptr) mPlayScene->mEffectId = effect;
   const bool result = mClearedResult;
