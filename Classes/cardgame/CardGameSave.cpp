@@ -9,6 +9,7 @@
 #include "CardUndoItemNormal.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "Classes/screens/PlayScene.h"
 
 namespace {
 using engine::Var;
@@ -125,6 +126,8 @@ void CardGame::refuseRestore(const std::string& why) {
   }
   // Nothing of the refused game may be undone on the fresh deal.
   mUndoManager.startUndoSession();
+  // The play screen keeps the refused game aside, so that nothing stored is lost.
+  if (PlayScene* scene = playScene()) scene->onSavedGameRefused(why);
 }
 
 TCard* CardGame::findCard(CardList& cards, int key) {

@@ -1,5 +1,6 @@
-// The solitaire controller: construction, the one-second timer, pause accounting, game over, undo
-// and hints.
+// The solitaire controller: construction, pause mode, undo and hints. The start lives in
+// GameLogicStart.cpp, touches in GameLogicTouch.cpp, the timer and pause accounting in
+// GameLogicTimer.cpp, game over and the result hand-over in GameLogicOver.cpp.
 #include "GameLogic.h"
 
 #include <algorithm>
@@ -20,8 +21,6 @@ std::string GameLogic::autoPlayDeal;
 std::string GameLogic::autoPlayData;
 
 namespace {
-const char* const kRepeatTimerKey = "PlayScene::onRepeatTimer";
-
 // The first node of that name in the tree under (and including) node.
 engine::Node* findNamed(engine::Node* node, const std::string& name) {
   if (node->getName() == name) return node;
@@ -70,69 +69,12 @@ std::string GameLogic::getHighScoreKey() {
   return MyHelpers::formatString("Solitaire_%d", mGameType);
 }
 
-void GameLogic::onRepeatTimer(float seconds) {
-  updateGame(seconds);
-}
-
-void GameLogic::updateGame(double /*seconds*/) {
-  if (mPlaying && mCardGame != nullptr) mCardGame->updateTime();
-}
-
-void GameLogic::startRepeatTimer() {
-  if (mPlayScene == nullptr || mPlayScene->isScheduled(kRepeatTimerKey)) return;
-  PlayScene* scene = mPlayScene;
-  scene->schedule(
-      kRepeatTimerKey, [scene](float dt) { scene->onRepeatTimer(dt); }, 1.0f);
-}
-
-void GameLogic::stopRepeatTimer() {
-  if (mPlayScene != nullptr) mPlayScene->unschedule(kRepeatTimerKey);
-}
-
-void GameLogic::pause() {
-  stopRepeatTimer();
-  Sound::getInstance()->stopBGM();
-  pauseTimer();
-}
-
-void GameLogic::pauseTimer() {
-  // NOTE: a pause over a pause keeps the first start, so the whole covered span stays out of play.
-  if (mPauseStartTime == 0) mPauseStartTime = CardGame::now();
-}
-
-void GameLogic::resumeTimer() {
-  if (mPauseStartTime == 0) return;
-  const double span = CardGame::now() - mPauseStartTime;
-  mPauseStartTime = 0;
-  if (mStartTime != 0) {
-    mStartTime += span;
-    if (mCardGame != nullptr) mCardGame->startTime += span;
-  }
-  startRepeatTimer();
-}
-
-void GameLogic::resume() {
-  startRepeatTimer();
-  const bool wasPaused = mPauseStartTime != 0;
-  resumeTimer();
-  if (wasPaused && mPlaying) Sound::getInstance()->playBGM(Constant::BGM::PLAY_NORMAL);
-}
-
 void GameLogic::toScreenPauseMode(bool on) {
   if (mPlayScene == nullptr) return;
   if (mPlayScene->playArea != nullptr) mPlayScene->playArea->setVisible(!on);
   for (const char* name : {"infobar", "toolbar"}) {
     if (engine::Node* node = findNamed(mPlayScene, name)) node->setVisible(!on);
   }
-}
-
-void GameLogic::gameOver(bool cleared) {
-  if (!mPlaying) return;
-  mPlaying = false;
-  mFinished = true;
-  // A replay shows a solution; it never counts as the player's clear.
-  mClearedResult = cleared && (mCardGame == nullptr || !mCardGame->autoPlayMode);
-  if (mCardGame != nullptr) mScorePoint = mCardGame->scorePoint;
 }
 
 void GameLogic::onUndo() {

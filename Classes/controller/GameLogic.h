@@ -77,7 +77,8 @@ class GameLogic : public GameLogicBase {
   /// Takes ownership of a card game made for the play screen's kind (a test's own variant); setup()
   /// then wires it instead of making one.
   void attachCardGame(CardGame* game);
-  /// Ends the game once (later calls do nothing while not playing).
+  /// Ends the game once (later calls do nothing while not playing): the clear animation plays over
+  /// every card, then the finish step records the result and, 0.4 s later, hands over to the result.
   void gameOver(bool cleared);
   /// Adds n to the score, never below 0.
   void addPoint(int n, double unused);
@@ -159,6 +160,11 @@ class GameLogic : public GameLogicBase {
   void tapAt(const engine::Vec2& point);
 
   std::shared_ptr<GameLogic*> mLife = std::make_shared<GameLogic*>(this);
+  // Game over (GameLogicOver.cpp).
+  /// The end of the clear animation: the saved game goes, the clear and the best time are recorded.
+  void finishGame(bool cleared);
+  /// Opens the result screen through the play screen's result step.
+  void handOverResult(bool cleared, bool registered, float prevBest);
 };
 
 }  // namespace Solitaire

@@ -105,27 +105,6 @@ void PlayScene::runActionDelayed(std::function<void()> callback, float seconds) 
   runAction(engine::act::chain({engine::act::wait(seconds), engine::act::call(std::move(callback))}));
 }
 
-void PlayScene::runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
-                                                          const std::vector<engine::Vec2>& points,
-                                                          float seconds, std::function<void()> callback,
-                                                          int /*unused*/) {
-  if (nodes.empty()) {
-    if (callback) callback();
-    return;
-  }
-  for (size_t i = 0; i < nodes.size() && i < points.size(); ++i) {
-    nodes[i]->runAction(engine::act::glideTo(seconds, points[i]));
-  }
-  runActionDelayed(std::move(callback), seconds);
-}
-
-void PlayScene::runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
-                                                          const engine::Vec2& point, float seconds,
-                                                          std::function<void()> callback, int unused) {
-  runActionMoveAnimeWithImtesPointsDuration(nodes, std::vector<engine::Vec2>(nodes.size(), point), seconds,
-                                            std::move(callback), unused);
-}
-
 void PlayScene::onRepeatTimer(float seconds) {
   if (mGameLogic != nullptr) mGameLogic->onRepeatTimer(seconds);
 }

@@ -87,8 +87,6 @@ class PlayScene : public MyBaseScene,
   static StageInfo nextStage();
   /// Counts a loss for the kind in play when a game is being abandoned.
   static void reportLoseIfPlaying();
-  /// Deletes "savegame.pfile" in the writable folder; a missing file is no error.
-  static void removeSaveGame();
   /// The first-run guidance pointer: pulses three times, then hides.
   void hand();
   /// Hides the guidance pointer (its actions stopped) when it shows.
@@ -103,7 +101,6 @@ class PlayScene : public MyBaseScene,
   /// The loaded step: the screen is bound; the controller is made, set up and its start scheduled.
   void onLayoutLoaded(engine::Node* root) override;
   void onClickPlay();
-  void onClickPause();
   void onClickDebug();
   void onClickUndo();
   void onClickHint();
@@ -137,6 +134,23 @@ class PlayScene : public MyBaseScene,
   void runActionDelayed(engine::Action* action, float seconds);
   /// Runs the closure on the play screen after the delay (dies with the screen).
   void runActionDelayed(std::function<void()> callback, float seconds);
+  // ---- Result hand-over, adverts and move actions (PlaySceneResult.cpp) ----
+  /// Shows the loading overlay, then runs the result step once: 0.5 s later when no full-screen
+  /// advert is due, else 0.3 s after the advert closes, or 10 s later when it never opened.
+  void preResult(std::function<void()> result);
+  /// The banner in the "adParent" area (moved there when it exists).
+  void createAd() override;
+  /// Removes both icon adverts and clears their handles; the banner stays.
+  static void removeAd();
+  /// The game ended: the icon adverts go.
+  void onGameOver();
+  void startAd();
+  /// Moves node i to point i in duration i (type 2 bounce, 3 elastic, 4 eased move then a hop, else
+  /// plain) and calls done once after the longest duration (at once with no node).
+  void runActionMoveAnimeWithImtesPointsDurations(const std::vector<engine::Node*>& nodes,
+                                                  const std::vector<engine::Vec2>& points,
+                                                  const std::vector<float>& durations,
+                                                  std::function<void()> done, int type);
   /// Moves each node to the point of the same index in the given time and calls back once after that
   /// time (at once with no node). The int is not used.
   void runActionMoveAnimeWithImtesPointsDuration(const std::vector<engine::Node*>& nodes,
@@ -148,6 +162,23 @@ class PlayScene : public MyBaseScene,
                                                  std::function<void()> callback, int unused);
   /// The controller's one-second tick.
   void onRepeatTimer(float seconds);
+  // ---- Pause (PlaySceneTimer.cpp) ----
+  /// The pause button: pauses the game and lays the pause screen over it (not twice, not after the end).
+  void onClickPause();
+  /// Takes the pause screen away and lets the game run again.
+  void closePause();
+  /// Pause mode on, the controller paused, the whole scene's node tree paused.
+  void pauseGame();
+  /// The node tree resumed, the controller resumed (unless paused), pause mode off.
+  void resumeGame();
+  /// The advert wall opened / closed over the game.
+  void onViewWallPresented();
+  void onViewWallDismissed();
+  /// Entering the running scene: a paused screen pauses again beneath its pause layer; a screen whose
+  /// clock stood still while another screen covered it resumes.
+  void onEnter() override;
+  /// Leaving it: the game's sounds stop and the controller pauses.
+  void onExit() override;
   // ---- App background and foreground (PlaySceneApp.cpp) ----
   /// Pauses the game logic and removes the icon adverts (the app leaves, or an interstitial opens).
   void onPauseScene();
@@ -164,6 +195,20 @@ class PlayScene : public MyBaseScene,
   static bool isSaveGame();
   /// The saved game's path: the writable folder followed by "savegame.pfile".
   static std::string saveGamePath();
+  /// Where a saved game that cannot be resumed is kept instead of being deleted.
+  static std::string setAsideSaveGamePath();
+  /// Deletes the saved game (a missing file is no error).
+  static void removeSaveGame();
+  /// The pause screen's way home: the same as removeSaveGame().
+  static void endGame();
+  /// The reading step of a new play screen: when a saved game exists, reads it into mSavedGame,
+  /// deletes the file and takes the play state from its "common.*" entries. A file that cannot be
+  /// read or names no game this build offers (game id, kind, stage, deal out of range) is set aside
+  /// with a log line and nothing is taken: a fresh deal starts. Answers whether a game was taken.
+  bool readSaveGame();
+  /// The card game refused to lay out mSavedGame (no possible table): it is set aside with a log
+  /// line, and the fresh deal on the table goes on.
+  void onSavedGameRefused(const std::string& why);
   /// A popup covers the screen: the play clock's pause starts (only when not already paused), the
   /// looping sound pauses and, unless the board must stay visible, the board goes into pause mode.
   void pauseTimer();
@@ -172,7 +217,7 @@ class PlayScene : public MyBaseScene,
   /// Sends the screen name "Game".
   static void sendScreenAnalyze();
   std::string analyticsScreenName() const override;
-  // ---- Full-screen adverts (PlaySceneApp.cpp) ----
+  // ---- Full-screen adverts (PlaySceneResult.cpp) ----
   /// A full-screen advert opened over this screen.
   void onInterstitialPresent() override;
   /// The advert closed: the banner shows again and a waiting result step runs 0.3 s later.
@@ -278,10 +323,12 @@ class PlayScene : public MyBaseScene,
   std::string mBackgroundSheet;
 
  private:
+  /// The pause screen when it is the play screen's last child, else null.
+  MyBaseScene* pauseLayer() const;
+  void setPauseMode(bool on);
+  void repauseBeneathPauseLayer();
   /// Lets the popup queue reach the live play screen.
   static void installNeighbours();
-  /// Reads "savegame.pfile" into mSavedGame, deletes it and takes the play state from it.
-  void readSaveGame();
   /// The loaded step, run once the layout is bound and the layer is in its scene.
   void loadedStep();
   /// The steps of the loaded step after the touches are installed (game id 13 only).

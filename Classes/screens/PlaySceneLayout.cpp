@@ -189,11 +189,6 @@ void PlayScene::onClickPlay() {
   if (mGameLogic != nullptr) mGameLogic->onPlayMenu();
 }
 
-void PlayScene::onClickPause() {
-  hideHand();
-  engine::log(engine::LogPriority::Info, kTag, "pause screen: not built yet");
-}
-
 void PlayScene::onClickDebug() {
   if (mGameLogic != nullptr) mGameLogic->onDebug();
 }

@@ -83,24 +83,6 @@ engine::Scene* PlayScene::createScene() {
   return scene;
 }
 
-void PlayScene::readSaveGame() {
-  const std::string path = saveGamePath();
-  mSavedGame = engine::VarFile::read(path);
-  removeSaveGame();
-  gameId = savedInt(mSavedGame, "common.gameId");
-  gameId2 = savedInt(mSavedGame, "common.gameId2");
-  gameId3 = savedInt(mSavedGame, "common.gameId3");
-  dealId = savedInt(mSavedGame, "common.dealId");
-  dealIndex = savedInt(mSavedGame, "common.dealIndex");
-  stageIndex = savedInt(mSavedGame, "common.curStageIndex");
-}
-
-void PlayScene::removeSaveGame() {
-  engine::Files& files = engine::Files::instance();
-  const std::string path = saveGamePath();
-  if (files.isFile(path)) files.remove(path);
-}
-
 void PlayScene::loadedStep() {
   MyHelpers::cancelToastTop();
   if (!GameUser::getInstance()->bannerUse) {

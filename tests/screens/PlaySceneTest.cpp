@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/storage/VarFile.h"
+#include "support/LogCapture.h"
 
 namespace cardtest {
 namespace {
@@ -89,6 +93,24 @@ TEST_F(PlaySceneTest, NothingIsWrittenWhenNoGameRunsOrTheGameAddsNoKey) {
   logic->mPlaying = false;
   EXPECT_FALSE(scene()->saveGame());
   EXPECT_EQ(fileText(PlayScene::saveGamePath()), "older game");
+}
+
+TEST_F(PlaySceneTest, AFailedWriteIsReportedAsAFailure) {
+  playing();
+  // Something that no file can replace stands where the saved game goes.
+  std::filesystem::create_directories(PlayScene::saveGamePath() + "/kept");
+  engine::testsupport::LogCapture log;
+  EXPECT_FALSE(scene()->saveGame());
+  EXPECT_TRUE(log.has("save game 0")) << log.text();
+  EXPECT_TRUE(std::filesystem::exists(PlayScene::saveGamePath() + "/kept"));
+  // No temporary file is left beside it.
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(writable.path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) { return n.rfind("savegame", 0) == 0; }),
+            1);
 }
 
 TEST_F(PlaySceneTest, AStartLinkThrowsTheSavedGameAwayOnce) {
@@ -173,6 +195,8 @@ TEST_F(PlaySceneTest, TheQueueSeesGamePlayFirstFlowAndNoScreenOnceItIsGone) {
   PlayScene::firstFlow = 0;
   logic->mPlaying = false;
   EXPECT_FALSE(outer.gameInPlay());
+  // The screen lets go of its controller first, as it does when it goes.
+  scene()->mGameLogic = nullptr;
   logic->release();
   logic = nullptr;
   engine::Runtime::instance().reset();
