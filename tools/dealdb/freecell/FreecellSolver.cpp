@@ -118,17 +118,7 @@ constexpr Weights kPortfolio[] = {{1, 4, 6, 8, 1, 1, 1}, {1, 2, 6, 10, 1, 1, 1},
 constexpr std::uint64_t kSlice = 512;
 
 int costOf(const Table& t, const Weights& w) {
-  int cost = 0;
-  for (int c = 0; c < detail::kColumns; ++c) {
-    int lowest = 14;
-    for (int i = 0; i < t.len[c]; ++i) {
-      const std::uint8_t card = t.cards[c][i];
-      const int rank = rankOf(card);
-      if (rank > lowest) cost += i > 0 && detail::fitsOn(card, t.cards[c][i - 1]) ? w.inRun : w.loose;
-      if (rank == t.homeOf[suitOf(card)] + 1) cost += w.buried * (t.len[c] - 1 - i);
-      lowest = std::min(lowest, rank);
-    }
-  }
+  int cost = w.inRun * t.inOrder + w.loose * t.outOfOrder + w.buried * detail::buriedAboveNext(t);
   cost += w.cell * (detail::kCells - detail::emptyCells(t)) - w.column * detail::emptyColumns(t);
   return cost + w.home * (52 - t.home);
 }

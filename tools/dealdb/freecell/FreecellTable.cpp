@@ -1,6 +1,8 @@
 // Freecell solver table: the deal, single moves with their replay text, automatic moves, hash.
 #include "tools/dealdb/freecell/FreecellTable.h"
 
+#include <algorithm>
+
 namespace dealdb::freecell::detail {
 
 namespace {
@@ -13,12 +15,34 @@ std::uint8_t topOf(const Table& t, int c) {
   return t.cards[c][t.len[c] - 1];
 }
 
+std::uint64_t bitOf(std::uint8_t card) {
+  return std::uint64_t(1) << card;
+}
+
 void toFoundation(Table& t, std::uint8_t card) {
   const int f = foundationFor(t, card);
   t.suit[f] = std::uint8_t(suitOf(card));
   ++t.height[f];
   ++t.homeOf[suitOf(card)];
   ++t.home;
+  t.where[card] = kEmpty;
+  t.wanted &= ~bitOf(card);
+  if (rankOf(card) < 13) t.wanted |= bitOf(std::uint8_t(card + 1));
+}
+
+void putInCell(Table& t, int cell, std::uint8_t card) {
+  t.cell[cell] = card;
+  t.where[card] = kEmpty;
+  t.reachable |= bitOf(card);
+  --t.freeCells;
+}
+
+std::uint8_t takeFromCell(Table& t, int cell) {
+  const std::uint8_t card = t.cell[cell];
+  t.cell[cell] = kEmpty;
+  t.reachable &= ~bitOf(card);
+  ++t.freeCells;
+  return card;
 }
 
 // Powers of an odd constant: a column's key grows and shrinks by one term per card.
@@ -31,14 +55,50 @@ struct Powers {
 };
 const Powers kPowers;
 
-void push(Table& t, int c, std::uint8_t card) {
-  t.columnKey[c] += (std::uint64_t(card) + 1) * kPowers.p[t.len[c]];
-  t.cards[c][t.len[c]++] = card;
+// A card above a lower card counts as in order or out of order (the search's estimate).
+void countOrder(Table& t, int c, int i, int sign) {
+  const int below = i == 0 ? 14 : t.lowest[c][i - 1];
+  if (rankOf(t.cards[c][i]) <= below) return;
+  if (t.run[c][i] > 1) {
+    t.inOrder = std::uint8_t(t.inOrder + sign);
+  } else {
+    t.outOfOrder = std::uint8_t(t.outOfOrder + sign);
+  }
 }
 
-void pop(Table& t, int c) {
-  --t.len[c];
-  t.columnKey[c] -= (std::uint64_t(t.cards[c][t.len[c]]) + 1) * kPowers.p[t.len[c]];
+void push(Table& t, int c, std::uint8_t card) {
+  const int i = t.len[c];
+  t.columnKey[c] += (std::uint64_t(card) + 1) * kPowers.p[i];
+  t.cards[c][i] = card;
+  const int rank = rankOf(card);
+  if (i == 0) {
+    t.lowest[c][i] = std::uint8_t(rank);
+    t.run[c][i] = 1;
+    --t.freeColumns;
+  } else {
+    const std::uint8_t below = t.cards[c][i - 1];
+    t.lowest[c][i] = std::uint8_t(std::min<int>(rank, t.lowest[c][i - 1]));
+    t.run[c][i] = fitsOn(card, below) ? std::uint8_t(t.run[c][i - 1] + 1) : 1;
+    t.reachable &= ~bitOf(below);
+  }
+  t.reachable |= bitOf(card);
+  t.where[card] = std::uint8_t(c * kMaxColumnCards + i);
+  ++t.len[c];
+  countOrder(t, c, i, 1);
+}
+
+std::uint8_t pop(Table& t, int c) {
+  const int i = --t.len[c];
+  const std::uint8_t card = t.cards[c][i];
+  countOrder(t, c, i, -1);
+  t.columnKey[c] -= (std::uint64_t(card) + 1) * kPowers.p[i];
+  t.reachable &= ~bitOf(card);
+  if (i == 0) {
+    ++t.freeColumns;
+  } else {
+    t.reachable |= bitOf(t.cards[c][i - 1]);
+  }
+  return card;
 }
 
 std::uint64_t mix(std::uint64_t x) {
@@ -54,6 +114,10 @@ Table dealTable(const Deal& deal) {
   Table t{};
   for (int i = 0; i < kCells; ++i) t.cell[i] = kEmpty;
   for (int f = 0; f < kFoundations; ++f) t.suit[f] = kEmpty;
+  for (std::uint8_t& w : t.where) w = kEmpty;
+  t.freeCells = kCells;
+  t.freeColumns = kColumns;
+  for (int s = 0; s < 4; ++s) t.wanted |= bitOf(std::uint8_t(s * 13));
   for (std::size_t k = 0; k < deal.cards.size() && k < 52; ++k) {
     const int c = int(k % kColumns);
     push(t, c, std::uint8_t(deal.cards[k].index()));
@@ -71,18 +135,6 @@ int foundationFor(const Table& t, std::uint8_t card) {
   return -1;
 }
 
-int emptyCells(const Table& t) {
-  int n = 0;
-  for (int i = 0; i < kCells; ++i) n += t.cell[i] == kEmpty ? 1 : 0;
-  return n;
-}
-
-int emptyColumns(const Table& t) {
-  int n = 0;
-  for (int c = 0; c < kColumns; ++c) n += t.len[c] == 0 ? 1 : 0;
-  return n;
-}
-
 int firstEmptyCell(const Table& t) {
   for (int i = 0; i < kCells; ++i) {
     if (t.cell[i] == kEmpty) return i;
@@ -97,48 +149,51 @@ int firstEmptyColumn(const Table& t) {
   return -1;
 }
 
-int topRun(const Table& t, int c) {
-  int n = t.len[c] == 0 ? 0 : 1;
-  while (n < t.len[c] && fitsOn(t.cards[c][t.len[c] - n], t.cards[c][t.len[c] - n - 1])) ++n;
+int buriedAboveNext(const Table& t) {
+  int n = 0;
+  for (int s = 0; s < 4; ++s) {
+    if (t.homeOf[s] == 13) continue;
+    const std::uint8_t at = t.where[s * 13 + t.homeOf[s]];
+    if (at != kEmpty) n += t.len[at / kMaxColumnCards] - 1 - at % kMaxColumnCards;
+  }
   return n;
 }
 
 void columnToColumn(Table& t, int from, int count, int to, Recorder rec) {
   const int start = t.len[from] - count;
   record(rec, Move::transfer(pile::Column, from, start + 1, pile::Column, to, t.len[to], count));
-  for (int i = 0; i < count; ++i) push(t, to, t.cards[from][start + i]);
-  while (t.len[from] > start) pop(t, from);
+  std::uint8_t moving[kMaxColumnCards];
+  for (int i = count - 1; i >= 0; --i) moving[i] = pop(t, from);
+  for (int i = 0; i < count; ++i) push(t, to, moving[i]);
 }
 
 void columnToCell(Table& t, int from, int cell, Recorder rec) {
   record(rec, Move::transfer(pile::Column, from, t.len[from], pile::FreeCell, cell, 1));
-  t.cell[cell] = topOf(t, from);
-  pop(t, from);
+  putInCell(t, cell, pop(t, from));
 }
 
 void columnToFoundation(Table& t, int from, Recorder rec) {
   const std::uint8_t card = topOf(t, from);
   const int f = foundationFor(t, card);
   record(rec, Move::transfer(pile::Column, from, t.len[from], pile::Foundation, f, t.height[f] + 1));
-  toFoundation(t, card);
   pop(t, from);
+  toFoundation(t, card);
 }
 
 void cellToColumn(Table& t, int cell, int to, Recorder rec) {
   record(rec, Move::transfer(pile::FreeCell, cell, 1, pile::Column, to, t.len[to]));
-  push(t, to, t.cell[cell]);
-  t.cell[cell] = kEmpty;
+  push(t, to, takeFromCell(t, cell));
 }
 
 void cellToFoundation(Table& t, int cell, Recorder rec) {
   const int f = foundationFor(t, t.cell[cell]);
   record(rec, Move::transfer(pile::FreeCell, cell, 1, pile::Foundation, f, t.height[f] + 1));
-  toFoundation(t, t.cell[cell]);
-  t.cell[cell] = kEmpty;
+  toFoundation(t, takeFromCell(t, cell));
 }
 
 void settle(Table& t, Recorder rec) {
-  for (;;) {
+  // Most moves free no card a foundation wants: one test of the masks answers those.
+  while ((t.reachable & t.wanted) != 0) {
     bool moved = false;
     for (int i = 0; i < kCells && !moved; ++i) {
       if (t.cell[i] != kEmpty && goesUp(t, t.cell[i])) {
