@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <queue>
-#include <unordered_map>
 
 #include "tools/dealdb/common/PositionSet.h"
 #include "tools/dealdb/freecell/FreecellTable.h"
@@ -29,7 +28,11 @@ struct Step {
   std::uint8_t count = 1;
 };
 
-void applyStep(Table& t, const Step& s, detail::Recorder rec) {
+bool sendsUp(const Step& s) {
+  return s.kind == Step::Kind::ColumnToFoundation || s.kind == Step::Kind::CellToFoundation;
+}
+
+void playStep(Table& t, const Step& s, detail::Recorder rec) {
   switch (s.kind) {
     case Step::Kind::ColumnToColumn:
       detail::columnToColumn(t, s.from, s.count, s.to, rec);
@@ -47,7 +50,30 @@ void applyStep(Table& t, const Step& s, detail::Recorder rec) {
       detail::cellToFoundation(t, s.from, rec);
       break;
   }
-  detail::settle(t, rec);
+}
+
+void applyStep(Table& t, const Step& s, detail::Recorder rec, detail::Settled* made = nullptr) {
+  playStep(t, s, rec);
+  detail::settle(t, rec, made);
+}
+
+/// Takes back a step between columns and free cells and the automatic moves after it.
+void undoStep(Table& t, const Step& s, const detail::Settled& made) {
+  detail::unsettle(t, made);
+  switch (s.kind) {
+    case Step::Kind::ColumnToColumn:
+      detail::columnToColumn(t, s.to, s.count, s.from, nullptr);
+      break;
+    case Step::Kind::ColumnToCell:
+      detail::cellToColumn(t, s.to, s.from, nullptr);
+      break;
+    case Step::Kind::CellToColumn:
+      detail::columnToCell(t, s.to, s.from, nullptr);
+      break;
+    case Step::Kind::ColumnToFoundation:
+    case Step::Kind::CellToFoundation:
+      break;  // never taken back: see expand
+  }
 }
 
 /// Every legal step from a position. Foundation steps only matter before the first move: after
@@ -59,21 +85,33 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
   const int columns = detail::emptyColumns(t);
   const int emptyColumn = detail::firstEmptyColumn(t);
   const int emptyCell = detail::firstEmptyCell(t);
+  // The columns each column's top run can go onto: a target takes the two cards of the other
+  // colour a rank below its top, so only those two places are looked at.
+  std::uint8_t onto[detail::kColumns] = {};
+  for (int d = 0; d < detail::kColumns; ++d) {
+    if (t.len[d] == 0) continue;
+    const std::uint8_t target = t.cards[d][t.len[d] - 1];
+    if (rankOf(target) == 1) continue;
+    for (int suit = redOf(target) ? 0 : 1; suit < 4; suit += 2) {
+      const std::uint8_t at = t.where[suit * 13 + rankOf(target) - 2];
+      if (at == detail::kEmpty) continue;
+      const int s = at >> detail::kPlaceShift;
+      const int k = t.len[s] - (at & detail::kPlaceMask);
+      if (s != d && k <= detail::topRun(t, s) && k <= cells + columns + 1)
+        onto[s] = std::uint8_t(onto[s] | 1 << d);
+    }
+  }
   for (int s = 0; s < detail::kColumns; ++s) {
     const int len = t.len[s];
     if (len == 0) continue;
     if (first && detail::goesUp(t, t.cards[s][len - 1]))
       out.push_back(Step{Step::Kind::ColumnToFoundation, std::uint8_t(s), 0, 1});
     const int run = detail::topRun(t, s);
-    const int limit = std::min(run, cells + columns + 1);
     for (int d = 0; d < detail::kColumns; ++d) {
-      if (d == s || t.len[d] == 0) continue;
-      const std::uint8_t target = t.cards[d][t.len[d] - 1];
+      if ((onto[s] >> d & 1) == 0) continue;
       // Only one run length can fit: the one whose bottom card is a rank below the target.
-      const int k = rankOf(target) - 1 - rankOf(t.cards[s][len - 1]) + 1;
-      if (k >= 1 && k <= limit && detail::fitsOn(t.cards[s][len - k], target)) {
-        out.push_back(Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(d), std::uint8_t(k)});
-      }
+      const int k = rankOf(t.cards[d][t.len[d] - 1]) - rankOf(t.cards[s][len - 1]);
+      out.push_back(Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(d), std::uint8_t(k)});
     }
     if (emptyColumn >= 0) {
       // The empty target column is no stopping place for its own run.
@@ -99,6 +137,27 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
     if (emptyColumn >= 0)
       out.push_back(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(emptyColumn), 1});
   }
+}
+
+/// Plays each step on `work` (equal to `from`), shows the child to `visit` and takes the step
+/// back: one working table instead of a copy per child. Stops at the first child `visit`
+/// answers true for (`work` is then that child) and answers whether it did.
+template <typename Visit>
+bool forEachChild(const Table& from, Table& work, const std::vector<Step>& steps, Visit visit) {
+  const std::uint8_t stale = work.stale;
+  for (const Step& step : steps) {
+    detail::Settled made;
+    applyStep(work, step, nullptr, &made);
+    if (visit(step, work)) return true;
+    // Foundation steps come only before the first move, a few per deal: a copy takes them back.
+    if (sendsUp(step)) {
+      work = from;
+    } else {
+      undoStep(work, step, made);
+      work.stale = stale;  // the columns are back as they were, and so are their keys
+    }
+  }
+  return false;
 }
 
 /// Weights of the estimated distance to a clear (lower is better) and of the steps taken.
@@ -142,10 +201,12 @@ class Search {
       if (mOpen.empty()) return State::Exhausted;
       const Open next = mOpen.top();
       mOpen.pop();
-      Table table = mNodes[next.parent].table;
-      applyStep(table, next.step, nullptr);
+      if (mNodes.size() == mNodes.capacity()) mNodes.reserve(2 * mNodes.size());
       mCurrent = std::uint32_t(mNodes.size());
-      mNodes.push_back(Node{table, next.parent, next.step, mNodes[next.parent].depth + 1});
+      mNodes.push_back(
+          Node{mNodes[next.parent].table, next.parent, next.step, mNodes[next.parent].depth + 1});
+      applyStep(mNodes.back().table, next.step, nullptr);
+      detail::refreshHash(mNodes.back().table);
     }
     return State::Running;
   }
@@ -181,21 +242,19 @@ class Search {
 
   // Queues the new children of a node; true when one of them is the clear.
   bool expand(std::uint32_t node) {
-    const Table base = mNodes[node].table;
+    Table work = mNodes[node].table;
     const int depth = mNodes[node].depth + 1;
-    stepsOf(base, mSteps);
-    for (const Step& step : mSteps) {
-      Table child = base;
-      applyStep(child, step, nullptr);
+    stepsOf(work, mSteps);
+    return forEachChild(mNodes[node].table, work, mSteps, [&](const Step& step, const Table& child) {
       if (child.home == 52) {
         mGoal = std::uint32_t(mNodes.size());
         mNodes.push_back(Node{child, node, step, depth});
         return true;
       }
-      if (!mSeen.insert(detail::hashOf(child))) continue;
-      mOpen.push(Open{costOf(child, mWeights) * mWeights.estimate + depth, mSerial++, node, step});
-    }
-    return false;
+      if (mSeen.insert(detail::hashOf(child)))
+        mOpen.push(Open{costOf(child, mWeights) * mWeights.estimate + depth, mSerial++, node, step});
+      return false;
+    });
   }
 
   Weights mWeights;
@@ -205,7 +264,7 @@ class Search {
   std::uint32_t mCurrent = 0;
   std::uint32_t mSerial = 0;
   std::uint32_t mGoal = 0;
-  dealdb::detail::PositionSet mSeen;
+  dealdb::detail::PositionSet mSeen{1 << 10};  // most deals need few positions
 };
 
 /// Cuts detours out of a solution: from each position on it, a single step that reaches a later
@@ -214,8 +273,26 @@ class Search {
 std::vector<Step> shorten(const std::vector<std::pair<Table, Step>>& path) {
   std::vector<Step> found;
   for (std::size_t i = 1; i < path.size(); ++i) found.push_back(path[i].second);
-  std::unordered_map<std::uint64_t, std::size_t> at;  // position hash -> last index on the path
-  for (std::size_t i = 0; i < path.size(); ++i) at[detail::hashOf(path[i].first)] = i;
+  // Position hash -> last index on the path, in a small open-addressing table (no hash is 0 in
+  // practice; a 0 would only miss a cut).
+  std::size_t size = 16;
+  while (size < 4 * path.size()) size <<= 1;
+  std::vector<std::pair<std::uint64_t, std::size_t>> at(size);
+  auto slot = [&](std::uint64_t h) {
+    std::size_t i = std::size_t(h >> 17) & (size - 1);
+    while (at[i].first != 0 && at[i].first != h) i = (i + 1) & (size - 1);
+    return i;
+  };
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    const std::uint64_t h = detail::hashOf(path[i].first);
+    at[slot(h)] = {h, i};
+  }
+  auto indexOf = [&](const Table& child) -> std::size_t {
+    if (child.home == 52) return path.size() - 1;
+    const std::uint64_t h = detail::hashOf(child);
+    const auto& entry = at[slot(h)];
+    return entry.first == h && h != 0 ? entry.second : 0;
+  };
   std::vector<Step> out;
   std::vector<Step> steps;
   Table t = path[0].first;
@@ -224,22 +301,19 @@ std::vector<Step> shorten(const std::vector<std::pair<Table, Step>>& path) {
     stepsOf(t, steps);
     std::size_t best = i;
     Step bestStep{};
-    Table bestTable{};
-    for (const Step& step : steps) {
-      Table child = t;
-      applyStep(child, step, nullptr);
-      const std::uint64_t h = child.home == 52 ? 0 : detail::hashOf(child);
-      const auto it = child.home == 52 ? at.end() : at.find(h);
-      const std::size_t j = child.home == 52 ? path.size() - 1 : it == at.end() ? 0 : it->second;
+    Table work = t;
+    forEachChild(t, work, steps, [&](const Step& step, const Table& child) {
+      const std::size_t j = indexOf(child);
       if (j > best) {
         best = j;
         bestStep = step;
-        bestTable = child;
       }
-    }
+      return false;
+    });
     if (best == i) return found;  // only a hash collision gets here: keep the found steps
     out.push_back(bestStep);
-    t = bestTable;
+    applyStep(t, bestStep, nullptr);
+    detail::refreshHash(t);
     i = best;
   }
   return out;

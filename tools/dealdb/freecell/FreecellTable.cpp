@@ -7,12 +7,15 @@ namespace dealdb::freecell::detail {
 
 namespace {
 
-void record(Recorder rec, const Move& m) {
-  if (rec) rec->push_back(m);
-}
-
 std::uint8_t topOf(const Table& t, int c) {
   return t.cards[c][t.len[c] - 1];
+}
+
+std::uint64_t mix(std::uint64_t x) {
+  x += 0x9E3779B97F4A7C15ull;
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
 }
 
 std::uint64_t bitOf(std::uint8_t card) {
@@ -30,7 +33,23 @@ void toFoundation(Table& t, std::uint8_t card) {
   if (rankOf(card) < 13) t.wanted |= bitOf(std::uint8_t(card + 1));
 }
 
+std::uint64_t cellMix(std::uint8_t card) {
+  return mix(0xCE11000ull + card);
+}
+
+// The card leaves its foundation (the last one laid there).
+void fromFoundation(Table& t, std::uint8_t card) {
+  int f = 0;
+  while (t.suit[f] != suitOf(card)) ++f;
+  if (--t.height[f] == 0) t.suit[f] = kEmpty;
+  --t.homeOf[suitOf(card)];
+  --t.home;
+  if (rankOf(card) < 13) t.wanted &= ~bitOf(std::uint8_t(card + 1));
+  t.wanted |= bitOf(card);
+}
+
 void putInCell(Table& t, int cell, std::uint8_t card) {
+  t.mixSum += cellMix(card);
   t.cell[cell] = card;
   t.where[card] = kEmpty;
   t.reachable |= bitOf(card);
@@ -40,6 +59,7 @@ void putInCell(Table& t, int cell, std::uint8_t card) {
 std::uint8_t takeFromCell(Table& t, int cell) {
   const std::uint8_t card = t.cell[cell];
   t.cell[cell] = kEmpty;
+  t.mixSum -= cellMix(card);
   t.reachable &= ~bitOf(card);
   ++t.freeCells;
   return card;
@@ -54,6 +74,10 @@ struct Powers {
   }
 };
 const Powers kPowers;
+
+std::uint64_t columnMixOf(const Table& t, int c) {
+  return mix(t.columnKey[c] + t.len[c]);
+}
 
 // A card above a lower card counts as in order or out of order (the search's estimate).
 void countOrder(Table& t, int c, int i, int sign) {
@@ -82,8 +106,9 @@ void push(Table& t, int c, std::uint8_t card) {
     t.reachable &= ~bitOf(below);
   }
   t.reachable |= bitOf(card);
-  t.where[card] = std::uint8_t(c * kMaxColumnCards + i);
+  t.where[card] = std::uint8_t(c << kPlaceShift | i);
   ++t.len[c];
+  t.stale = std::uint8_t(t.stale | 1 << c);
   countOrder(t, c, i, 1);
 }
 
@@ -92,6 +117,7 @@ std::uint8_t pop(Table& t, int c) {
   const std::uint8_t card = t.cards[c][i];
   countOrder(t, c, i, -1);
   t.columnKey[c] -= (std::uint64_t(card) + 1) * kPowers.p[i];
+  t.stale = std::uint8_t(t.stale | 1 << c);
   t.reachable &= ~bitOf(card);
   if (i == 0) {
     ++t.freeColumns;
@@ -99,13 +125,6 @@ std::uint8_t pop(Table& t, int c) {
     t.reachable |= bitOf(t.cards[c][i - 1]);
   }
   return card;
-}
-
-std::uint64_t mix(std::uint64_t x) {
-  x += 0x9E3779B97F4A7C15ull;
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
 }
 
 }  // namespace
@@ -118,10 +137,16 @@ Table dealTable(const Deal& deal) {
   t.freeCells = kCells;
   t.freeColumns = kColumns;
   for (int s = 0; s < 4; ++s) t.wanted |= bitOf(std::uint8_t(s * 13));
+  for (int c = 0; c < kColumns; ++c) {
+    t.columnMix[c] = mix(0);
+    t.mixSum += t.columnMix[c];
+  }
+  t.stale = 0;
   for (std::size_t k = 0; k < deal.cards.size() && k < 52; ++k) {
     const int c = int(k % kColumns);
     push(t, c, std::uint8_t(deal.cards[k].index()));
   }
+  refreshHash(t);
   return t;
 }
 
@@ -154,74 +179,98 @@ int buriedAboveNext(const Table& t) {
   for (int s = 0; s < 4; ++s) {
     if (t.homeOf[s] == 13) continue;
     const std::uint8_t at = t.where[s * 13 + t.homeOf[s]];
-    if (at != kEmpty) n += t.len[at / kMaxColumnCards] - 1 - at % kMaxColumnCards;
+    if (at != kEmpty) n += t.len[at >> kPlaceShift] - 1 - (at & kPlaceMask);
   }
   return n;
 }
 
 void columnToColumn(Table& t, int from, int count, int to, Recorder rec) {
   const int start = t.len[from] - count;
-  record(rec, Move::transfer(pile::Column, from, start + 1, pile::Column, to, t.len[to], count));
+  if (rec) rec->push_back(Move::transfer(pile::Column, from, start + 1, pile::Column, to, t.len[to], count));
   std::uint8_t moving[kMaxColumnCards];
   for (int i = count - 1; i >= 0; --i) moving[i] = pop(t, from);
   for (int i = 0; i < count; ++i) push(t, to, moving[i]);
 }
 
 void columnToCell(Table& t, int from, int cell, Recorder rec) {
-  record(rec, Move::transfer(pile::Column, from, t.len[from], pile::FreeCell, cell, 1));
+  if (rec) rec->push_back(Move::transfer(pile::Column, from, t.len[from], pile::FreeCell, cell, 1));
   putInCell(t, cell, pop(t, from));
 }
 
 void columnToFoundation(Table& t, int from, Recorder rec) {
   const std::uint8_t card = topOf(t, from);
   const int f = foundationFor(t, card);
-  record(rec, Move::transfer(pile::Column, from, t.len[from], pile::Foundation, f, t.height[f] + 1));
+  if (rec)
+    rec->push_back(Move::transfer(pile::Column, from, t.len[from], pile::Foundation, f, t.height[f] + 1));
   pop(t, from);
   toFoundation(t, card);
 }
 
 void cellToColumn(Table& t, int cell, int to, Recorder rec) {
-  record(rec, Move::transfer(pile::FreeCell, cell, 1, pile::Column, to, t.len[to]));
+  if (rec) rec->push_back(Move::transfer(pile::FreeCell, cell, 1, pile::Column, to, t.len[to]));
   push(t, to, takeFromCell(t, cell));
 }
 
 void cellToFoundation(Table& t, int cell, Recorder rec) {
   const int f = foundationFor(t, t.cell[cell]);
-  record(rec, Move::transfer(pile::FreeCell, cell, 1, pile::Foundation, f, t.height[f] + 1));
+  if (rec) rec->push_back(Move::transfer(pile::FreeCell, cell, 1, pile::Foundation, f, t.height[f] + 1));
   toFoundation(t, takeFromCell(t, cell));
 }
 
-void settle(Table& t, Recorder rec) {
+void settle(Table& t, Recorder rec, Settled* made) {
   // Most moves free no card a foundation wants: one test of the masks answers those.
   while ((t.reachable & t.wanted) != 0) {
-    bool moved = false;
-    for (int i = 0; i < kCells && !moved; ++i) {
-      if (t.cell[i] != kEmpty && goesUp(t, t.cell[i])) {
-        cellToFoundation(t, i, rec);
-        moved = true;
-      }
+    int from = kColumns;
+    for (int i = 0; i < kCells && from == kColumns; ++i) {
+      if (t.cell[i] != kEmpty && goesUp(t, t.cell[i])) from = -1 - i;
     }
-    for (int c = 0; c < kColumns && !moved; ++c) {
-      if (t.len[c] > 0 && goesUp(t, topOf(t, c))) {
-        columnToFoundation(t, c, rec);
-        moved = true;
-      }
+    for (int c = 0; c < kColumns && from == kColumns; ++c) {
+      if (t.len[c] > 0 && goesUp(t, topOf(t, c))) from = c;
     }
-    if (!moved) return;
+    if (from == kColumns) return;
+    if (made) {
+      made->card[made->count] = from < 0 ? t.cell[-1 - from] : topOf(t, from);
+      made->from[made->count++] = std::int8_t(from);
+    }
+    if (from < 0) {
+      cellToFoundation(t, -1 - from, rec);
+    } else {
+      columnToFoundation(t, from, rec);
+    }
+  }
+}
+
+void unsettle(Table& t, const Settled& made) {
+  for (int k = made.count - 1; k >= 0; --k) {
+    fromFoundation(t, made.card[k]);
+    if (made.from[k] < 0) {
+      putInCell(t, -1 - made.from[k], made.card[k]);
+    } else {
+      push(t, made.from[k], made.card[k]);
+    }
   }
 }
 
 std::uint64_t hashOf(const Table& t) {
-  // Sums of mixed parts do not depend on the order of columns or of cells.
-  std::uint64_t h = 0;
-  for (int c = 0; c < kColumns; ++c) h += mix(t.columnKey[c] + t.len[c]);
-  for (int i = 0; i < kCells; ++i) {
-    if (t.cell[i] != kEmpty) h += mix(0xCE11000ull + t.cell[i]);
-  }
-  // Foundation heights by suit (which foundation holds a suit changes no move).
+  // Sums of mixed parts do not depend on the order of columns or of cells; foundation heights
+  // go by suit (which foundation holds a suit changes no move).
   std::uint64_t homes = 0;
   for (int s = 0; s < 4; ++s) homes |= std::uint64_t(t.homeOf[s]) << (8 * s);
+  std::uint64_t h = t.mixSum;
+  for (int c = 0; c < kColumns; ++c) {
+    if ((t.stale >> c & 1) != 0) h += columnMixOf(t, c) - t.columnMix[c];
+  }
   return h ^ mix(homes);
+}
+
+void refreshHash(Table& t) {
+  for (int c = 0; c < kColumns; ++c) {
+    if ((t.stale >> c & 1) == 0) continue;
+    t.mixSum -= t.columnMix[c];
+    t.columnMix[c] = columnMixOf(t, c);
+    t.mixSum += t.columnMix[c];
+  }
+  t.stale = 0;
 }
 
 }  // namespace dealdb::freecell::detail

@@ -16,6 +16,9 @@ inline constexpr int kCells = 4;
 inline constexpr int kFoundations = 4;
 inline constexpr int kMaxColumnCards = 20;  // 7 dealt cards under a king-to-ace run
 inline constexpr std::uint8_t kEmpty = 0xFF;
+// A column card's place: its column above kPlaceShift bits, its index below.
+inline constexpr int kPlaceShift = 5;
+inline constexpr int kPlaceMask = (1 << kPlaceShift) - 1;
 
 using dealdb::fitsOn;
 using dealdb::rankOf;
@@ -45,6 +48,9 @@ struct Table {
   std::uint64_t reachable;            // bit per card: column tops and free-cell cards
   std::uint64_t wanted;               // bit per card: the next card of each suit's foundation
   std::uint64_t columnKey[kColumns];  // sum of (card + 1) * P^i over the column, kept by every move
+  std::uint64_t columnMix[kColumns];  // each column's mixed key, unless its bit in `stale` is set
+  std::uint64_t mixSum;               // the columnMix values and the free-cell cards' mixed keys
+  std::uint8_t stale;                 // bit per column moved since its columnMix was made
 };
 
 /// The dealt table: the deck goes out row by row, left to right, over the 8 columns.
@@ -79,11 +85,23 @@ void columnToFoundation(Table& t, int from, Recorder rec);
 void cellToColumn(Table& t, int cell, int to, Recorder rec);
 void cellToFoundation(Table& t, int cell, Recorder rec);
 
+/// The automatic moves one settle made, in order, so that a search can take them back.
+struct Settled {
+  int count = 0;
+  std::uint8_t card[52];
+  std::int8_t from[52];  // the column, or -1 - the free cell
+};
+
 /// The game's automatic moves after a move: the first free-cell card, else the first column
-/// top, that a foundation takes goes up, until none is left.
-void settle(Table& t, Recorder rec);
+/// top, that a foundation takes goes up, until none is left. `made` (when given) lists them.
+void settle(Table& t, Recorder rec, Settled* made = nullptr);
+/// Takes back the moves a settle made, last first, leaving the table as it was before it.
+void unsettle(Table& t, const Settled& made);
 
 /// Position hash for the transposition table; the order of columns and of cells does not count.
+/// Mixes again only the columns moved since the last `refreshHash`.
 std::uint64_t hashOf(const Table& t);
+/// Brings the stored mixed keys up to date, for a table whose children will be hashed.
+void refreshHash(Table& t);
 
 }  // namespace dealdb::freecell::detail
