@@ -1,4 +1,4 @@
-// Freecell solver: best-first search over settled positions, then a pass that cuts detours.
+// Freecell solver: best-first search over settled positions.
 #include "tools/dealdb/freecell/Freecell.h"
 
 #include <algorithm>
@@ -211,11 +211,13 @@ class Search {
     return State::Running;
   }
 
-  /// The tables from the deal to the clear, with the step that led to each (none for the deal).
-  std::vector<std::pair<Table, Step>> path() const {
-    std::vector<std::pair<Table, Step>> out;
-    for (std::uint32_t n = mGoal; n != kNoParent; n = mNodes[n].parent)
-      out.emplace_back(mNodes[n].table, mNodes[n].step);
+  /// The steps from the deal to the clear. No step of it skips ahead: a position is kept under
+  /// the first position that reaches it, and every earlier position on the line was expanded
+  /// before any later one was reached, so a line found is never cut shorter by one step.
+  std::vector<Step> path() const {
+    std::vector<Step> out;
+    for (std::uint32_t n = mGoal; mNodes[n].parent != kNoParent; n = mNodes[n].parent)
+      out.push_back(mNodes[n].step);
     std::reverse(out.begin(), out.end());
     return out;
   }
@@ -267,58 +269,6 @@ class Search {
   dealdb::detail::PositionSet mSeen{1 << 10};  // most deals need few positions
 };
 
-/// Cuts detours out of a solution: from each position on it, a single step that reaches a later
-/// position (in any column order) replaces the steps between. Returns the new steps, found again
-/// from the deal so that every step names the columns as they lie.
-std::vector<Step> shorten(const std::vector<std::pair<Table, Step>>& path) {
-  std::vector<Step> found;
-  for (std::size_t i = 1; i < path.size(); ++i) found.push_back(path[i].second);
-  // Position hash -> last index on the path, in a small open-addressing table (no hash is 0 in
-  // practice; a 0 would only miss a cut).
-  std::size_t size = 16;
-  while (size < 4 * path.size()) size <<= 1;
-  std::vector<std::pair<std::uint64_t, std::size_t>> at(size);
-  auto slot = [&](std::uint64_t h) {
-    std::size_t i = std::size_t(h >> 17) & (size - 1);
-    while (at[i].first != 0 && at[i].first != h) i = (i + 1) & (size - 1);
-    return i;
-  };
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const std::uint64_t h = detail::hashOf(path[i].first);
-    at[slot(h)] = {h, i};
-  }
-  auto indexOf = [&](const Table& child) -> std::size_t {
-    if (child.home == 52) return path.size() - 1;
-    const std::uint64_t h = detail::hashOf(child);
-    const auto& entry = at[slot(h)];
-    return entry.first == h && h != 0 ? entry.second : 0;
-  };
-  std::vector<Step> out;
-  std::vector<Step> steps;
-  Table t = path[0].first;
-  std::size_t i = 0;
-  while (i + 1 < path.size()) {
-    stepsOf(t, steps);
-    std::size_t best = i;
-    Step bestStep{};
-    Table work = t;
-    forEachChild(t, work, steps, [&](const Step& step, const Table& child) {
-      const std::size_t j = indexOf(child);
-      if (j > best) {
-        best = j;
-        bestStep = step;
-      }
-      return false;
-    });
-    if (best == i) return found;  // only a hash collision gets here: keep the found steps
-    out.push_back(bestStep);
-    applyStep(t, bestStep, nullptr);
-    detail::refreshHash(t);
-    i = best;
-  }
-  return out;
-}
-
 }  // namespace
 
 SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
@@ -339,7 +289,7 @@ SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
       if (state == Search::State::Solved) {
         result.status = SolveResult::Status::Solved;
         Table t = dealt;
-        for (const Step& step : shorten(search.path())) applyStep(t, step, &result.moves);
+        for (const Step& step : search.path()) applyStep(t, step, &result.moves);
         return result;
       }
     }
