@@ -72,7 +72,7 @@ void undoStep(Table& t, const Step& s, const detail::Settled& made) {
       break;
     case Step::Kind::ColumnToFoundation:
     case Step::Kind::CellToFoundation:
-      break;  // never taken back: see expand
+      break;  // never taken back: see forEachChild
   }
 }
 
@@ -139,23 +139,28 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
   }
 }
 
-/// Plays each step on `work` (equal to `from`), shows the child to `visit` and takes the step
-/// back: one working table instead of a copy per child. Stops at the first child `visit`
+/// Plays each step on `work`, shows the child to `visit` and takes the step back: the children
+/// are made on the table itself rather than on copies. Stops at the first child `visit`
 /// answers true for (`work` is then that child) and answers whether it did.
 template <typename Visit>
-bool forEachChild(const Table& from, Table& work, const std::vector<Step>& steps, Visit visit) {
+bool forEachChild(Table& work, const std::vector<Step>& steps, Visit visit) {
   const std::uint8_t stale = work.stale;
   for (const Step& step : steps) {
+    if (sendsUp(step)) {
+      // Foundation steps come only before the first move, a few per deal: made on a copy.
+      Table child = work;
+      applyStep(child, step, nullptr);
+      if (visit(step, child)) {
+        work = child;
+        return true;
+      }
+      continue;
+    }
     detail::Settled made;
     applyStep(work, step, nullptr, &made);
     if (visit(step, work)) return true;
-    // Foundation steps come only before the first move, a few per deal: a copy takes them back.
-    if (sendsUp(step)) {
-      work = from;
-    } else {
-      undoStep(work, step, made);
-      work.stale = stale;  // the columns are back as they were, and so are their keys
-    }
+    undoStep(work, step, made);
+    work.stale = stale;  // the columns are back as they were, and so are their keys
   }
   return false;
 }
@@ -201,12 +206,16 @@ class Search {
       if (mOpen.empty()) return State::Exhausted;
       const Open next = mOpen.top();
       mOpen.pop();
+      // The parent is copied straight into its place (room made first, as it lies in the list).
       if (mNodes.size() == mNodes.capacity()) mNodes.reserve(2 * mNodes.size());
       mCurrent = std::uint32_t(mNodes.size());
-      mNodes.push_back(
-          Node{mNodes[next.parent].table, next.parent, next.step, mNodes[next.parent].depth + 1});
-      applyStep(mNodes.back().table, next.step, nullptr);
-      detail::refreshHash(mNodes.back().table);
+      mNodes.push_back(mNodes[next.parent]);
+      Node& child = mNodes.back();
+      child.parent = next.parent;
+      child.step = next.step;
+      ++child.depth;
+      applyStep(child.table, next.step, nullptr);
+      detail::refreshHash(child.table);
     }
     return State::Running;
   }
@@ -244,10 +253,10 @@ class Search {
 
   // Queues the new children of a node; true when one of them is the clear.
   bool expand(std::uint32_t node) {
-    Table work = mNodes[node].table;
     const int depth = mNodes[node].depth + 1;
-    stepsOf(work, mSteps);
-    return forEachChild(mNodes[node].table, work, mSteps, [&](const Step& step, const Table& child) {
+    stepsOf(mNodes[node].table, mSteps);
+    // Each child is made on the node's own table; the clear, once found, is left there too.
+    return forEachChild(mNodes[node].table, mSteps, [&](const Step& step, const Table& child) {
       if (child.home == 52) {
         mGoal = std::uint32_t(mNodes.size());
         mNodes.push_back(Node{child, node, step, depth});
