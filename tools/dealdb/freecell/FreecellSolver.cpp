@@ -2,6 +2,7 @@
 #include "tools/dealdb/freecell/Freecell.h"
 
 #include <algorithm>
+#include <bit>
 #include <queue>
 
 #include "tools/dealdb/common/PositionSet.h"
@@ -107,8 +108,8 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
     if (first && detail::goesUp(t, t.cards[s][len - 1]))
       out.push_back(Step{Step::Kind::ColumnToFoundation, std::uint8_t(s), 0, 1});
     const int run = detail::topRun(t, s);
-    for (int d = 0; d < detail::kColumns; ++d) {
-      if ((onto[s] >> d & 1) == 0) continue;
+    for (unsigned targets = onto[s]; targets != 0; targets &= targets - 1) {
+      const int d = std::countr_zero(targets);
       // Only one run length can fit: the one whose bottom card is a rank below the target.
       const int k = rankOf(t.cards[d][t.len[d] - 1]) - rankOf(t.cards[s][len - 1]);
       out.push_back(Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(d), std::uint8_t(k)});
@@ -129,11 +130,17 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
     if (card == detail::kEmpty) continue;
     if (first && detail::goesUp(t, card))
       out.push_back(Step{Step::Kind::CellToFoundation, std::uint8_t(i), 0, 1});
-    for (int d = 0; d < detail::kColumns; ++d) {
-      if (t.len[d] > 0 && detail::fitsOn(card, t.cards[d][t.len[d] - 1])) {
-        out.push_back(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(d), 1});
-      }
+    // The columns whose top is one of the two cards of the other colour a rank above.
+    unsigned targets = 0;
+    for (int suit = redOf(card) ? 0 : 1; suit < 4 && rankOf(card) < 13; suit += 2) {
+      const std::uint8_t at = t.where[suit * 13 + rankOf(card)];
+      if (at == detail::kEmpty) continue;
+      const int d = at >> detail::kPlaceShift;
+      if ((at & detail::kPlaceMask) == t.len[d] - 1) targets |= 1u << d;
     }
+    for (; targets != 0; targets &= targets - 1)
+      out.push_back(
+          Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(std::countr_zero(targets)), 1});
     if (emptyColumn >= 0)
       out.push_back(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(emptyColumn), 1});
   }

@@ -2,6 +2,7 @@
 #include "tools/dealdb/freecell/FreecellTable.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace dealdb::freecell::detail {
 
@@ -79,50 +80,57 @@ std::uint64_t columnMixOf(const Table& t, int c) {
   return mix(t.columnKey[c] + t.len[c]);
 }
 
-// A card above a lower card counts as in order or out of order (the search's estimate).
-void countOrder(Table& t, int c, int i, int sign) {
-  const int below = i == 0 ? 14 : t.lowest[c][i - 1];
-  if (rankOf(t.cards[c][i]) <= below) return;
-  if (t.run[c][i] > 1) {
-    t.inOrder = std::uint8_t(t.inOrder + sign);
-  } else {
-    t.outOfOrder = std::uint8_t(t.outOfOrder + sign);
-  }
-}
-
+// A column card above a lower card counts as in order (lying in order on the card below it) or
+// out of order, for the search's estimate: counted when it comes, uncounted when it goes.
 void push(Table& t, int c, std::uint8_t card) {
-  const int i = t.len[c];
-  t.columnKey[c] += (std::uint64_t(card) + 1) * kPowers.p[i];
+  const int i = t.len[c]++;
   t.cards[c][i] = card;
-  const int rank = rankOf(card);
+  t.where[card] = std::uint8_t(c << kPlaceShift | i);
+  t.columnKey[c] += (std::uint64_t(card) + 1) * kPowers.p[i];
+  t.stale = std::uint8_t(t.stale | 1 << c);
+  const std::uint8_t rank = std::uint8_t(rankOf(card));
   if (i == 0) {
-    t.lowest[c][i] = std::uint8_t(rank);
+    t.lowest[c][i] = rank;
     t.run[c][i] = 1;
     --t.freeColumns;
-  } else {
-    const std::uint8_t below = t.cards[c][i - 1];
-    t.lowest[c][i] = std::uint8_t(std::min<int>(rank, t.lowest[c][i - 1]));
-    t.run[c][i] = fitsOn(card, below) ? std::uint8_t(t.run[c][i - 1] + 1) : 1;
-    t.reachable &= ~bitOf(below);
+    t.reachable |= bitOf(card);
+    return;
   }
-  t.reachable |= bitOf(card);
-  t.where[card] = std::uint8_t(c << kPlaceShift | i);
-  ++t.len[c];
-  t.stale = std::uint8_t(t.stale | 1 << c);
-  countOrder(t, c, i, 1);
+  const std::uint8_t below = t.cards[c][i - 1];
+  const std::uint8_t lowest = t.lowest[c][i - 1];
+  const bool fits = fitsOn(card, below);
+  t.run[c][i] = fits ? std::uint8_t(t.run[c][i - 1] + 1) : 1;
+  t.reachable = (t.reachable & ~bitOf(below)) | bitOf(card);
+  if (rank <= lowest) {
+    t.lowest[c][i] = rank;
+    return;
+  }
+  t.lowest[c][i] = lowest;
+  if (fits) {
+    ++t.inOrder;
+  } else {
+    ++t.outOfOrder;
+  }
 }
 
 std::uint8_t pop(Table& t, int c) {
   const int i = --t.len[c];
   const std::uint8_t card = t.cards[c][i];
-  countOrder(t, c, i, -1);
   t.columnKey[c] -= (std::uint64_t(card) + 1) * kPowers.p[i];
   t.stale = std::uint8_t(t.stale | 1 << c);
   t.reachable &= ~bitOf(card);
   if (i == 0) {
     ++t.freeColumns;
-  } else {
-    t.reachable |= bitOf(t.cards[c][i - 1]);
+    return card;
+  }
+  t.reachable |= bitOf(t.cards[c][i - 1]);
+  // A card lay above a lower one when the least rank up to it is below its own.
+  if (t.lowest[c][i] < rankOf(card)) {
+    if (t.run[c][i] > 1) {
+      --t.inOrder;
+    } else {
+      --t.outOfOrder;
+    }
   }
   return card;
 }
@@ -257,8 +265,9 @@ std::uint64_t hashOf(const Table& t) {
   std::uint64_t homes = 0;
   for (int s = 0; s < 4; ++s) homes |= std::uint64_t(t.homeOf[s]) << (8 * s);
   std::uint64_t h = t.mixSum;
-  for (int c = 0; c < kColumns; ++c) {
-    if ((t.stale >> c & 1) != 0) h += columnMixOf(t, c) - t.columnMix[c];
+  for (unsigned stale = t.stale; stale != 0; stale &= stale - 1) {
+    const int c = std::countr_zero(stale);
+    h += columnMixOf(t, c) - t.columnMix[c];
   }
   return h ^ mix(homes);
 }
