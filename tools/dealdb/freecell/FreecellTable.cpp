@@ -195,9 +195,34 @@ int buriedAboveNext(const Table& t) {
 void columnToColumn(Table& t, int from, int count, int to, Recorder rec) {
   const int start = t.len[from] - count;
   if (rec) rec->push_back(Move::transfer(pile::Column, from, start + 1, pile::Column, to, t.len[to], count));
-  std::uint8_t moving[kMaxColumnCards];
-  for (int i = count - 1; i >= 0; --i) moving[i] = pop(t, from);
-  for (int i = 0; i < count; ++i) push(t, to, moving[i]);
+  // The run moves as a whole: within it every card lies in order on the one below, its top
+  // stays a top, and only the cards at its two ends meet other cards.
+  for (int j = t.len[from] - 1; j > start; --j) {
+    const std::uint8_t card = t.cards[from][j];
+    t.columnKey[from] -= (std::uint64_t(card) + 1) * kPowers.p[j];
+    if (t.lowest[from][j] < rankOf(card)) --t.inOrder;
+  }
+  t.len[from] = std::uint8_t(start + 1);
+  const std::uint8_t bottom = pop(t, from);
+  push(t, to, bottom);
+  for (int j = 1; j < count; ++j) {
+    const std::uint8_t card = t.cards[from][start + j];
+    const int i = t.len[to]++;
+    t.cards[to][i] = card;
+    t.where[card] = std::uint8_t(to << kPlaceShift | i);
+    t.columnKey[to] += (std::uint64_t(card) + 1) * kPowers.p[i];
+    t.run[to][i] = std::uint8_t(t.run[to][i - 1] + 1);
+    const std::uint8_t lowest = t.lowest[to][i - 1];
+    if (rankOf(card) > lowest) {
+      t.lowest[to][i] = lowest;
+      ++t.inOrder;
+    } else {
+      t.lowest[to][i] = std::uint8_t(rankOf(card));
+    }
+  }
+  if (count > 1) {
+    t.reachable = (t.reachable & ~bitOf(bottom)) | bitOf(t.cards[to][t.len[to] - 1]);
+  }
 }
 
 void columnToCell(Table& t, int from, int cell, Recorder rec) {
