@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <queue>
 
 #include "tools/dealdb/common/PositionSet.h"
@@ -199,7 +200,7 @@ int costOf(const Table& t, const Weights& w) {
 class Search {
  public:
   Search(const Table& dealt, const Weights& weights) : mWeights(weights) {
-    mNodes.push_back(Node{dealt, kNoParent, Step{}, 0});
+    mNodes.add() = Node{dealt, kNoParent, Step{}, 0};
     mSeen.insert(detail::hashOf(dealt));
   }
 
@@ -213,11 +214,9 @@ class Search {
       if (mOpen.empty()) return State::Exhausted;
       const Open next = mOpen.top();
       mOpen.pop();
-      // The parent is copied straight into its place (room made first, as it lies in the list).
-      if (mNodes.size() == mNodes.capacity()) mNodes.reserve(2 * mNodes.size());
-      mCurrent = std::uint32_t(mNodes.size());
-      mNodes.push_back(mNodes[next.parent]);
-      Node& child = mNodes.back();
+      mCurrent = mNodes.size();
+      Node& child = mNodes.add();
+      child = mNodes[next.parent];
       child.parent = next.parent;
       child.step = next.step;
       ++child.depth;
@@ -247,6 +246,48 @@ class Search {
     Step step;
     int depth;
   };
+  /// The expanded positions, in blocks that stay where they are: a growing array would copy
+  /// every table each time it grows. Each thread keeps a few blocks from one solve to the next,
+  /// as fresh memory costs page faults that take about as long as an easy deal's whole search.
+  class NodeStore {
+   public:
+    NodeStore() = default;
+    NodeStore(NodeStore&&) = default;
+    NodeStore& operator=(NodeStore&&) = default;
+    ~NodeStore() {
+      auto& spare = spareBlocks();
+      for (auto& block : mBlocks) {
+        if (spare.size() < kSpareBlocks) spare.push_back(std::move(block));
+      }
+    }
+    Node& operator[](std::uint32_t i) { return mBlocks[i >> kShift][i & kMask]; }
+    const Node& operator[](std::uint32_t i) const { return mBlocks[i >> kShift][i & kMask]; }
+    std::uint32_t size() const { return mSize; }
+    Node& add() {
+      if ((mSize & kMask) == 0) mBlocks.push_back(takeBlock());
+      return (*this)[mSize++];
+    }
+
+   private:
+    static constexpr int kShift = 6;
+    static constexpr std::uint32_t kMask = (1u << kShift) - 1;
+    static constexpr std::size_t kSpareBlocks = 48;  // about 2 MB: every search of most deals
+
+    static std::vector<std::unique_ptr<Node[]>>& spareBlocks() {
+      thread_local std::vector<std::unique_ptr<Node[]>> spare;
+      return spare;
+    }
+    static std::unique_ptr<Node[]> takeBlock() {
+      auto& spare = spareBlocks();
+      if (spare.empty()) return std::unique_ptr<Node[]>(new Node[kMask + 1]);
+      auto block = std::move(spare.back());
+      spare.pop_back();
+      return block;
+    }
+
+    std::vector<std::unique_ptr<Node[]>> mBlocks;
+    std::uint32_t mSize = 0;
+  };
   struct Open {
     int priority;
     std::uint32_t serial;
@@ -265,8 +306,8 @@ class Search {
     // Each child is made on the node's own table; the clear, once found, is left there too.
     return forEachChild(mNodes[node].table, mSteps, [&](const Step& step, const Table& child) {
       if (child.home == 52) {
-        mGoal = std::uint32_t(mNodes.size());
-        mNodes.push_back(Node{child, node, step, depth});
+        mGoal = mNodes.size();
+        mNodes.add() = Node{child, node, step, depth};
         return true;
       }
       if (mSeen.insert(detail::hashOf(child)))
@@ -276,7 +317,7 @@ class Search {
   }
 
   Weights mWeights;
-  std::vector<Node> mNodes;
+  NodeStore mNodes;
   std::vector<Step> mSteps;
   std::priority_queue<Open> mOpen;
   std::uint32_t mCurrent = 0;
