@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <queue>
 
 #include "tools/dealdb/common/PositionSet.h"
 #include "tools/dealdb/freecell/FreecellTable.h"
@@ -212,8 +211,7 @@ class Search {
       ++expanded;
       if (expand(mCurrent)) return State::Solved;
       if (mOpen.empty()) return State::Exhausted;
-      const Open next = mOpen.top();
-      mOpen.pop();
+      const Open next = mOpen.pop();
       mCurrent = mNodes.size();
       Node& child = mNodes.add();
       child = mNodes[next.parent];
@@ -289,14 +287,43 @@ class Search {
     std::uint32_t mSize = 0;
   };
   struct Open {
-    int priority;
-    std::uint32_t serial;
     std::uint32_t parent;
     Step step;
-    // Least priority first; among equals the newest (the deeper line).
-    bool operator<(const Open& o) const {
-      return priority != o.priority ? priority > o.priority : serial < o.serial;
+  };
+  /// The open positions by priority, least first and among equals the newest (the deeper
+  /// line). Priorities are small integers, so each has its own stack: a push and a pop take a
+  /// step or two, where a heap takes a walk over its levels.
+  class OpenQueue {
+   public:
+    bool empty() const { return mCount == 0; }
+    void push(int priority, const Open& open) {
+      const std::size_t at = std::size_t(std::max(priority + kLeast, 0));
+      if (at >= mHeads.size()) mHeads.resize(at + 64, kNone);
+      mEntries.push_back(Entry{open, mHeads[at]});
+      mHeads[at] = std::uint32_t(mEntries.size() - 1);
+      mLowest = std::min(mLowest, at);
+      ++mCount;
     }
+    Open pop() {
+      while (mHeads[mLowest] == kNone) ++mLowest;
+      const Entry& top = mEntries[mHeads[mLowest]];
+      mHeads[mLowest] = top.next;
+      --mCount;
+      return top.open;
+    }
+
+   private:
+    // Estimates fall below zero only by the empty columns' gain; lower ones share the least.
+    static constexpr int kLeast = 256;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Entry {
+      Open open;
+      std::uint32_t next;  // the entry pushed before it with the same priority
+    };
+    std::vector<Entry> mEntries;
+    std::vector<std::uint32_t> mHeads;  // per priority + kLeast: its newest entry
+    std::size_t mLowest = 0;
+    std::size_t mCount = 0;
   };
 
   // Queues the new children of a node; true when one of them is the clear.
@@ -311,7 +338,7 @@ class Search {
         return true;
       }
       if (mSeen.insert(detail::hashOf(child)))
-        mOpen.push(Open{costOf(child, mWeights) * mWeights.estimate + depth, mSerial++, node, step});
+        mOpen.push(costOf(child, mWeights) * mWeights.estimate + depth, Open{node, step});
       return false;
     });
   }
@@ -319,9 +346,8 @@ class Search {
   Weights mWeights;
   NodeStore mNodes;
   std::vector<Step> mSteps;
-  std::priority_queue<Open> mOpen;
+  OpenQueue mOpen;
   std::uint32_t mCurrent = 0;
-  std::uint32_t mSerial = 0;
   std::uint32_t mGoal = 0;
   dealdb::detail::PositionSet mSeen{1 << 10};  // most deals need few positions
 };
