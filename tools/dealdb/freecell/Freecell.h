@@ -14,8 +14,8 @@ namespace dealdb::freecell {
 inline constexpr int kKind = 4;
 
 /// A few weighted best-first searches, each with its own transposition table (columns and free
-/// cells in any order), taking turns in slices of the budget; the first clear found is then
-/// shortened by cutting detours (a later position on it that one step reaches). A run may move
+/// cells in any order), taking turns in slices of the budget; the first clear found is the
+/// answer (no step of it reaches a later position on it: see Search::path). A run may move
 /// when it is no longer than the empty free cells plus the empty columns plus one (an empty
 /// target column does not count as a place for its own run). After every move the game's
 /// automatic moves run: the first free-cell card, else the first column top, that a foundation

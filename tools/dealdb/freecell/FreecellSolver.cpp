@@ -1,9 +1,9 @@
-// Freecell solver: best-first search over settled positions, then a pass that cuts detours.
+// Freecell solver: best-first search over settled positions.
 #include "tools/dealdb/freecell/Freecell.h"
 
 #include <algorithm>
-#include <queue>
-#include <unordered_map>
+#include <bit>
+#include <memory>
 
 #include "tools/dealdb/common/PositionSet.h"
 #include "tools/dealdb/freecell/FreecellTable.h"
@@ -29,7 +29,11 @@ struct Step {
   std::uint8_t count = 1;
 };
 
-void applyStep(Table& t, const Step& s, detail::Recorder rec) {
+bool sendsUp(const Step& s) {
+  return s.kind == Step::Kind::ColumnToFoundation || s.kind == Step::Kind::CellToFoundation;
+}
+
+void playStep(Table& t, const Step& s, detail::Recorder rec) {
   switch (s.kind) {
     case Step::Kind::ColumnToColumn:
       detail::columnToColumn(t, s.from, s.count, s.to, rec);
@@ -47,7 +51,30 @@ void applyStep(Table& t, const Step& s, detail::Recorder rec) {
       detail::cellToFoundation(t, s.from, rec);
       break;
   }
-  detail::settle(t, rec);
+}
+
+void applyStep(Table& t, const Step& s, detail::Recorder rec, detail::Settled* made = nullptr) {
+  playStep(t, s, rec);
+  detail::settle(t, rec, made);
+}
+
+/// Takes back a step between columns and free cells and the automatic moves after it.
+void undoStep(Table& t, const Step& s, const detail::Settled& made) {
+  detail::unsettle(t, made);
+  switch (s.kind) {
+    case Step::Kind::ColumnToColumn:
+      detail::columnToColumn(t, s.to, s.count, s.from, nullptr);
+      break;
+    case Step::Kind::ColumnToCell:
+      detail::cellToColumn(t, s.to, s.from, nullptr);
+      break;
+    case Step::Kind::CellToColumn:
+      detail::columnToCell(t, s.to, s.from, nullptr);
+      break;
+    case Step::Kind::ColumnToFoundation:
+    case Step::Kind::CellToFoundation:
+      break;  // never taken back: see forEachChild
+  }
 }
 
 /// Every legal step from a position. Foundation steps only matter before the first move: after
@@ -59,21 +86,33 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
   const int columns = detail::emptyColumns(t);
   const int emptyColumn = detail::firstEmptyColumn(t);
   const int emptyCell = detail::firstEmptyCell(t);
+  // The columns each column's top run can go onto: a target takes the two cards of the other
+  // colour a rank below its top, so only those two places are looked at.
+  std::uint8_t onto[detail::kColumns] = {};
+  for (int d = 0; d < detail::kColumns; ++d) {
+    if (t.len[d] == 0) continue;
+    const std::uint8_t target = t.cards[d][t.len[d] - 1];
+    if (rankOf(target) == 1) continue;
+    for (int suit = redOf(target) ? 0 : 1; suit < 4; suit += 2) {
+      const std::uint8_t at = t.where[suit * 13 + rankOf(target) - 2];
+      if (at == detail::kEmpty) continue;
+      const int s = at >> detail::kPlaceShift;
+      const int k = t.len[s] - (at & detail::kPlaceMask);
+      if (s != d && k <= detail::topRun(t, s) && k <= cells + columns + 1)
+        onto[s] = std::uint8_t(onto[s] | 1 << d);
+    }
+  }
   for (int s = 0; s < detail::kColumns; ++s) {
     const int len = t.len[s];
     if (len == 0) continue;
     if (first && detail::goesUp(t, t.cards[s][len - 1]))
       out.push_back(Step{Step::Kind::ColumnToFoundation, std::uint8_t(s), 0, 1});
     const int run = detail::topRun(t, s);
-    const int limit = std::min(run, cells + columns + 1);
-    for (int d = 0; d < detail::kColumns; ++d) {
-      if (d == s || t.len[d] == 0) continue;
-      const std::uint8_t target = t.cards[d][t.len[d] - 1];
+    for (unsigned targets = onto[s]; targets != 0; targets &= targets - 1) {
+      const int d = std::countr_zero(targets);
       // Only one run length can fit: the one whose bottom card is a rank below the target.
-      const int k = rankOf(target) - 1 - rankOf(t.cards[s][len - 1]) + 1;
-      if (k >= 1 && k <= limit && detail::fitsOn(t.cards[s][len - k], target)) {
-        out.push_back(Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(d), std::uint8_t(k)});
-      }
+      const int k = rankOf(t.cards[d][t.len[d] - 1]) - rankOf(t.cards[s][len - 1]);
+      out.push_back(Step{Step::Kind::ColumnToColumn, std::uint8_t(s), std::uint8_t(d), std::uint8_t(k)});
     }
     if (emptyColumn >= 0) {
       // The empty target column is no stopping place for its own run.
@@ -91,14 +130,46 @@ void stepsOf(const Table& t, std::vector<Step>& out) {
     if (card == detail::kEmpty) continue;
     if (first && detail::goesUp(t, card))
       out.push_back(Step{Step::Kind::CellToFoundation, std::uint8_t(i), 0, 1});
-    for (int d = 0; d < detail::kColumns; ++d) {
-      if (t.len[d] > 0 && detail::fitsOn(card, t.cards[d][t.len[d] - 1])) {
-        out.push_back(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(d), 1});
-      }
+    // The columns whose top is one of the two cards of the other colour a rank above.
+    unsigned targets = 0;
+    for (int suit = redOf(card) ? 0 : 1; suit < 4 && rankOf(card) < 13; suit += 2) {
+      const std::uint8_t at = t.where[suit * 13 + rankOf(card)];
+      if (at == detail::kEmpty) continue;
+      const int d = at >> detail::kPlaceShift;
+      if ((at & detail::kPlaceMask) == t.len[d] - 1) targets |= 1u << d;
     }
+    for (; targets != 0; targets &= targets - 1)
+      out.push_back(
+          Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(std::countr_zero(targets)), 1});
     if (emptyColumn >= 0)
       out.push_back(Step{Step::Kind::CellToColumn, std::uint8_t(i), std::uint8_t(emptyColumn), 1});
   }
+}
+
+/// Plays each step on `work`, shows the child to `visit` and takes the step back: the children
+/// are made on the table itself rather than on copies. Stops at the first child `visit`
+/// answers true for (`work` is then that child) and answers whether it did.
+template <typename Visit>
+bool forEachChild(Table& work, const std::vector<Step>& steps, Visit visit) {
+  const std::uint8_t stale = work.stale;
+  for (const Step& step : steps) {
+    if (sendsUp(step)) {
+      // Foundation steps come only before the first move, a few per deal: made on a copy.
+      Table child = work;
+      applyStep(child, step, nullptr);
+      if (visit(step, child)) {
+        work = child;
+        return true;
+      }
+      continue;
+    }
+    detail::Settled made;
+    applyStep(work, step, nullptr, &made);
+    if (visit(step, work)) return true;
+    undoStep(work, step, made);
+    work.stale = stale;  // the columns are back as they were, and so are their keys
+  }
+  return false;
 }
 
 /// Weights of the estimated distance to a clear (lower is better) and of the steps taken.
@@ -118,17 +189,7 @@ constexpr Weights kPortfolio[] = {{1, 4, 6, 8, 1, 1, 1}, {1, 2, 6, 10, 1, 1, 1},
 constexpr std::uint64_t kSlice = 512;
 
 int costOf(const Table& t, const Weights& w) {
-  int cost = 0;
-  for (int c = 0; c < detail::kColumns; ++c) {
-    int lowest = 14;
-    for (int i = 0; i < t.len[c]; ++i) {
-      const std::uint8_t card = t.cards[c][i];
-      const int rank = rankOf(card);
-      if (rank > lowest) cost += i > 0 && detail::fitsOn(card, t.cards[c][i - 1]) ? w.inRun : w.loose;
-      if (rank == t.homeOf[suitOf(card)] + 1) cost += w.buried * (t.len[c] - 1 - i);
-      lowest = std::min(lowest, rank);
-    }
-  }
+  int cost = w.inRun * t.inOrder + w.loose * t.outOfOrder + w.buried * detail::buriedAboveNext(t);
   cost += w.cell * (detail::kCells - detail::emptyCells(t)) - w.column * detail::emptyColumns(t);
   return cost + w.home * (52 - t.home);
 }
@@ -138,7 +199,7 @@ int costOf(const Table& t, const Weights& w) {
 class Search {
  public:
   Search(const Table& dealt, const Weights& weights) : mWeights(weights) {
-    mNodes.push_back(Node{dealt, kNoParent, Step{}, 0});
+    mNodes.add() = Node{dealt, kNoParent, Step{}, 0};
     mSeen.insert(detail::hashOf(dealt));
   }
 
@@ -150,21 +211,26 @@ class Search {
       ++expanded;
       if (expand(mCurrent)) return State::Solved;
       if (mOpen.empty()) return State::Exhausted;
-      const Open next = mOpen.top();
-      mOpen.pop();
-      Table table = mNodes[next.parent].table;
-      applyStep(table, next.step, nullptr);
-      mCurrent = std::uint32_t(mNodes.size());
-      mNodes.push_back(Node{table, next.parent, next.step, mNodes[next.parent].depth + 1});
+      const Open next = mOpen.pop();
+      mCurrent = mNodes.size();
+      Node& child = mNodes.add();
+      child = mNodes[next.parent];
+      child.parent = next.parent;
+      child.step = next.step;
+      ++child.depth;
+      applyStep(child.table, next.step, nullptr);
+      detail::refreshHash(child.table);
     }
     return State::Running;
   }
 
-  /// The tables from the deal to the clear, with the step that led to each (none for the deal).
-  std::vector<std::pair<Table, Step>> path() const {
-    std::vector<std::pair<Table, Step>> out;
-    for (std::uint32_t n = mGoal; n != kNoParent; n = mNodes[n].parent)
-      out.emplace_back(mNodes[n].table, mNodes[n].step);
+  /// The steps from the deal to the clear. No step of it skips ahead: a position is kept under
+  /// the first position that reaches it, and every earlier position on the line was expanded
+  /// before any later one was reached, so a line found is never cut shorter by one step.
+  std::vector<Step> path() const {
+    std::vector<Step> out;
+    for (std::uint32_t n = mGoal; mNodes[n].parent != kNoParent; n = mNodes[n].parent)
+      out.push_back(mNodes[n].step);
     std::reverse(out.begin(), out.end());
     return out;
   }
@@ -178,82 +244,113 @@ class Search {
     Step step;
     int depth;
   };
+  /// The expanded positions, in blocks that stay where they are: a growing array would copy
+  /// every table each time it grows. Each thread keeps a few blocks from one solve to the next,
+  /// as fresh memory costs page faults that take about as long as an easy deal's whole search.
+  class NodeStore {
+   public:
+    NodeStore() = default;
+    NodeStore(NodeStore&&) = default;
+    NodeStore& operator=(NodeStore&&) = default;
+    ~NodeStore() {
+      auto& spare = spareBlocks();
+      for (auto& block : mBlocks) {
+        if (spare.size() < kSpareBlocks) spare.push_back(std::move(block));
+      }
+    }
+    Node& operator[](std::uint32_t i) { return mBlocks[i >> kShift][i & kMask]; }
+    const Node& operator[](std::uint32_t i) const { return mBlocks[i >> kShift][i & kMask]; }
+    std::uint32_t size() const { return mSize; }
+    Node& add() {
+      if ((mSize & kMask) == 0) mBlocks.push_back(takeBlock());
+      return (*this)[mSize++];
+    }
+
+   private:
+    static constexpr int kShift = 6;
+    static constexpr std::uint32_t kMask = (1u << kShift) - 1;
+    static constexpr std::size_t kSpareBlocks = 48;  // about 2 MB: every search of most deals
+
+    static std::vector<std::unique_ptr<Node[]>>& spareBlocks() {
+      thread_local std::vector<std::unique_ptr<Node[]>> spare;
+      return spare;
+    }
+    static std::unique_ptr<Node[]> takeBlock() {
+      auto& spare = spareBlocks();
+      if (spare.empty()) return std::unique_ptr<Node[]>(new Node[kMask + 1]);
+      auto block = std::move(spare.back());
+      spare.pop_back();
+      return block;
+    }
+
+    std::vector<std::unique_ptr<Node[]>> mBlocks;
+    std::uint32_t mSize = 0;
+  };
   struct Open {
-    int priority;
-    std::uint32_t serial;
     std::uint32_t parent;
     Step step;
-    // Least priority first; among equals the newest (the deeper line).
-    bool operator<(const Open& o) const {
-      return priority != o.priority ? priority > o.priority : serial < o.serial;
+  };
+  /// The open positions by priority, least first and among equals the newest (the deeper
+  /// line). Priorities are small integers, so each has its own stack: a push and a pop take a
+  /// step or two, where a heap takes a walk over its levels.
+  class OpenQueue {
+   public:
+    bool empty() const { return mCount == 0; }
+    void push(int priority, const Open& open) {
+      const std::size_t at = std::size_t(std::max(priority + kLeast, 0));
+      if (at >= mHeads.size()) mHeads.resize(at + 64, kNone);
+      mEntries.push_back(Entry{open, mHeads[at]});
+      mHeads[at] = std::uint32_t(mEntries.size() - 1);
+      mLowest = std::min(mLowest, at);
+      ++mCount;
     }
+    Open pop() {
+      while (mHeads[mLowest] == kNone) ++mLowest;
+      const Entry& top = mEntries[mHeads[mLowest]];
+      mHeads[mLowest] = top.next;
+      --mCount;
+      return top.open;
+    }
+
+   private:
+    // Estimates fall below zero only by the empty columns' gain; lower ones share the least.
+    static constexpr int kLeast = 256;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+    struct Entry {
+      Open open;
+      std::uint32_t next;  // the entry pushed before it with the same priority
+    };
+    std::vector<Entry> mEntries;
+    std::vector<std::uint32_t> mHeads;  // per priority + kLeast: its newest entry
+    std::size_t mLowest = 0;
+    std::size_t mCount = 0;
   };
 
   // Queues the new children of a node; true when one of them is the clear.
   bool expand(std::uint32_t node) {
-    const Table base = mNodes[node].table;
     const int depth = mNodes[node].depth + 1;
-    stepsOf(base, mSteps);
-    for (const Step& step : mSteps) {
-      Table child = base;
-      applyStep(child, step, nullptr);
+    stepsOf(mNodes[node].table, mSteps);
+    // Each child is made on the node's own table; the clear, once found, is left there too.
+    return forEachChild(mNodes[node].table, mSteps, [&](const Step& step, const Table& child) {
       if (child.home == 52) {
-        mGoal = std::uint32_t(mNodes.size());
-        mNodes.push_back(Node{child, node, step, depth});
+        mGoal = mNodes.size();
+        mNodes.add() = Node{child, node, step, depth};
         return true;
       }
-      if (!mSeen.insert(detail::hashOf(child))) continue;
-      mOpen.push(Open{costOf(child, mWeights) * mWeights.estimate + depth, mSerial++, node, step});
-    }
-    return false;
+      if (mSeen.insert(detail::hashOf(child)))
+        mOpen.push(costOf(child, mWeights) * mWeights.estimate + depth, Open{node, step});
+      return false;
+    });
   }
 
   Weights mWeights;
-  std::vector<Node> mNodes;
+  NodeStore mNodes;
   std::vector<Step> mSteps;
-  std::priority_queue<Open> mOpen;
+  OpenQueue mOpen;
   std::uint32_t mCurrent = 0;
-  std::uint32_t mSerial = 0;
   std::uint32_t mGoal = 0;
-  dealdb::detail::PositionSet mSeen;
+  dealdb::detail::PositionSet mSeen{1 << 10};  // most deals need few positions
 };
-
-/// Cuts detours out of a solution: from each position on it, a single step that reaches a later
-/// position (in any column order) replaces the steps between. Returns the new steps, found again
-/// from the deal so that every step names the columns as they lie.
-std::vector<Step> shorten(const std::vector<std::pair<Table, Step>>& path) {
-  std::vector<Step> found;
-  for (std::size_t i = 1; i < path.size(); ++i) found.push_back(path[i].second);
-  std::unordered_map<std::uint64_t, std::size_t> at;  // position hash -> last index on the path
-  for (std::size_t i = 0; i < path.size(); ++i) at[detail::hashOf(path[i].first)] = i;
-  std::vector<Step> out;
-  std::vector<Step> steps;
-  Table t = path[0].first;
-  std::size_t i = 0;
-  while (i + 1 < path.size()) {
-    stepsOf(t, steps);
-    std::size_t best = i;
-    Step bestStep{};
-    Table bestTable{};
-    for (const Step& step : steps) {
-      Table child = t;
-      applyStep(child, step, nullptr);
-      const std::uint64_t h = child.home == 52 ? 0 : detail::hashOf(child);
-      const auto it = child.home == 52 ? at.end() : at.find(h);
-      const std::size_t j = child.home == 52 ? path.size() - 1 : it == at.end() ? 0 : it->second;
-      if (j > best) {
-        best = j;
-        bestStep = step;
-        bestTable = child;
-      }
-    }
-    if (best == i) return found;  // only a hash collision gets here: keep the found steps
-    out.push_back(bestStep);
-    t = bestTable;
-    i = best;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -275,7 +372,7 @@ SolveResult solve(const Deal& deal, int kind, std::uint64_t nodeBudget) {
       if (state == Search::State::Solved) {
         result.status = SolveResult::Status::Solved;
         Table t = dealt;
-        for (const Step& step : shorten(search.path())) applyStep(t, step, &result.moves);
+        for (const Step& step : search.path()) applyStep(t, step, &result.moves);
         return result;
       }
     }
