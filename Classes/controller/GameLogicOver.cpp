@@ -23,25 +23,6 @@ constexpr int kStageCount = 100;
 // A clear this short is taken for a fluke of the clock, not a best time (unless it is the first).
 constexpr double kShortestBestSeconds = 10.0;
 
-// What the result screen is given, taken when the game has ended, so that the result step needs
-// nothing of the controller or the play screen when it runs.
-struct ResultFigures {
-  double clearTime = 0;
-  int score = 0;
-  int moves = 0;
-  bool cleared = false;
-  bool replay = false;
-  bool registerRanking = false;
-  std::string title;
-  int stageIndex = -1;
-  int gameType = 0;
-  int gameId = 0;
-  int dealIndex = -1;
-  int dealId = -1;
-  bool lastStage = false;
-  float prevBestTime = 0;
-};
-
 // Two decimals at float precision, as the result screen shows and posts the time.
 double twoDecimals(double seconds) {
   char text[64];
@@ -51,27 +32,10 @@ double twoDecimals(double seconds) {
   return read;
 }
 
-void openResult(const ResultFigures& figures) {
-  engine::Scene* scene = PlayResultScene::createScene(figures.cleared);
-  if (scene == nullptr || scene->getChildren().empty()) return;
-  auto* result = dynamic_cast<PlayResultScene*>(scene->getChildren().back());
-  if (result == nullptr) return;
-  result->mClearTime = figures.clearTime;
-  result->mScore = figures.score;
-  result->mMoves = figures.moves;
-  result->mCleared = figures.cleared;
-  result->mReplay = figures.replay;
-  result->mRegisterRanking = figures.registerRanking;
-  result->mTitle = figures.title;
-  result->mStageIndex = figures.stageIndex;
-  result->mGameType = figures.gameType;
-  result->mGameId = figures.gameId;
-  result->mDealIndex = figures.dealIndex;
-  result->mDealId = figures.dealId;
-  result->mLastStage = figures.lastStage;
-  result->mPrevBestTime = figures.prevBestTime;
-  result->onLoad();
-  MyHelpers::replaceScene(scene);
+// The figures are taken when the game has ended, so that the result step needs nothing of the
+// controller or the play screen when it runs.
+void openResult(const PlayResultScene::Figures& figures) {
+  if (engine::Scene* scene = PlayResultScene::createScene(figures)) MyHelpers::replaceScene(scene);
 }
 }  // namespace
 
@@ -123,7 +87,7 @@ void GameLogic::finishGame(bool cleared) {
 }
 
 void GameLogic::handOverResult(bool cleared, bool registered, float prevBest) {
-  ResultFigures figures;
+  PlayResultScene::Figures figures;
   if (mCardGame != nullptr) {
     figures.clearTime = twoDecimals(mCardGame->playTime);
     figures.score = mCardGame->scorePoint;

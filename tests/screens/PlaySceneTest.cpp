@@ -12,31 +12,15 @@
 
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
-#include "cardgame/CardGameTestFixture.h"
 #include "engine/storage/VarFile.h"
+#include "screens/PlayScreenFixture.h"
 #include "support/LogCapture.h"
 
 namespace cardtest {
 namespace {
 
-class PlaySceneTest : public CardGameTest {
+class PlaySceneTest : public PlayScreenTest {
  protected:
-  void SetUp() override {
-    CardGameTest::SetUp();
-    MyOSService::setUrlPlayStart(false);
-  }
-  void TearDown() override {
-    MyHelpers::resetPopupsAndToasts();
-    CardGameTest::TearDown();
-  }
-  /// A game on a live play screen, past its opening animation, with its clock running.
-  TestTableGame* playing() {
-    TestTableGame* game = deal(Screen::Live);
-    run(3);
-    game->firstMoveCard();
-    return game;
-  }
-  PlayScene* scene() { return logic->mPlayScene; }
   static std::string fileText(const std::string& path) {
     std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), {});

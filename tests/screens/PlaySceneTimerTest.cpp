@@ -10,28 +10,16 @@
 #include "Classes/foundation/MyBasePopup.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/screens/PauseScene.h"
-#include "cardgame/CardGameTestFixture.h"
 #include "engine/core/Runtime.h"
+#include "screens/PlayScreenFixture.h"
 
 namespace cardtest {
 namespace {
 
 constexpr const char* kTimerKey = "PlayScene::onRepeatTimer";
 
-class PlaySceneTimerTest : public CardGameTest {
+class PlaySceneTimerTest : public PlayScreenTest {
  protected:
-  void TearDown() override {
-    MyHelpers::resetPopupsAndToasts();
-    CardGameTest::TearDown();
-  }
-  /// A game on a live play screen, past its opening animation, with its clock running.
-  TestTableGame* playing() {
-    TestTableGame* game = deal(Screen::Live);
-    run(3);
-    game->firstMoveCard();
-    return game;
-  }
-  PlayScene* scene() { return logic->mPlayScene; }
   static bool isPauseLayer(engine::Node* node) { return dynamic_cast<PauseScene*>(node) != nullptr; }
 };
 
