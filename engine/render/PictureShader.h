@@ -197,20 +197,27 @@ struct PictureShader {
     return {first, last + 1};
   }
 
+  // The corners of the texel square at (fx, fy), clamped where the span may reach past the edge.
+  template <bool Clamped>
+  void corners(int64_t fx, int64_t fy, int& x0, int& x1, int& y0, int& y1) const {
+    const TexelMap& m = sampler.map;
+    const int x = fixedFloor(fx), y = fixedFloor(fy);
+    x0 = x, x1 = x + 1, y0 = y, y1 = y + 1;
+    if constexpr (Clamped) {
+      x0 = std::clamp(x0, m.minX, m.maxX), x1 = std::clamp(x1, m.minX, m.maxX);
+      y0 = std::clamp(y0, m.minY, m.maxY), y1 = std::clamp(y1, m.minY, m.maxY);
+    }
+  }
+
   template <bool Clamped>
   void bilinearRun(uint8_t* dst, int from, int to, int64_t fx, int64_t fy, int64_t stepX,
                    int64_t stepY) const {
-    const TexelMap& m = sampler.map;
     fx += stepX * from;
     fy += stepY * from;
     dst += size_t(from) * 4;
     for (int i = from; i < to; ++i, dst += 4, fx += stepX, fy += stepY) {
-      const int x = fixedFloor(fx), y = fixedFloor(fy);
-      int x0 = x, x1 = x + 1, y0 = y, y1 = y + 1;
-      if constexpr (Clamped) {
-        x0 = std::clamp(x0, m.minX, m.maxX), x1 = std::clamp(x1, m.minX, m.maxX);
-        y0 = std::clamp(y0, m.minY, m.maxY), y1 = std::clamp(y1, m.minY, m.maxY);
-      }
+      int x0, x1, y0, y1;
+      corners<Clamped>(fx, fy, x0, x1, y0, y1);
       const uint32_t wx = fixedWeight(fx), wy = fixedWeight(fy);
       Lanes texel;
       if constexpr (Channels == 4) {
@@ -225,6 +232,35 @@ struct PictureShader {
         texel = sampler.bilinear(x0, x1, y0, y1, wx, wy);
       }
       if (texel != 0) blendOver(dst, paint.apply(texel));
+    }
+  }
+
+  /// The premultiplied texels a bilinear span would draw (before the paint and the blend), one word
+  /// per pixel, so a picture drawn again at the same place can be drawn from them.
+  void sampleBilinear(uint32_t* out, int count, double s, double t, double ds, double dt) const {
+    const TexelMap& m = sampler.map;
+    const double tx = m.x0 + m.xs * s + m.xt * t, ty = m.y0 + m.ys * s + m.yt * t;
+    const double dtx = m.xs * ds + m.xt * dt, dty = m.ys * ds + m.yt * dt;
+    const int64_t fx = toFixed(tx - 0.5), fy = toFixed(ty - 0.5);
+    const int64_t stepX = fixedStep(dtx), stepY = fixedStep(dty);
+    const auto [first, last] = unclampedRange(fx, fy, stepX, stepY, count);
+    sampleRun<true>(out, 0, first, fx, fy, stepX, stepY);
+    sampleRun<false>(out, first, last, fx, fy, stepX, stepY);
+    sampleRun<true>(out, std::max(first, last), count, fx, fy, stepX, stepY);
+  }
+
+  template <bool Clamped>
+  void sampleRun(uint32_t* out, int from, int to, int64_t fx, int64_t fy, int64_t stepX,
+                 int64_t stepY) const {
+    static_assert(Channels == 4, "masks are drawn as they are");
+    fx += stepX * from;
+    fy += stepY * from;
+    for (int i = from; i < to; ++i, fx += stepX, fy += stepY) {
+      int x0, x1, y0, y1;
+      corners<Clamped>(fx, fy, x0, x1, y0, y1);
+      uint64_t top, bottom;
+      sampler.pairs(x0, x1, y0, y1, top, bottom);
+      out[i] = gather(sampler.mix(top, bottom, fixedWeight(fx), fixedWeight(fy)));
     }
   }
 

@@ -8,6 +8,7 @@
 
 #include "engine/render/PictureShader.h"
 #include "engine/render/PixelLanes.h"
+#include "engine/render/SampledPictures.h"
 #include "engine/resources/Image.h"
 
 namespace engine {
@@ -184,6 +185,43 @@ bool useNearest(Sampling sampling, const TexelMap& m, const AffineTransform& toP
   return isPixelAligned(m, pixelToUnit);
 }
 
+// Records what a bilinear picture shader would draw, row by row, instead of drawing it.
+struct RecordingShader {
+  const PictureShader<4>& shader;
+  SampledPicture& into;
+  const uint8_t* pixels;
+  int width;
+
+  void span(uint8_t* dst, int count, double s, double t, double ds, double dt) const {
+    const size_t index = size_t(dst - pixels) / 4;
+    shader.sampleBilinear(into.addRow(int(index / size_t(width)), int(index % size_t(width)), count), count,
+                          s, t, ds, dt);
+  }
+};
+
+// A scaled or turned picture drawn again where it was drawn before is drawn from its kept samples; false
+// when it is to be sampled now (first seen, too large, or not keyable).
+bool drawKept(Image& target, const PixelBox& clip, const AffineTransform& toPixels, const Rect& rect,
+              const ImagePart& part, const PictureShader<4>& shader) {
+  const PixelBox box = PixelBox::around(toPixels.apply(rect)).intersect(clip);
+  if (box.empty() || (long long)(box.x1 - box.x0) * (box.y1 - box.y0) > SampledPictures::kMaxPicturePixels) {
+    return false;
+  }
+  SampleKey key;
+  if (!SampleKey::make(toPixels, rect, part, clip, key)) return false;
+  SampledPictures& kept = SampledPictures::forThisThread();
+  SampledPictures::Found found;
+  SampledPicture& picture = kept.lookup(key, found);
+  if (found == SampledPictures::Found::New) return false;
+  if (found == SampledPictures::Found::Seen) {
+    RecordingShader recorder{shader, picture, target.pixels().data(), target.width()};
+    rasterize(target, clip, toPixels, rect, recorder);
+    kept.built(picture);
+  }
+  drawSampled(target, picture, shader.paint);
+  return true;
+}
+
 }  // namespace
 
 PixelBox PixelBox::intersect(const PixelBox& o) const {
@@ -227,6 +265,7 @@ void Raster::image(const AffineTransform& toPixels, const Rect& rect, const Imag
   PictureShader<4> shader{{part.image->rgba().data(), part.image->width(), map},
                           PaintMul(paint),
                           useNearest(sampling, map, toPixels, rect)};
+  if (!shader.nearest && drawKept(mTarget, mClip, toPixels, rect, part, shader)) return;
   rasterize(mTarget, mClip, toPixels, rect, shader);
 }
 

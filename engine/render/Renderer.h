@@ -73,7 +73,9 @@ struct NodeDrawer {
 ///
 /// Sampling: a picture whose pixels land one to one on image pixels (no scale, rotation by quarter turns
 /// only) is copied with nearest sampling, so it comes out exact; scaled or turned pictures are sampled
-/// bilinearly. Pixels are drawn when their centre lies inside; edges are not smoothed.
+/// bilinearly. Pixels are drawn when their centre lies inside; edges are not smoothed. A scaled or turned
+/// picture drawn a second time exactly as before (same picture pixels, part, transform and clip) keeps its
+/// samples, and later frames only blend them again through the paint: the pixels are the same.
 ///
 /// Kinds: SolidLayer, Sprite, TextLabel, NinePatch and ScrollPane (clips to its view) are built in; any
 /// kind can be added with registerDrawer. A node without a drawer of its own uses the drawer registered

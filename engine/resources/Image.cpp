@@ -1,6 +1,8 @@
 // Image: decoding PNG files into RGBA8 pixels and writing them back.
 #include "engine/resources/Image.h"
 
+#include <atomic>
+
 #include "engine/log/Log.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/PngCodec.h"
@@ -18,6 +20,12 @@ Image* imageFromBytes(const std::string& bytes, std::string& error) {
 }
 
 }  // namespace
+
+uint64_t Image::nextStamp() {
+  // Images may be made on loader threads too.
+  static std::atomic<uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 Image* Image::createWithPixels(int width, int height, std::vector<uint8_t> rgba) {
   if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {

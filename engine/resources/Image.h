@@ -28,8 +28,14 @@ class Image : public Object {
   int width() const { return mWidth; }
   int height() const { return mHeight; }
   const std::vector<uint8_t>& rgba() const { return mRgba; }
-  /// Writable pixels, for renderers drawing into the image.
-  std::vector<uint8_t>& pixels() { return mRgba; }
+  /// Writable pixels, for renderers drawing into the image; taking them gives the image a new stamp.
+  std::vector<uint8_t>& pixels() {
+    mStamp = nextStamp();
+    return mRgba;
+  }
+  /// Differs between images and changes whenever the pixels are taken for writing, so what was drawn
+  /// from them can be kept and recognised (never 0).
+  uint64_t stamp() const { return mStamp; }
 
   /// The image as PNG bytes (RGBA, or RGB when alpha is dropped); "" on failure.
   std::string encodePng(PngAlpha alpha) const;
@@ -38,10 +44,12 @@ class Image : public Object {
 
  private:
   Image() = default;
+  static uint64_t nextStamp();
 
   int mWidth = 0;
   int mHeight = 0;
   std::vector<uint8_t> mRgba;
+  uint64_t mStamp = nextStamp();
 };
 
 }  // namespace engine
