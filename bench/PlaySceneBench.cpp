@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Classes/cardgame/CardGame.h"
@@ -41,7 +42,8 @@ struct LivePlayScreen {
     const char* writable = mkdtemp(folder);
     engine::Files& files = engine::Files::instance();
     files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
-    files.setSearchPaths({"Published"});
+    // The packaged deal database, so that the table is dealt from it as in the app.
+    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
     files.setResolutionOrder({"resources-hd"});
     files.setWritablePath(std::string(writable != nullptr ? writable : "/tmp") + "/");
     engine::Runtime& rt = engine::Runtime::instance();
