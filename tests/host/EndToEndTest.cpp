@@ -21,6 +21,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/PushButton.h"
+#include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "tools/dealdb/common/DealDatabase.h"
 
@@ -115,6 +116,7 @@ void checkResult(const FirstGame& first) {
   MyUserDefault* prefs = MyUserDefault::getInstance();
   EXPECT_EQ(prefs->getIntegerForKey("game.clearCount.5", -1), 1);
   EXPECT_EQ(prefs->getIntegerForKey("game.serialwin.5", -1), 1) << "the streak of one clear";
+  EXPECT_EQ(prefs->getIntegerForKey("game.serialwinmax.5", -1), 1) << "the longest streak";
   EXPECT_EQ(prefs->getIntegerForKey("app.allClearCount", -1), 1);
 }
 
@@ -214,6 +216,7 @@ void addHomeSteps(Driver& driver, const std::shared_ptr<FirstGame>& first) {
 void freshStartToTheNextGame(const Variant& v, const std::string& shots) {
   engine::testsupport::TempFolder temp("host-e2e");
   if (!shots.empty()) std::filesystem::create_directories(shots);
+  engine::testsupport::LogCapture log;
   Driver driver;
   auto first = std::make_shared<FirstGame>();
   addFirstRunSteps(driver, first, shots);
@@ -222,6 +225,9 @@ void freshStartToTheNextGame(const Variant& v, const std::string& shots) {
   EXPECT_TRUE(driver.run(temp.file("writable"), v.language, v.frame)) << v.name;
   EXPECT_TRUE(driver.report().coldStart) << "a fresh writable folder";
   EXPECT_TRUE(driver.report().databaseCopied);
+  // Every file the screens and effects ask for is packaged; a missing one would log at each use.
+  const std::vector<std::string> errors = log.textsAt(engine::LogPriority::Error);
+  EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
 
 void PrintTo(const Variant& v, std::ostream* out) {
