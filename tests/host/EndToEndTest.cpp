@@ -225,6 +225,7 @@ void freshStartToTheNextGame(const Variant& v, const std::string& shots) {
   EXPECT_TRUE(driver.run(temp.file("writable"), v.language, v.frame)) << v.name;
   EXPECT_TRUE(driver.report().coldStart) << "a fresh writable folder";
   EXPECT_TRUE(driver.report().databaseCopied);
+  EXPECT_GT(driver.report().touches, 0) << "the moves went through the host's touch path";
   // Every file the screens and effects ask for is packaged; a missing one would log at each use.
   const std::vector<std::string> errors = log.textsAt(engine::LogPriority::Error);
   EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
