@@ -115,7 +115,7 @@ bool gamePlaying() {
 }
 
 // One run of frames: the script, the window and sound when asked for, the pictures and the report.
-class Run {
+class Run : public HostFrame {
  public:
   Run(const HostOptions& o, HostReport* report, double hostStart)
       : mOptions(o), mReport(*report), mScript(o.events), mHostStart(hostStart) {}
@@ -127,6 +127,14 @@ class Run {
   /// The picture the screen shows now; null with a log line when there is none.
   engine::Image* shownPicture();
   const TouchFeed& touches() const { return mTouches; }
+
+  // What the in-process hook may do between frames.
+  double elapsed() const override { return mElapsed; }
+  long frames() const override { return long(engine::Runtime::instance().frameCount()); }
+  void touch(TouchPhase phase, int id, engine::Vec2 design) override {
+    mTouches.send(phase, id, design, "", mElapsed, engine::Clock::monotonic());
+  }
+  void play(const HostEvent& event) override { playEvent(event); }
 
  private:
   void frame(double dt);
@@ -293,9 +301,11 @@ void Run::loop() {
       mReport.windowClosed = true;
       return;
     }
+    // An in-process caller decides when its run ends.
+    if (mOptions.eachFrame && !mOptions.eachFrame(*this)) return;
     // Headless, the run ends once the first game plays and every event has played.
-    if (mOptions.mode == HostMode::Headless && mReport.gamePlaying && mScript.finished() &&
-        engine::InputRouter::instance().pendingEvents() == 0) {
+    if (!mOptions.eachFrame && mOptions.mode == HostMode::Headless && mReport.gamePlaying &&
+        mScript.finished() && engine::InputRouter::instance().pendingEvents() == 0) {
       mReport.stoppedAtFirstGame = true;
       return;
     }
@@ -318,6 +328,7 @@ std::string defaultWritablePath() {
 HostReport runHost(const HostOptions& o) {
   HostReport report;
   engine::Clock::useReal();
+  if (o.manualClock) engine::Clock::useManual(engine::Clock::now());
   const double hostStart = engine::Clock::monotonic();
   engine::GameThread::bindToCurrentThread();
   prepareFolders(o, &report);

@@ -4,9 +4,26 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Geometry.h"
 #include "host/HostOptions.h"
+#include "host/ScriptPlayer.h"
 
 namespace host {
+
+/// What an in-process caller's `HostOptions::eachFrame` may do between two frames, through the same
+/// roads as the script: touches in design points (origin bottom left, y up) are dispatched by the next
+/// frame's input step; events (back, background, foreground, screenshot) play at once.
+class HostFrame {
+ public:
+  virtual ~HostFrame() = default;
+  /// Seconds of frames run so far, and frames stepped.
+  virtual double elapsed() const = 0;
+  virtual long frames() const = 0;
+  /// Queues a touch of the finger `id` (ids from 1000 up stay apart from the script's and the mouse's).
+  virtual void touch(TouchPhase phase, int id, engine::Vec2 design) = 0;
+  /// Plays an event now, as the script plays it (a tap or drag event does nothing here: use touch()).
+  virtual void play(const HostEvent& event) = 0;
+};
 
 struct HostReport {
   long frames = 0;

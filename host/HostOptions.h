@@ -1,6 +1,7 @@
 // The desktop host's command line and its scripted input.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/base/Geometry.h"
 
 namespace host {
+
+class HostFrame;
 
 /// An event the host plays at a moment of the run (seconds of frames since start).
 ///
@@ -48,10 +51,17 @@ struct HostOptions {
   bool secondsGiven = false;
   /// Run frames back to back instead of keeping the frame interval in real time (headless only).
   bool fast = false;
+  /// The engine's clock moves only with the frames stepped (fast runs of in-process callers), so play
+  /// time and everything timed follow the frames, and --seconds counts seconds of frames.
+  bool manualClock = false;
   /// A PNG file to write with a picture of the screen once the frames have run; empty: none.
   std::string screenshotFile;
   /// Scripted events in time order (options and script lines; the same time keeps the order given).
   std::vector<HostEvent> events;
+  /// For in-process callers (tests): called after every frame with what it may do before the next
+  /// one; answers whether the run goes on. Headless, a run with it ends when it answers false or at
+  /// the seconds, not once the first game plays. Empty: none (the command line has no such hook).
+  std::function<bool(HostFrame& frame)> eachFrame;
 };
 
 /// Parses argv; on a bad argument answers nullopt and fills `error`. --script reads its file here.

@@ -1,0 +1,254 @@
+// The in-process driver of whole-app host runs, and what its steps read off the screens.
+#include "host/EndToEnd.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+
+#include "Classes/cardgame/CardGame.h"
+#include "Classes/cardgame/DatabaseManager.h"
+#include "Classes/cardgame/TCard.h"
+#include "Classes/controller/GameLogicBase.h"
+#include "Classes/rules/Pyramid.h"
+#include "Classes/screens/AppliTopScene.h"
+#include "Classes/screens/PlayResultScene.h"
+#include "Classes/screens/PlayScene.h"
+#include "engine/core/Runtime.h"
+#include "engine/scene/Node.h"
+#include "tools/dealdb/common/DealDatabase.h"
+
+namespace host_e2e {
+
+bool inOwnProcess(const std::function<void()>& body) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child < 0) {
+    ADD_FAILURE() << "cannot start a process for the run";
+    return false;
+  }
+  if (child == 0) {
+    body();
+    std::fflush(nullptr);
+    // No destructors: the child leaves the parent's state (and gtest's) as it found it.
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Driver::then(std::vector<Step> steps) {
+  const auto at = mSteps.begin() + std::ptrdiff_t(std::min(mNext + 1, mSteps.size()));
+  mSteps.insert(at, std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+}
+
+Step Driver::frames(const std::string& name, long count) {
+  auto left = std::make_shared<long>(count);
+  return {name, [left](host::HostFrame&) { return --*left <= 0; }, count + 1};
+}
+
+bool Driver::frame(host::HostFrame& f) {
+  while (mNext < mSteps.size()) {
+    // The step may add steps after itself: it is copied out of the list first.
+    const Step step = mSteps[mNext];
+    if (!step.done(f)) {
+      if (++mFramesInStep <= step.budget) return true;
+      ADD_FAILURE() << "step \"" << step.name << "\" did not finish within " << step.budget << " frames (at "
+                    << f.elapsed() << " s of frames)";
+      mFailed = true;
+      return false;
+    }
+    if (::testing::Test::HasFatalFailure()) {
+      ADD_FAILURE() << "step \"" << step.name << "\" failed";
+      mFailed = true;
+      return false;
+    }
+    ++mNext;
+    mFramesInStep = 0;
+    return true;  // the next step starts on the next frame
+  }
+  return false;
+}
+
+bool Driver::run(const std::string& writable, const std::string& language, engine::Size frame) {
+  host::HostOptions options;
+  options.assetRoot = SOLITAIRE_ASSETS_DIR;
+  options.settingsFile = std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json";
+  options.writablePath = writable;
+  options.language = language;
+  options.frameSize = frame;
+  options.fast = true;
+  options.manualClock = true;
+  // Seconds of frames: a generous bound; the steps end the run.
+  options.seconds = 3600;
+  options.eachFrame = [this](host::HostFrame& f) { return this->frame(f); };
+  mReport = host::runHost(options);
+  if (mNext < mSteps.size() && !mFailed) {
+    ADD_FAILURE() << "the run ended at step \"" << mSteps[mNext].name << "\"";
+  }
+  return !mFailed && mNext == mSteps.size();
+}
+
+PlayScene* playingScreen() {
+  engine::Scene* scene = engine::Runtime::instance().runningScene();
+  if (scene == nullptr || scene->getChildrenCount() == 0) return nullptr;
+  auto* play = dynamic_cast<PlayScene*>(scene->getChildren().back());
+  if (play == nullptr || play->mGameLogic == nullptr || !play->mGameLogic->mPlaying) return nullptr;
+  return play;
+}
+
+Pyramid* playingPyramid() {
+  PlayScene* play = playingScreen();
+  return play != nullptr ? dynamic_cast<Pyramid*>(play->mGameLogic->mCardGame) : nullptr;
+}
+
+PlayResultScene* resultScreen() {
+  return PlayResultScene::screenOf(engine::Runtime::instance().runningScene());
+}
+
+bool topScreenRuns() {
+  return AppliTopScene::isTopScene(engine::Runtime::instance().runningScene());
+}
+
+engine::Vec2 designPointOf(const engine::Node* node) {
+  const engine::Node* parent = node->getParent();
+  return parent != nullptr ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+bool tableSettled(const Pyramid& game) {
+  if (game.dealAnimating || game.autoCompleting || game.startingUp) return false;
+  return std::all_of(game.allCards.begin(), game.allCards.end(),
+                     [](const TCard* c) { return c->getNumberOfRunningActions() == 0; });
+}
+
+std::string tableText(const Pyramid& game) {
+  std::vector<const TCard*> cards(game.allCards.begin(), game.allCards.end());
+  std::sort(cards.begin(), cards.end(), [](const TCard* a, const TCard* b) { return a->key < b->key; });
+  auto placeIn = [](const CardList& pile, const TCard* c) {
+    return int(std::find(pile.begin(), pile.end(), c) - pile.begin());
+  };
+  std::ostringstream out;
+  for (const TCard* c : cards) {
+    out << "card " << c->key << ": pile " << c->getListType() << " index " << c->getListIndex() << " value "
+        << c->getValue1() << (c->isOpen() ? " open" : " closed");
+    if (c->getListType() == CardGame::LISTTYPE_LEFTOVER) out << " stock " << placeIn(game.leftoverCards, c);
+    if (c->getListType() == CardGame::LISTTYPE_LEFTOVEROPEN)
+      out << " waste " << placeIn(game.leftoverOpenCards, c);
+    if (c->getListType() == CardGame::LISTTYPE_ALIGNMENT)
+      out << " removed " << placeIn(game.alignmentCards, c);
+    out << "\n";
+  }
+  return out.str();
+}
+
+namespace {
+
+// Touch ids of the driver's fingers: apart from the script's (from 1) and the mouse's (100).
+constexpr int kFinger = 1000;
+constexpr int kDragMoves = 6;
+constexpr int kQuietFrames = 3;
+
+// What a move changes: the sizes of the piles.
+std::vector<std::size_t> pileSizes(const Pyramid& g) {
+  return {g.pyramidCards.size(), g.leftoverCards.size(), g.leftoverOpenCards.size(), g.alignmentCards.size()};
+}
+
+// A gesture of one move, decided when the table has settled before it.
+struct Gesture {
+  enum class Kind { Undecided, Skip, Tap, Drag } kind = Kind::Undecided;
+  engine::Vec2 from, to;
+  int frame = 0;
+  int quiet = 0;
+  std::vector<std::size_t> before;
+};
+
+// Decides the touches of a move on the table as it is; fails the test when the move names no card.
+void decide(const AutoPlayManager::PlayItem& m, Pyramid& g, Gesture& out) {
+  out.before = pileSizes(g);
+  auto pile = [&](int type) -> CardList& {
+    return type == CardGame::LISTTYPE_SHUFFLE ? g.pyramidCards : g.leftoverOpenCards;
+  };
+  if (m.fromType == CardGame::LISTTYPE_LEFTOVER || m.toType == CardGame::LISTTYPE_LEFTOVER) {
+    const int top = int(g.leftoverCards.size()) - 1;
+    // The game turns the stock's card over by itself when nothing else can move: the list's draw of it
+    // is already made.
+    if (m.fromType == CardGame::LISTTYPE_LEFTOVER && int(m.fromCard) > top) {
+      out.kind = Gesture::Kind::Skip;
+      return;
+    }
+    ASSERT_FALSE(g.leftoverCards.empty()) << "a draw from an empty stock";
+    out.kind = Gesture::Kind::Tap;
+    out.from = designPointOf(g.leftoverCards.back());
+    return;
+  }
+  ASSERT_EQ(int(m.toType), int(CardGame::LISTTYPE_ALIGNMENT)) << "a move that removes no card";
+  CardList& from = pile(m.fromType);
+  ASSERT_LT(int(m.fromCard), int(from.size())) << "the move's card is not on the table";
+  out.from = designPointOf(from[m.fromCard]);
+  if (!m.hasWith()) {
+    out.kind = Gesture::Kind::Tap;
+    return;
+  }
+  CardList& with = pile(m.withType);
+  ASSERT_LT(int(m.withCard), int(with.size())) << "the move's partner is not on the table";
+  out.kind = Gesture::Kind::Drag;
+  out.to = designPointOf(with[m.withCard]);
+}
+
+// One frame of the gesture: the touches, then the wait for the move to show and the table to settle.
+bool advance(const AutoPlayManager::PlayItem& m, Gesture& s, host::HostFrame& f) {
+  Pyramid* g = playingPyramid();
+  if (g == nullptr) {
+    // A clear ends the play: the last move is done once the game is over.
+    return s.kind != Gesture::Kind::Undecided;
+  }
+  if (s.kind == Gesture::Kind::Undecided) {
+    if (!tableSettled(*g)) return false;
+    decide(m, *g, s);
+    if (::testing::Test::HasFatalFailure()) return true;
+    if (s.kind == Gesture::Kind::Skip) return true;
+    f.touch(host::TouchPhase::Began, kFinger, s.from);
+    return false;
+  }
+  const int moves = s.kind == Gesture::Kind::Drag ? kDragMoves : 0;
+  if (s.frame < moves) {
+    ++s.frame;
+    const float t = float(s.frame) / float(moves);
+    f.touch(host::TouchPhase::Moved, kFinger, s.from + (s.to - s.from) * t);
+    return false;
+  }
+  if (s.frame == moves) {
+    ++s.frame;
+    f.touch(host::TouchPhase::Ended, kFinger, moves > 0 ? s.to : s.from);
+    return false;
+  }
+  if (g->cleared) return true;
+  if (pileSizes(*g) == s.before || !tableSettled(*g)) {
+    s.quiet = 0;
+    return false;
+  }
+  return ++s.quiet >= kQuietFrames;
+}
+
+}  // namespace
+
+std::vector<Step> touchesFor(const AutoPlayManager::PlayItem& move, const std::string& name) {
+  auto state = std::make_shared<Gesture>();
+  return {{name, [move, state](host::HostFrame& f) { return advance(move, *state, f); }, 400}};
+}
+
+std::string storedSolution(int kind, int dealId) {
+  const auto rows = dealdb::readDatabase(DatabaseManager::writablePath(kind));
+  if (!rows) return "";
+  for (const dealdb::DatabaseRow& row : *rows) {
+    if (row.kind == kind && row.idx == dealId) return row.solution;
+  }
+  return "";
+}
+
+}  // namespace host_e2e

@@ -1,0 +1,82 @@
+// Runs of the whole app in the host, driven in process step by step: each host run in a process of
+// its own (as a phone starts the app), the steps played between frames on the host's manual clock.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Classes/cardgame/AutoPlayManager.h"
+#include "engine/base/Geometry.h"
+#include "host/Host.h"
+
+class PlayScene;
+class PlayResultScene;
+class Pyramid;
+class TCard;
+
+namespace engine {
+class Node;
+}
+
+namespace host_e2e {
+
+/// Runs `body` in a child process and answers whether it ended with no test failure; the child's
+/// failures are printed where they happen.
+bool inOwnProcess(const std::function<void()>& body);
+
+/// One step of a run: called once a frame until it answers true; fails the run when its frame budget
+/// runs out.
+struct Step {
+  std::string name;
+  std::function<bool(host::HostFrame&)> done;
+  long budget = 400;
+};
+
+/// Plays steps in order between the host's frames; steps may add steps after themselves.
+class Driver {
+ public:
+  void add(Step step) { mSteps.push_back(std::move(step)); }
+  /// Inserts steps right after the running one, in the order given.
+  void then(std::vector<Step> steps);
+  /// Waits the given frames.
+  static Step frames(const std::string& name, long count);
+  /// A headless fast run of the host on the manual clock with these steps, on the packaged assets and
+  /// a writable folder; answers whether every step finished.
+  bool run(const std::string& writable, const std::string& language = "en",
+           engine::Size frame = engine::Size(640, 1136));
+  const host::HostReport& report() const { return mReport; }
+
+ private:
+  bool frame(host::HostFrame& f);
+  std::vector<Step> mSteps;
+  std::size_t mNext = 0;
+  long mFramesInStep = 0;
+  bool mFailed = false;
+  host::HostReport mReport;
+};
+
+/// The play screen running now with its Pyramid playing, or null.
+PlayScene* playingScreen();
+Pyramid* playingPyramid();
+/// The result screen running now, or null.
+PlayResultScene* resultScreen();
+/// Whether the top screen runs now.
+bool topScreenRuns();
+
+/// Where a card is on the screen, in design points.
+engine::Vec2 designPointOf(const engine::Node* node);
+/// Whether no card of the game moves, nor a deal or a replay runs.
+bool tableSettled(const Pyramid& game);
+/// The table, card by card (pile, place in it, face), one line a card in key order.
+std::string tableText(const Pyramid& game);
+
+/// Plays one move of a stored move list by touches: a tap at the card (or the stock), or a drag of
+/// the card onto its partner. Answers the steps of the gesture and the wait for the table to settle;
+/// none for a draw the game already made by itself.
+std::vector<Step> touchesFor(const AutoPlayManager::PlayItem& move, const std::string& name);
+
+/// The stored solution of a deal of the kind, read from the app's writable deal database copy.
+std::string storedSolution(int kind, int dealId);
+
+}  // namespace host_e2e

@@ -1,0 +1,57 @@
+// The host's in-process hook: called after every frame, it ends a headless run when it answers
+// false; answering true, the run goes on past the first game to the seconds of frames given.
+#include "host/Host.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/EndToEnd.h"
+#include "support/TempFolder.h"
+
+namespace host_e2e {
+namespace {
+
+host::HostOptions hookedRun(const std::string& writable, double seconds) {
+  host::HostOptions options;
+  options.assetRoot = SOLITAIRE_ASSETS_DIR;
+  options.settingsFile = std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json";
+  options.writablePath = writable;
+  options.fast = true;
+  options.manualClock = true;
+  options.seconds = seconds;
+  return options;
+}
+
+TEST(HostHookTest, TheHookEndsTheRunWhenItSaysSoOrTheRunEndsAtTheSeconds) {
+  engine::testsupport::TempFolder temp("host-hook");
+  EXPECT_TRUE(inOwnProcess([&] {
+    host::HostOptions options = hookedRun(temp.file("stopped"), 60);
+    long calls = 0;
+    options.eachFrame = [&calls](host::HostFrame& f) {
+      ++calls;
+      EXPECT_EQ(f.frames(), calls) << "called once after every frame";
+      return calls < 5;
+    };
+    const host::HostReport report = host::runHost(options);
+    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(report.frames, 5);
+    EXPECT_FALSE(report.stoppedAtFirstGame);
+  })) << "a hook answering false after five frames";
+
+  EXPECT_TRUE(inOwnProcess([&] {
+    host::HostOptions options = hookedRun(temp.file("timed"), 5);
+    double lastElapsed = 0;
+    options.eachFrame = [&lastElapsed](host::HostFrame& f) {
+      lastElapsed = f.elapsed();
+      return true;
+    };
+    const host::HostReport report = host::runHost(options);
+    EXPECT_TRUE(report.gamePlaying) << "the first game came to play within the seconds";
+    EXPECT_FALSE(report.stoppedAtFirstGame) << "a hooked run goes on past the first game";
+    EXPECT_NEAR(lastElapsed, 5.0, 0.1) << "seconds of frames on the manual clock";
+  })) << "a hook that always goes on";
+}
+
+}  // namespace
+}  // namespace host_e2e
