@@ -172,8 +172,8 @@ class PlayScene : public MyBaseScene,
   /// The node tree resumed, the controller resumed (unless paused), pause mode off.
   void resumeGame();
   /// The advert wall opened / closed over the game.
-  void onViewWallPresented();
-  void onViewWallDismissed();
+  void onViewWallPresented() override;
+  void onViewWallDismissed() override;
   /// Entering the running scene: a paused screen pauses again beneath its pause layer; a screen whose
   /// clock stood still while another screen covered it resumes.
   void onEnter() override;
