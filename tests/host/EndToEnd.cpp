@@ -75,7 +75,8 @@ bool Driver::frame(host::HostFrame& f) {
   return false;
 }
 
-bool Driver::run(const std::string& writable, const std::string& language, engine::Size frame) {
+bool Driver::run(const std::string& writable, const std::string& language, engine::Size frame,
+                 const std::function<void(host::HostOptions&)>& adjust) {
   host::HostOptions options;
   options.assetRoot = SOLITAIRE_ASSETS_DIR;
   options.settingsFile = std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json";
@@ -87,6 +88,7 @@ bool Driver::run(const std::string& writable, const std::string& language, engin
   // Seconds of frames: a generous bound; the steps end the run.
   options.seconds = 3600;
   options.eachFrame = [this](host::HostFrame& f) { return this->frame(f); };
+  if (adjust) adjust(options);
   mReport = host::runHost(options);
   if (mNext < mSteps.size() && !mFailed) {
     ADD_FAILURE() << "the run ended at step \"" << mSteps[mNext].name << "\"";

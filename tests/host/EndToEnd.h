@@ -43,8 +43,10 @@ class Driver {
   static Step frames(const std::string& name, long count);
   /// A headless fast run of the host on the manual clock with these steps, on the packaged assets and
   /// a writable folder; answers whether every step finished.
+  /// `adjust` may change the options before the run (a window run on the real clock, say).
   bool run(const std::string& writable, const std::string& language = "en",
-           engine::Size frame = engine::Size(640, 1136));
+           engine::Size frame = engine::Size(640, 1136),
+           const std::function<void(host::HostOptions&)>& adjust = {});
   const host::HostReport& report() const { return mReport; }
 
  private:
