@@ -31,8 +31,9 @@ std::optional<std::pair<SheetDescription, std::string>> readSheetFile(const std:
 }  // namespace
 
 FrameAtlas& FrameAtlas::instance() {
-  static FrameAtlas atlas;
-  return atlas;
+  // Never destroyed: nodes torn down with the runtime at exit still give their sheets back here.
+  static FrameAtlas* const atlas = new FrameAtlas();
+  return *atlas;
 }
 
 std::string FrameAtlas::sheetKey(const std::string& plistName) const {

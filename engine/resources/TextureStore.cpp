@@ -10,8 +10,9 @@ constexpr const char* kTag = "TextureStore";
 }
 
 TextureStore& TextureStore::instance() {
-  static TextureStore store;
-  return store;
+  // Never destroyed: nodes torn down with the runtime at exit still give their pictures back here.
+  static TextureStore* const store = new TextureStore();
+  return *store;
 }
 
 Texture* TextureStore::add(const std::string& path) {

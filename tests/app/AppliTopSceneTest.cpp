@@ -21,6 +21,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
+#include "engine/base/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/storage/VarFile.h"
 #include "engine/ui/NinePatch.h"
@@ -82,7 +83,9 @@ class TopScreenTest : public AppShellTest {
     engine::Scene* scene = AppliTopScene::createScene();
     auto* top = dynamic_cast<AppliTopScene*>(scene->getChildren().back());
     top->stopAllActions();
-    engine::Runtime::instance().runWithScene(scene);
+    // Replaced, not run: a screen of an earlier step may be running, and a refused scene would be
+    // released with the frame.
+    engine::Runtime::instance().replaceScene(scene);
     frames(1);
     return top;
   }
@@ -377,8 +380,9 @@ TEST_F(TopScreenTest, TheBackKeyGoesToThePopupFirstThenTheClickGuardThenEndsTheA
 
 TEST_F(TopScreenTest, TheBackKeyClosesAnOpenSubMenuFirst) {
   AppliTopScene* top = stayingTop();
-  engine::Node* menu = engine::Layer::create();
-  top->addChild(menu);
+  // Held: closing the sub-menu removes it, and the test looks at it afterwards.
+  engine::Ref<engine::Node> menu = engine::Layer::create();
+  top->addChild(menu.get());
   top->mSubMenuOpen = true;
   MyHelpers::deliverBackKey();
   frames(1);
