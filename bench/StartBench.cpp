@@ -95,19 +95,22 @@ void finish() {
   engine::KeyValueStore::instance().clear();
 }
 
+// One timed start to the first game; the set-up before it (`fresh`: no writable folder yet) and the
+// tear-down after it are not timed.
+void timedStart(benchmark::State& state, const fs::path& writable, bool fresh) {
+  state.PauseTiming();
+  if (fresh) fs::remove_all(writable);
+  prepareEngine(writable);
+  state.ResumeTiming();
+  if (!startToFirstGame(writable)) state.SkipWithError("no game came to play");
+  state.PauseTiming();
+  finish();
+  state.ResumeTiming();
+}
+
 void BM_ColdStartToFirstGame(benchmark::State& state) {
   quietLog();
-  for (auto _ : state) {
-    state.PauseTiming();
-    const fs::path writable = benchFolder() / "cold";
-    fs::remove_all(writable);
-    prepareEngine(writable);
-    state.ResumeTiming();
-    if (!startToFirstGame(writable)) state.SkipWithError("no game came to play");
-    state.PauseTiming();
-    finish();
-    state.ResumeTiming();
-  }
+  for (auto _ : state) timedStart(state, benchFolder() / "cold", true);
   fs::remove_all(benchFolder());
 }
 BENCHMARK(BM_ColdStartToFirstGame)->Unit(benchmark::kMillisecond);
@@ -120,15 +123,7 @@ void BM_WarmStartToFirstGame(benchmark::State& state) {
   const bool first = startToFirstGame(writable);
   finish();
   if (!first) state.SkipWithError("no game came to play");
-  for (auto _ : state) {
-    state.PauseTiming();
-    prepareEngine(writable);
-    state.ResumeTiming();
-    if (!startToFirstGame(writable)) state.SkipWithError("no game came to play");
-    state.PauseTiming();
-    finish();
-    state.ResumeTiming();
-  }
+  for (auto _ : state) timedStart(state, writable, false);
   fs::remove_all(benchFolder());
 }
 BENCHMARK(BM_WarmStartToFirstGame)->Unit(benchmark::kMillisecond);
