@@ -99,5 +99,13 @@ void MyHelpers::deliverBackKey() {
   // A screen paused by something lying over it (the drop-down list) hears no key from the keyboard,
   // so it takes none from the platform either.
   engine::Ref<MyBaseScene> screen(screenFor(running));
-  if (screen && screen->isActive()) screen->onBackKey();
+  if (!screen) return;
+  if (screen->isActive()) {
+    screen->onBackKey();
+    return;
+  }
+  // A layer the paused screen holds in front of itself (the pause menu) runs alone: it is in front.
+  if (screen->getChildrenCount() == 0) return;
+  engine::Ref<MyBaseScene> front(dynamic_cast<MyBaseScene*>(screen->getChildren().back()));
+  if (front && front->isActive()) front->onBackKey();
 }

@@ -263,7 +263,12 @@ void PlayScene::onTouchesEnded(const std::vector<engine::Touch*>& touches) {
 
 void PlayScene::onBackKey() {
   if (mPaused) {
-    engine::log(engine::LogPriority::Info, kTag, "closing the pause screen: not built yet");
+    // The pause screen in front takes the press as its Continue (click guard included).
+    if (MyBaseScene* pause = pauseLayer()) {
+      pause->onBackKey();
+      return;
+    }
+    closePause();
     return;
   }
   Sound::getInstance()->playSE(Constant::SE::OK_S);
