@@ -1,5 +1,7 @@
 // The message popup: the title fit, OK and close after the slide-out, the back key answering as
 // close, a forced message that cannot be dismissed, and the loading overlay beneath.
+#include "Classes/menus/MessageScene.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,8 @@
 #include <vector>
 
 #include "Classes/foundation/LoadingScene.h"
-#include "Classes/menus/MessageScene.h"
+#include "engine/device/Device.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "foundation/PopupTestSupport.h"
 
@@ -40,13 +43,10 @@ TEST_F(MessageSceneTest, LongTitlesAreDrawnSmallerByTheirLengthInBytes) {
     float factor;
   };
   const Case cases[] = {
-      {std::string(20, 'a'), 1.0f},
-      {std::string(21, 'a'), 0.9f},
-      {std::string(30, 'a'), 0.9f},
-      {std::string(31, 'a'), 0.7f},
-      {"お知らせです", 1.0f},                        // 6 characters, 18 bytes
-      {"新しいお知らせです", 0.9f},                  // 9 characters, 27 bytes
-      {"新しいデザインのお知らせです", 0.7f},        // 14 characters, 42 bytes
+      {std::string(20, 'a'), 1.0f},           {std::string(21, 'a'), 0.9f}, {std::string(30, 'a'), 0.9f},
+      {std::string(31, 'a'), 0.7f},           {"お知らせです", 1.0f},  // 6 characters, 18 bytes
+      {"新しいお知らせです", 0.9f},                                    // 9 characters, 27 bytes
+      {"新しいデザインのお知らせです", 0.7f},                          // 14 characters, 42 bytes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -58,6 +58,32 @@ TEST_F(MessageSceneTest, LongTitlesAreDrawnSmallerByTheirLengthInBytes) {
     popup->onLoad();
     EXPECT_FLOAT_EQ(popup->titleLabel->getFontSize(), size * c.factor);
   }
+}
+
+TEST_F(MessageSceneTest, ThePictureIsHalvedOnlyOnASmallIPhoneScreen) {
+  struct Case {
+    engine::Platform platform;
+    float frameWidth;
+    float scale;
+  };
+  const Case cases[] = {
+      {engine::Platform::IPhone, 320, 0.5f},
+      {engine::Platform::IPhone, 640, 1.0f},
+      {engine::Platform::Android, 320, 1.0f},
+  };
+  const engine::Platform saved = engine::Device::platform();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frameWidth);
+    engine::Device::setPlatform(c.platform);
+    engine::View* view = engine::View::create("test", engine::Size(c.frameWidth, 568 * c.frameWidth / 320));
+    view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().setView(view);
+    MessageScene* popup = MessageScene::createLayer();
+    ASSERT_NE(popup, nullptr);
+    popup->onLoad();
+    EXPECT_FLOAT_EQ(popup->image->getScale(), c.scale);
+  }
+  engine::Device::setPlatform(saved);
 }
 
 TEST_F(MessageSceneTest, OpeningPlaysTheLongSoundAndKeepsTheCloseButton) {
@@ -76,9 +102,13 @@ TEST_F(MessageSceneTest, EachWayOutAnswersOnceTheSlideOutIsOver) {
     std::vector<std::string> sounds;  // after the opening sound
   };
   const Case cases[] = {
-      {"OK", [](MessageScene* p) { p->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside); }, true,
+      {"OK",
+       [](MessageScene* p) { p->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside); },
+       true,
        {"se_bpop_1"}},
-      {"close", [](MessageScene* p) { p->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside); }, false,
+      {"close",
+       [](MessageScene* p) { p->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside); },
+       false,
        {}},
       // The back key answers as close does, so a flow waiting on the message goes on.
       {"back key", [](MessageScene*) { MyHelpers::deliverBackKey(); }, false, {}},
