@@ -4,8 +4,8 @@
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/Sound.h"
-#include "engine/ui/PushButton.h"
 #include "engine/scene/Sprite.h"
+#include "engine/ui/PushButton.h"
 
 AdHandle RectangleAdAlert::sAdHandle = 0;
 
@@ -35,7 +35,8 @@ RectangleAdAlert* RectangleAdAlert::createLayer() {
   RectangleAdAlert* alert = engine::createAutoreleased<RectangleAdAlert>();
   if (alert == nullptr) return nullptr;
   // The alert's labels are shown as the layout gives them.
-  if (engine::Node* tree = MyHelpers::createNodeWithCcbi("RectangleAdAlert.ccbi", alert)) alert->addChild(tree);
+  if (engine::Node* tree = MyHelpers::createNodeWithCcbi("RectangleAdAlert.ccbi", alert))
+    alert->addChild(tree);
   return alert;
 }
 

@@ -25,7 +25,8 @@ class RectangleAdAlert : public engine::Layer, public engine::HandlerResolver, p
 
   /// Pauses `parent` with everything under it and lays a new alert on it. A null title keeps the
   /// layout's own button title.
-  static void alert(engine::Node* parent, const char* yesTitle, const char* noTitle, Callback yes, Callback no);
+  static void alert(engine::Node* parent, const char* yesTitle, const char* noTitle, Callback yes,
+                    Callback no);
   static void alert(engine::Node* parent, Callback yes, Callback no);
   /// Answering no calls nothing.
   static void alert(engine::Node* parent, Callback yes);

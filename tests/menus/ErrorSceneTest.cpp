@@ -1,5 +1,7 @@
 // The error popup: queued, it closes through the queue on OK or the back key; laid on the scene with
 // a completion, it leaves the scene first and never touches the queue.
+#include "Classes/menus/ErrorScene.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "Classes/foundation/LoadingScene.h"
-#include "Classes/menus/ErrorScene.h"
 #include "foundation/PopupTestSupport.h"
 
 namespace {

@@ -103,7 +103,8 @@ TEST_P(MenuPopupScreenshotTest, AMessageShowsItsTitleTextAndBothButtons) {
   const bool japanese = GetParam().language == engine::Language::Japanese;
   // Message texts come from the service as they are, in the player's language.
   popup->titleLabel->setText(japanese ? "新しいデザイン" : "A new design");
-  popup->detailLabel->setText(japanese ? "期間限定のデザインが\n登場しました。" : "A design for a limited time\nis out now.");
+  popup->detailLabel->setText(japanese ? "期間限定のデザインが\n登場しました。"
+                                       : "A design for a limited time\nis out now.");
   popup->callback = [](bool) {};
   MyHelpers::addPopupLayer(scene, popup);
   popup->onLoad();
@@ -132,6 +133,8 @@ TEST_P(MenuPopupScreenshotTest, TheErrorPopupShowsItsWholeMessage) {
 INSTANTIATE_TEST_SUITE_P(Languages, MenuPopupScreenshotTest,
                          ::testing::Values(Language{engine::Language::English, "en"},
                                            Language{engine::Language::Japanese, "ja"}),
-                         [](const ::testing::TestParamInfo<Language>& param) { return std::string(param.param.suffix); });
+                         [](const ::testing::TestParamInfo<Language>& param) {
+                           return std::string(param.param.suffix);
+                         });
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The advert alert: it pauses the screen it lies on, lays the rectangle advert over its marker,
 // and every answer closes it, resumes the screen, runs the answer and drops the advert.
+#include "Classes/menus/RectangleAdAlert.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "Classes/menus/RectangleAdAlert.h"
 #include "engine/ui/PushButton.h"
 #include "foundation/JavaSideTestSupport.h"
 #include "foundation/PopupTestSupport.h"
@@ -51,7 +52,8 @@ class RectangleAdAlertTest : public foundation_test::PopupTest {
 };
 
 TEST_F(RectangleAdAlertTest, ShowingPausesTheScreenAndLaysTheAdvertOverTheMarker) {
-  RectangleAdAlert::alert(screen, [] {}, [] {});
+  RectangleAdAlert::alert(
+      screen, [] {}, [] {});
   RectangleAdAlert* alert = alertOnScreen();
   ASSERT_NE(alert, nullptr);
   EXPECT_TRUE(screen->isPaused());
@@ -61,8 +63,8 @@ TEST_F(RectangleAdAlertTest, ShowingPausesTheScreenAndLaysTheAdvertOverTheMarker
   // The 300 x 250 marker is centred at (160, 324) of the 320 x 568 screen; the platform takes the
   // rectangle from the top edge.
   EXPECT_EQ(side->callsTo(M::showRectangleAd),
-            std::vector<engine::JavaCallRecord>{
-                call(M::showRectangleAd, {int32_t{1}, int32_t{10}, int32_t{119}, int32_t{300}, int32_t{250}})});
+            std::vector<engine::JavaCallRecord>{call(
+                M::showRectangleAd, {int32_t{1}, int32_t{10}, int32_t{119}, int32_t{300}, int32_t{250}})});
   EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"se_bpop_1"});
 }
 
@@ -88,8 +90,10 @@ TEST_F(RectangleAdAlertTest, EachAnswerClosesResumesRunsItsCallbackThenDropsTheA
     const AdHandle handle = RectangleAdAlert::sAdHandle;
     side->java.clearCalls();
     engine::Audio::reset();
-    if (c.yes) alert->onClickYes(nullptr, engine::ButtonEvent::TouchUpInside);
-    else alert->onClickNo(nullptr, engine::ButtonEvent::TouchUpInside);
+    if (c.yes)
+      alert->onClickYes(nullptr, engine::ButtonEvent::TouchUpInside);
+    else
+      alert->onClickNo(nullptr, engine::ButtonEvent::TouchUpInside);
     EXPECT_EQ(ran, std::vector<std::string>{c.what});
     EXPECT_TRUE(adStillUp) << "the advert goes after the answer";
     EXPECT_EQ(alert->getParent(), nullptr);
