@@ -174,6 +174,19 @@ std::vector<LayoutCase> cases() {
        {"onClickContinue", "onClickNew", "onClickHome", "onClickHelp", "onClickSound"},
        {100, 501},
        nullptr},
+      {"PopupMessage.ccbi",
+       {"titleLabel", "detailLabel", "image", "closeButton"},
+       {"onClickOK", "onClickClose"},
+       {"onClickOK", "onClickClose"},
+       {},
+       nullptr},
+      {"PopupError.ccbi", {}, {"onClickOK"}, {"onClickOK"}, {}, nullptr},
+      {"RectangleAdAlert.ccbi",
+       {"yesButton", "noButton", "adParent"},
+       {"onClickYes", "onClickNo"},
+       {"onClickYes", "onClickNo"},
+       {},
+       nullptr},
       {"PlayResult.ccbi",
        {"scoreParent",
         "bestScoreParent",
@@ -266,8 +279,9 @@ TEST_F(PackagedLayoutsTest, EveryLayoutOffersWhatItsOwnerNeeds) {
 
 TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) {
   for (const LayoutCase& c : cases()) {
-    const bool queued =
-        c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" || c.file == "PopupShare.ccbi";
+    const bool queued = c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" ||
+                        c.file == "PopupShare.ccbi" || c.file == "PopupMessage.ccbi" ||
+                        c.file == "PopupError.ccbi";
     if (!queued) continue;
     engine::Ref<Recorder> recorder(new Recorder());
     recorder->release();

@@ -1,0 +1,140 @@
+// The message and the error popup drawn as the player sees them, in English and in Japanese. The
+// pictures are kept as screenshots/<Popup>_<language>.png beside the test program so a person can
+// look at them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "Classes/foundation/LocalizedString.h"
+#include "Classes/menus/ErrorScene.h"
+#include "Classes/menus/MessageScene.h"
+#include "engine/device/Device.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/SolidLayer.h"
+#include "engine/scene/TextLabel.h"
+#include "foundation/PopupTestSupport.h"
+
+namespace {
+
+using foundation_test::PopupTest;
+
+constexpr float kPixelsPerPoint = 2;
+constexpr engine::Color4B kTable{46, 125, 50, 255};
+
+/// Where the pictures are kept: $SOLITAIRE_TEST_OUTPUT when set, else "screenshots" beside the program.
+std::filesystem::path screenshotFolder() {
+  if (const char* out = std::getenv("SOLITAIRE_TEST_OUTPUT"); out != nullptr && *out != '\0') return out;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::temp_directory_path() / "screenshots"
+               : program.parent_path() / "screenshots";
+}
+
+/// The pixel under a point of the scene (origin bottom left, y up).
+engine::Color4B pixelAt(const engine::Image& image, float x, float y) {
+  const int px = static_cast<int>(x * kPixelsPerPoint);
+  const int py = image.height() - 1 - static_cast<int>(y * kPixelsPerPoint);
+  const uint8_t* p = &image.rgba()[static_cast<size_t>((py * image.width() + px) * 4)];
+  return engine::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+/// Dark pixels (text on the white panel) in a scene rectangle.
+int darkPixelsIn(const engine::Image& image, const engine::Rect& box) {
+  int count = 0;
+  for (float y = box.origin.y; y < box.origin.y + box.size.height; y += 0.5f) {
+    for (float x = box.origin.x; x < box.origin.x + box.size.width; x += 0.5f)
+      count += pixelAt(image, x, y).r < 160;
+  }
+  return count;
+}
+
+struct Language {
+  engine::Language language;
+  const char* suffix;
+};
+
+class MenuPopupScreenshotTest : public PopupTest, public ::testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    PopupTest::SetUp();
+    ASSERT_TRUE(engine::installFontMeasurer()) << "labels are measured with the font they are drawn with";
+    namespace fs = std::filesystem;
+    for (const char* table : {"Localized_en", "Localized_ja"}) {
+      fs::copy_file(fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / table,
+                    fs::path(folder.file("Published")) / table);
+    }
+    mSavedLanguage = engine::Device::language();
+    engine::Device::setLanguage(GetParam().language);
+    LocalizedStrings::reset();
+    screen->addChild(engine::SolidLayer::create(kTable, 320, 568));
+  }
+  void TearDown() override {
+    engine::Device::setLanguage(mSavedLanguage);
+    LocalizedStrings::reset();
+    engine::TextLabel::setMeasurer({});
+    PopupTest::TearDown();
+  }
+
+  /// Renders the scene with the popup slid in, keeps the picture and answers it with the panel's box.
+  engine::Ref<engine::Image> shoot(engine::Layer* popup, const std::string& name, engine::Rect* box) {
+    advance(0.25f);
+    engine::Node* panel = panelOf(popup);
+    *box = panel->getParent()->getNodeToWorldTransform().apply(panel->getBoundingBox());
+    engine::Ref<engine::Image> image(engine::Renderer::render(scene, 640, 1136, kPixelsPerPoint));
+    EXPECT_TRUE(image);
+    if (!image) return image;
+    const std::filesystem::path shots = screenshotFolder();
+    std::filesystem::create_directories(shots);
+    EXPECT_TRUE(image->savePng((shots / (name + "_" + GetParam().suffix + ".png")).string(), false));
+    return image;
+  }
+
+  engine::Language mSavedLanguage = engine::Language::English;
+};
+
+TEST_P(MenuPopupScreenshotTest, AMessageShowsItsTitleTextAndBothButtons) {
+  MessageScene* popup = MessageScene::createLayer();
+  ASSERT_NE(popup, nullptr);
+  const bool japanese = GetParam().language == engine::Language::Japanese;
+  // Message texts come from the service as they are, in the player's language.
+  popup->titleLabel->setText(japanese ? "新しいデザイン" : "A new design");
+  popup->detailLabel->setText(japanese ? "期間限定のデザインが\n登場しました。"
+                                       : "A design for a limited time\nis out now.");
+  popup->callback = [](bool) {};
+  MyHelpers::addPopupLayer(scene, popup);
+  popup->onLoad();
+  engine::Rect box;
+  engine::Ref<engine::Image> image = shoot(popup, "PopupMessage", &box);
+  ASSERT_TRUE(image);
+  const engine::Color4B bar = pixelAt(*image, box.origin.x + 6, box.getMaxY() - 6);
+  EXPECT_EQ(bar, engine::Color4B(0xF2, 0xB3, 0x3D, 255)) << "the title bar";
+  EXPECT_GT(darkPixelsIn(*image, engine::Rect(box.origin.x + 20, box.origin.y + 80, 240, 60)), 40)
+      << "the message text";
+  EXPECT_TRUE(popup->closeButton->isVisible());
+}
+
+TEST_P(MenuPopupScreenshotTest, TheErrorPopupShowsItsWholeMessage) {
+  ErrorScene* popup = ErrorScene::createLayer();
+  ASSERT_NE(popup, nullptr);
+  MyHelpers::addPopupLayer(scene, popup);
+  popup->onLoad();
+  engine::Rect box;
+  engine::Ref<engine::Image> image = shoot(popup, "PopupError", &box);
+  ASSERT_TRUE(image);
+  EXPECT_GT(darkPixelsIn(*image, engine::Rect(box.origin.x + 20, box.origin.y + 70, 240, 80)), 40)
+      << "the message text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, MenuPopupScreenshotTest,
+                         ::testing::Values(Language{engine::Language::English, "en"},
+                                           Language{engine::Language::Japanese, "ja"}),
+                         [](const ::testing::TestParamInfo<Language>& param) {
+                           return std::string(param.param.suffix);
+                         });
+
+}  // namespace
