@@ -22,6 +22,12 @@ constexpr float kMarksDelayAfterSlide = 0.3f;
 constexpr float kSelectedDelay = 1.0f;
 constexpr engine::Color3B kWhite{255, 255, 255};
 
+/// Frames no square shows yet go in every purge of unused frames (each scene change and popup close);
+/// adding the loaded sheet again gives them back at little cost.
+void keepSquareFrames() {
+  engine::FrameAtlas::instance().addSheet(SelectDealScene::kSquareSheet);
+}
+
 void enableButton(engine::PushButton* button, bool enabled) {
   if (button == nullptr) return;
   button->setEnabled(enabled);
@@ -36,6 +42,7 @@ MySprite* SelectDealScene::squareOfDeal(int deal) const {
 }
 
 void SelectDealScene::dressSquare(MySprite* square, bool selected) {
+  keepSquareFrames();
   if (selected) {
     square->setSpriteFrame(kSelectedFrame);
     square->setLocalZOrder(1);
@@ -49,6 +56,7 @@ void SelectDealScene::dressSquare(MySprite* square, bool selected) {
 
 void SelectDealScene::updatePage(engine::Node* grid, float marksDelay) {
   if (grid == nullptr) return;
+  keepSquareFrames();
   for (int n = 0; n < kDealsPerPage; ++n) {
     const int d = mPage * kDealsPerPage + n;
     const bool exists = n < static_cast<int>(mSquares.size());
@@ -86,6 +94,7 @@ void SelectDealScene::updatePage(engine::Node* grid, float marksDelay) {
       // The page may have turned since: the square then shows another deal.
       MySprite* now = self->squareOfDeal(d);
       if (self->mSelectedDeal != d || now == nullptr || now->getTag() != d) return;
+      keepSquareFrames();
       now->setSpriteFrame(kSelectedFrame);
       now->setColor(kWhite);
     });
@@ -109,6 +118,7 @@ void SelectDealScene::updatePage(engine::Node* grid, float marksDelay) {
 
 void SelectDealScene::revealClearedSquares() {
   if (sCurrentScene != this) return;
+  keepSquareFrames();
   const auto marks = DatabaseManager::getInstance()->selectPlayedAndClearedFromIndex(
       mGameKind, mPage * kDealsPerPage, kDealsPerPage);
   for (size_t n = 0; n < marks.size() && n < mSquares.size(); ++n) {

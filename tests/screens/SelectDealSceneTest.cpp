@@ -145,6 +145,20 @@ TEST_F(SelectDealSceneTest, ClearedDealsShowOpenInACheckerboardAndCountOnThePane
   EXPECT_EQ(chooser->buttonArea->getSpriteFrameName(), "square_bg01_01");
 }
 
+TEST_F(SelectDealSceneTest, MarksOfAPageTurnedAfterAPurgeOfUnusedFramesStillShow) {
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(db()->updatePlayedAndClearedFromId(kKind, idOf(101), true, true));
+  // As after a popup closed: frames no square shows yet are forgotten.
+  engine::ReleasePool::instance().drain();
+  MyHelpers::removeUnusedSpriteFrame();
+  chooser->onFlick(3);
+  run(1.5);
+  ASSERT_EQ(chooser->mPage, 1);
+  EXPECT_TRUE(chooser->mSquares[1]->mOpened);
+  EXPECT_EQ(chooser->mSquares[1]->getSpriteFrameName(), "square_open1");
+}
+
 TEST_F(SelectDealSceneTest, AStoredDealOpensItsPageAndOneOutsideTheDealsOpensTheNearest) {
   const struct {
     int stored;
