@@ -13,6 +13,7 @@
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
+#include "SelectDealScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -148,8 +149,13 @@ void AppliTopScene::showNicknamePopup() {
 }
 
 void AppliTopScene::toSolitaireDealList(int kind) {
-  (void)kind;
-  engine::log(engine::LogPriority::Info, kTag, "the deal chooser is not built yet");
+  engine::Scene* scene = SelectDealScene::createScene();
+  if (scene == nullptr || scene->getChildrenCount() == 0) return;
+  auto* chooser = dynamic_cast<SelectDealScene*>(scene->getChildren().back());
+  if (chooser == nullptr) return;
+  chooser->mGameKind = kind;
+  chooser->onLoad();
+  MyHelpers::replaceScene(scene);
 }
 
 void AppliTopScene::playGame(int gameId, int stageIndex) {

@@ -251,6 +251,8 @@ TEST_F(AppLifecycleTest, APlayScreenUnderAPopupIsStillThePlayScreen) {
 
 TEST_F(AppLifecycleTest, TheDealChooserIsNamedAndGetsTheTopMusic) {
   runScene({engine::createAutoreleased<SelectDealScene>()});
+  // The chooser names itself when it is shown; only the return's own report counts here.
+  side->java.clearCalls();
   engine::Runtime::instance().pause();
   AppLifecycle::restoreApp();
   EXPECT_EQ(screenNames(), std::vector<std::string>{"SelectDeal"});

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "Classes/foundation/LoadingScene.h"
@@ -132,6 +133,37 @@ const std::set<std::string> kTopHandlers = {
     "onClickReview",    "onClickMoreApp", "onClickSound",   "onClickSetting",      "onClickPuzzle",
     "onClickGames",     "onClickStart"};
 
+const std::set<std::string> kSelectDealMembers = {"menu",
+                                                  "adParent",
+                                                  "adParentTop",
+                                                  "lifePanel",
+                                                  "scrollViewParent",
+                                                  "totalParent",
+                                                  "rankingMyScore",
+                                                  "rankingFirst",
+                                                  "rankingSecond",
+                                                  "rankingThird",
+                                                  "ranking",
+                                                  "buttonArea",
+                                                  "totalTitle",
+                                                  "bgRankingOff",
+                                                  "leftButton",
+                                                  "rightButton",
+                                                  "leftButtonUnder",
+                                                  "rightButtonUnder",
+                                                  "title",
+                                                  "rankingMyScoreRankLabel",
+                                                  "dealIdLabel",
+                                                  "clearedPercentageLabel",
+                                                  "playCountLabel",
+                                                  "clearedCountInGameLabel",
+                                                  "rankingOffMyBest"};
+const std::set<std::string> kSelectDealHandlers = {"onClickClose",       "onClickLeft", "onClickRight",
+                                                   "onClickLeaderBoard", "onClickPlay", "onClickGameList",
+                                                   "onClickShare"};
+/// The menu-entry handlers of the files whose menus have any; every other file has none.
+const std::map<std::string, std::set<std::string>> kMenuHandlers = {{"SelectDeal.ccbi", {"onClickPageDot"}}};
+
 std::vector<LayoutCase> cases() {
   auto generic = [](const std::string& file, std::vector<int> tags) {
     return LayoutCase{file, {}, kGenericHandlers, {"onClickButton"}, std::move(tags), nullptr};
@@ -156,6 +188,12 @@ std::vector<LayoutCase> cases() {
       {"PlayCommon.ccbi", kPlayMembers, kPlayHandlers, kPlayHandlers, {0, 1}, nullptr},
       {"Splash.ccbi", {}, {}, {}, {}, nullptr},
       {"AppliTop.ccbi", kTopMembers, kTopHandlers, kTopHandlers, {}, nullptr},
+      {"SelectDeal.ccbi",
+       kSelectDealMembers,
+       kSelectDealHandlers,
+       kSelectDealHandlers,
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1001},
+       nullptr},
       {"PopupMenu.ccbi", {"textLabel", "topView"}, {}, {}, {}, nullptr},
       {"PopupMenuItem.ccbi", {"textLabel", "checkBox", "separater", "back"}, {}, {}, {}, nullptr},
       {"Toast.ccbi", {"textLabel", "topView"}, {}, {}, {}, nullptr},
@@ -269,7 +307,9 @@ TEST_F(PackagedLayoutsTest, EveryLayoutOffersWhatItsOwnerNeeds) {
     for (const std::string& member : c.members) EXPECT_TRUE(recorder->members.count(member)) << member;
     for (const std::string& handler : recorder->handlers) EXPECT_TRUE(c.handlers.count(handler)) << handler;
     for (const std::string& handler : c.required) EXPECT_TRUE(recorder->handlers.count(handler)) << handler;
-    EXPECT_TRUE(recorder->menuHandlers.empty());
+    const auto menuHandlers = kMenuHandlers.find(c.file);
+    EXPECT_EQ(recorder->menuHandlers,
+              menuHandlers == kMenuHandlers.end() ? std::set<std::string>{} : menuHandlers->second);
     for (int tag : c.tags) EXPECT_NE(MyHelpers::findByTag(tree, tag), nullptr) << "tag " << tag;
     for (const auto& line : log.lines()) {
       EXPECT_NE(line.priority, engine::LogPriority::Error) << line.text;

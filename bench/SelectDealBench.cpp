@@ -1,0 +1,111 @@
+// The deal chooser on the packaged deal database at 640 x 1136: laying out one page of 100 squares
+// with its cleared marks read from the database (goal: under 5 ms), and one frame of the page slide
+// with the software render of the whole screen (goal: under 4 ms).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Classes/cardgame/DatabaseManager.h"
+#include "Classes/cardgame/Games.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/screens/AppliTopScene.h"
+#include "Classes/screens/SelectDealScene.h"
+#include "engine/base/Object.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/View.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Files.h"
+#include "engine/resources/FrameAtlas.h"
+#include "engine/resources/Image.h"
+
+namespace {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 1136;
+constexpr float kFrame = 0.025f;
+
+// A running deal chooser for Pyramid, with some deals of its first pages cleared.
+struct LiveChooser {
+  SelectDealScene* chooser = nullptr;
+
+  LiveChooser() {
+    engine::Clock::useManual(1.7e9);
+    char folder[] = "/tmp/select-deal-bench-XXXXXX";
+    const char* writable = mkdtemp(folder);
+    engine::Files& files = engine::Files::instance();
+    files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
+    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
+    files.setResolutionOrder({"resources-hd"});
+    files.setWritablePath(std::string(writable != nullptr ? writable : "/tmp") + "/");
+    engine::Runtime& rt = engine::Runtime::instance();
+    rt.reset();
+    rt.setView(engine::View::create(engine::View::kDefaultTitle, engine::Size(kFrameWidth, kFrameHeight)));
+    rt.view()->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ShowAll);
+    rt.setContentScale(2);
+    engine::FrameAtlas::instance().addSheet(MyHelpers::kCommonSheet);
+    DatabaseManager* db = DatabaseManager::getInstance();
+    db->resetDB();
+    for (int deal = 0; deal < 300; deal += 3) {
+      const auto ids = db->getServerDealIdFromIndex(Games::GAME_TYPE_PYRAMID, deal);
+      db->updatePlayedAndClearedFromId(Games::GAME_TYPE_PYRAMID, ids.first, true, true);
+    }
+    rt.runWithScene(engine::Scene::create());
+    AppliTopScene::toSolitaireDealList(Games::GAME_TYPE_PYRAMID);
+    settle(0.5f);
+    chooser = SelectDealScene::sCurrentScene;
+  }
+  ~LiveChooser() { engine::Runtime::instance().reset(); }
+  static void settle(float seconds) {
+    for (float t = 0; t < seconds; t += kFrame) engine::Runtime::instance().step(kFrame);
+  }
+  void frame() const {
+    engine::Runtime::instance().step(kFrame);
+    engine::Image* image =
+        engine::Renderer::render(engine::Runtime::instance().runningScene(), kFrameWidth, kFrameHeight, 2.0f);
+    benchmark::DoNotOptimize(image);
+    engine::ReleasePool::instance().drain();
+  }
+};
+
+void BM_BuildPage(benchmark::State& state) {
+  LiveChooser live;
+  if (live.chooser == nullptr) {
+    state.SkipWithError("no deal chooser");
+    return;
+  }
+  int page = 0;
+  for (auto _ : state) {
+    live.chooser->mPage = page;
+    live.chooser->updatePage(live.chooser->buttonArea, 0);
+    // The marks and the page picture run at the next step, as on screen.
+    engine::Runtime::instance().step(0);
+    page = (page + 1) % 3;
+  }
+}
+BENCHMARK(BM_BuildPage)->Unit(benchmark::kMillisecond);
+
+void BM_PageFlickFrame(benchmark::State& state) {
+  LiveChooser live;
+  if (live.chooser == nullptr) {
+    state.SkipWithError("no deal chooser");
+    return;
+  }
+  bool toNext = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    live.chooser->mPage = toNext ? 1 : 0;
+    live.chooser->updatePageWithAnime(toNext);
+    toNext = !toNext;
+    state.ResumeTiming();
+    // The frames of the slide out and in (0.3 s).
+    for (int i = 0; i < 12; ++i) live.frame();
+  }
+  state.counters["frame_ms"] = benchmark::Counter(12 * static_cast<double>(state.iterations()),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PageFlickFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,280 @@
+// The deal chooser on the packaged deal database: its pages of squares with the cleared marks, the
+// page buttons and dots, taps and swipes on the grid, and the start of the chosen deal on a new play
+// screen; a stored deal outside the kind's deals opens the nearest one.
+#include "Classes/screens/SelectDealScene.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Classes/cardgame/CardGame.h"
+#include "Classes/cardgame/DatabaseManager.h"
+#include "Classes/cardgame/Games.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyUserDefault.h"
+#include "Classes/screens/AppliTopScene.h"
+#include "Classes/screens/PlayScene.h"
+#include "cardgame/CardGameTestFixture.h"
+#include "engine/core/InputRouter.h"
+#include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
+#include "engine/resources/Files.h"
+#include "engine/scene/MenuEntry.h"
+#include "engine/scene/TextLabel.h"
+#include "engine/ui/PushButton.h"
+#include "support/LogCapture.h"
+
+namespace cardtest {
+namespace {
+
+constexpr int kKind = Games::GAME_TYPE_PYRAMID;
+constexpr float kDpi = 160;
+
+class SelectDealSceneTest : public CardGameTest {
+ protected:
+  void SetUp() override {
+    CardGameTest::SetUp();
+    table.close();
+    engine::Files& files = engine::Files::instance();
+    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
+    files.setResolutionOrder({"resources"});
+    ASSERT_TRUE(db()->resetDB()) << "the packaged deal database is copied";
+    engine::InputRouter::instance().reset();
+    engine::Device::setDpi(kDpi);
+    PlayScene::resetStaticState();
+    // The preference store outlives a test: every test opens on the first page.
+    storeLastDeal(0);
+    engine::Runtime::instance().runWithScene(engine::Scene::create());
+  }
+  void TearDown() override {
+    MyHelpers::resetPopupsAndToasts();
+    engine::InputRouter::instance().reset();
+    CardGameTest::TearDown();
+  }
+  static DatabaseManager* db() { return DatabaseManager::getInstance(); }
+  static void storeLastDeal(int deal) {
+    MyUserDefault::getInstance()->setIntegerForKey(SelectDealScene::lastDealKey(kKind).c_str(), deal);
+  }
+  /// The chooser opened as the app opens it, one frame in.
+  SelectDealScene* open() {
+    AppliTopScene::toSolitaireDealList(kKind);
+    run(0.05);
+    return SelectDealScene::sCurrentScene;
+  }
+  static int idOf(int deal) {
+    int id = -1;
+    bool played = false, cleared = false;
+    db()->selectWinningDeals(kKind, deal, false, &id, &played, &cleared);
+    return id;
+  }
+  static engine::Vec2 centreOf(const MySprite* square) {
+    return square->getParent()->convertToWorldSpace(square->getPosition());
+  }
+  /// A touch that goes down, moves by `by` after `after` seconds and is released.
+  void gesture(engine::Vec2 from, engine::Vec2 by, float after) {
+    engine::InputRouter& input = engine::InputRouter::instance();
+    input.touchesBegan({{0, from}});
+    run(after);
+    input.touchesMoved({{0, from + by}});
+    input.touchesEnded({{0, from + by}});
+    // Past the click guard and the page slide.
+    run(0.6);
+  }
+  void tap(engine::Vec2 at) { gesture(at, {0, 0}, 0.05f); }
+  /// Two page turns to the left: from page 0 to page 2.
+  void flickToPage3(SelectDealScene* chooser) {
+    const engine::Vec2 middle = centreOf(chooser->mSquares[55]);
+    gesture(middle, {-100, 0}, 0.05f);
+    gesture(middle, {-100, 0}, 0.05f);
+  }
+};
+
+TEST_F(SelectDealSceneTest, AFlickedToPageTappedTwiceStartsThatDealFromTheDatabase) {
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_EQ(chooser->mSquares.size(), 100u);
+  EXPECT_EQ(chooser->mPage, 0);
+  EXPECT_EQ(chooser->mSelectedDeal, 0);
+  flickToPage3(chooser);
+  ASSERT_EQ(chooser->mPage, 2);
+  EXPECT_EQ(chooser->mSquares[37]->getTag(), 237);
+  tap(centreOf(chooser->mSquares[37]));
+  EXPECT_EQ(chooser->mSelectedDeal, 237) << "the first tap selects";
+  EXPECT_EQ(chooser->mSelectedDealId, idOf(237));
+  EXPECT_EQ(PlayScene::getCurrentScene(), nullptr);
+  tap(centreOf(chooser->mSquares[37]));
+  EXPECT_TRUE(chooser->mStarted) << "the second tap starts";
+  run(0.5);
+  PlayScene* play = PlayScene::getCurrentScene();
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(SelectDealScene::sCurrentScene, nullptr) << "the chooser has left";
+  EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey(SelectDealScene::lastDealKey(kKind).c_str(), 0),
+            237);
+  ASSERT_NE(play->mGameLogic, nullptr);
+  CardGame* game = play->mGameLogic->mCardGame;
+  ASSERT_NE(game, nullptr);
+  const int id = idOf(237);
+  ASSERT_GT(id, 0);
+  EXPECT_EQ(PlayScene::dealIndex, 237);
+  EXPECT_EQ(game->dealIdInPlay, id) << "the stored deal of that index is dealt";
+  EXPECT_FALSE(db()->selectWinningDealsFromId(kKind, id).empty());
+}
+
+TEST_F(SelectDealSceneTest, ClearedDealsShowOpenInACheckerboardAndCountOnThePanel) {
+  for (int deal : {0, 1, 10, 11})
+    ASSERT_TRUE(db()->updatePlayedAndClearedFromId(kKind, idOf(deal), true, true));
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  const struct {
+    int n;
+    const char* frame;
+  } cases[] = {{0, "square_open2"}, {1, "square_open1"}, {10, "square_open1"}, {11, "square_open2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_TRUE(chooser->mSquares[c.n]->mOpened);
+    EXPECT_EQ(chooser->mSquares[c.n]->mOpenFrame, c.frame);
+  }
+  EXPECT_EQ(chooser->mSquares[1]->getSpriteFrameName(), "square_open1");
+  EXPECT_FALSE(chooser->mSquares[2]->mOpened);
+  EXPECT_EQ(chooser->mSquares[2]->getSpriteFrameName(), "square_close");
+  EXPECT_EQ(chooser->mSquares[2]->getColor(), SelectDealScene::kClosedTint);
+  ASSERT_NE(chooser->clearedCountInGameLabel, nullptr);
+  EXPECT_EQ(chooser->clearedCountInGameLabel->getText(), "4/1000");
+  EXPECT_EQ(chooser->mPageSheet, "06_Deal_Select_b1.plist");
+  EXPECT_EQ(chooser->buttonArea->getSpriteFrameName(), "square_bg01_01");
+}
+
+TEST_F(SelectDealSceneTest, MarksOfAPageTurnedAfterAPurgeOfUnusedFramesStillShow) {
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  ASSERT_TRUE(db()->updatePlayedAndClearedFromId(kKind, idOf(101), true, true));
+  // As after a popup closed: frames no square shows yet are forgotten.
+  engine::ReleasePool::instance().drain();
+  MyHelpers::removeUnusedSpriteFrame();
+  chooser->onFlick(3);
+  run(1.5);
+  ASSERT_EQ(chooser->mPage, 1);
+  EXPECT_TRUE(chooser->mSquares[1]->mOpened);
+  EXPECT_EQ(chooser->mSquares[1]->getSpriteFrameName(), "square_open1");
+}
+
+TEST_F(SelectDealSceneTest, AStoredDealOpensItsPageAndOneOutsideTheDealsOpensTheNearest) {
+  const struct {
+    int stored;
+    int page;
+    int selected;
+    bool logged;
+  } cases[] = {{237, 2, 237, false}, {-3, 0, 0, false}, {1500, 9, 999, true}, {1000, 9, 999, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    storeLastDeal(c.stored);
+    engine::testsupport::LogCapture log;
+    SelectDealScene* chooser = open();
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_EQ(chooser->mPage, c.page);
+    EXPECT_EQ(chooser->mSelectedDeal, c.selected);
+    EXPECT_EQ(log.has("past the last deal"), c.logged);
+    run(1.1);
+    EXPECT_EQ(chooser->mSquares[static_cast<size_t>(c.selected % 100)]->getSpriteFrameName(),
+              "square_selected");
+  }
+}
+
+TEST_F(SelectDealSceneTest, PageButtonsAndDotsFollowThePage) {
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  auto dot = [&](int i) { return dynamic_cast<engine::MenuEntry*>(chooser->menu->getChildByTag(i + 1)); };
+  EXPECT_FALSE(chooser->leftButton->isEnabled());
+  EXPECT_EQ(chooser->leftButton->getOpacity(), 128);
+  EXPECT_TRUE(chooser->rightButton->isEnabled());
+  EXPECT_EQ(chooser->rightButton->getOpacity(), 255);
+  ASSERT_NE(dot(0), nullptr);
+  EXPECT_TRUE(dot(0)->isSelected());
+  chooser->onClickPageDot(dot(9));
+  run(0.7);
+  EXPECT_EQ(chooser->mPage, 9);
+  EXPECT_EQ(chooser->mSquares[0]->getTag(), 900);
+  EXPECT_TRUE(chooser->leftButton->isEnabled());
+  EXPECT_FALSE(chooser->rightButtonUnder->isEnabled());
+  EXPECT_EQ(chooser->rightButtonUnder->getOpacity(), 128);
+  EXPECT_TRUE(dot(9)->isSelected());
+  EXPECT_FALSE(dot(0)->isSelected());
+  EXPECT_EQ(chooser->buttonArea->getSpriteFrameName(), "square_bg01_10");
+  EXPECT_EQ(chooser->buttonArea->getPosition(), chooser->mGridHome) << "the slide ends at home";
+  // The dot of the page shown keeps the page.
+  chooser->onClickPageDot(dot(9));
+  run(0.7);
+  EXPECT_EQ(chooser->mPage, 9);
+  EXPECT_TRUE(dot(9)->isSelected());
+}
+
+TEST_F(SelectDealSceneTest, TouchesAreTapsUnlessTheyMoveFarEnoughSoonEnough) {
+  const float inch = kDpi;  // points per inch on this view
+  const struct {
+    const char* what;
+    engine::Vec2 by;
+    float after;
+    int page;
+    bool selects;
+  } cases[] = {
+      {"a tap", {0, 0}, 0.05f, 0, true},
+      {"0.03 inch is still a tap", {0.03f * inch, 0}, 0.05f, 0, true},
+      {"0.05 inch soon is neither tap nor swipe", {0.05f * inch, 0}, 0.05f, 0, false},
+      {"a late drag taps where it went down", {-150, 0}, 0.3f, 0, true},
+      {"a swipe to the left turns to the next page", {-100, 0}, 0.05f, 1, false},
+      {"an upward swipe does nothing", {0, 100}, 0.05f, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    storeLastDeal(0);
+    SelectDealScene* chooser = open();
+    ASSERT_NE(chooser, nullptr);
+    gesture(centreOf(chooser->mSquares[44]), c.by, c.after);
+    EXPECT_EQ(chooser->mPage, c.page);
+    EXPECT_EQ(chooser->mSelectedDeal, c.selects ? 44 : 0);
+    EXPECT_EQ(SelectDealScene::sCurrentScene, chooser) << "nothing started";
+  }
+}
+
+TEST_F(SelectDealSceneTest, ASecondFingerMakesTheGestureNoTap) {
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  const engine::Vec2 selected = centreOf(chooser->mSquares[0]);
+  engine::InputRouter& input = engine::InputRouter::instance();
+  run(0.6);
+  input.touchesBegan({{0, selected}});
+  input.touchesBegan({{0, selected}, {1, selected + engine::Vec2(50, 0)}});
+  input.touchesEnded({{0, selected}, {1, selected + engine::Vec2(50, 0)}});
+  run(0.6);
+  EXPECT_FALSE(chooser->mStarted) << "the selected deal is not started";
+  EXPECT_EQ(SelectDealScene::sCurrentScene, chooser);
+}
+
+TEST_F(SelectDealSceneTest, TheSelectedSquareIsNotMarkedOnAnotherPage) {
+  storeLastDeal(5);
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  // Turn the page before the selection mark's second shows.
+  chooser->onFlick(3);
+  run(1.5);
+  ASSERT_EQ(chooser->mPage, 1);
+  EXPECT_EQ(chooser->mSquares[5]->getTag(), 105);
+  EXPECT_NE(chooser->mSquares[5]->getSpriteFrameName(), "square_selected");
+}
+
+TEST_F(SelectDealSceneTest, ThePlayButtonStartsTheSelectionAndTheBackKeyOpensThePlayScreen) {
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  chooser->mSelectedDeal = -1;
+  chooser->onClickPlay(nullptr, engine::ButtonEvent::TouchUpInside);
+  EXPECT_FALSE(chooser->mStarted) << "no deal selected: only a sound";
+  chooser->onBackKey();
+  run(0.1);
+  EXPECT_NE(PlayScene::getCurrentScene(), nullptr);
+  EXPECT_EQ(PlayScene::gameId2, kKind);
+  EXPECT_EQ(SelectDealScene::sCurrentScene, nullptr);
+}
+
+}  // namespace
+}  // namespace cardtest
