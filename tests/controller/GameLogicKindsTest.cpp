@@ -2,14 +2,18 @@
 // clear rate, the chosen kind tinted and marked, the choice remembered and started, a stored
 // choice that names no offered kind falling back to the first, and the first-run panel that
 // cannot be dismissed.
+#include "Classes/controller/GameLogic.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Classes/cardgame/Games.h"
-#include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
@@ -17,6 +21,10 @@
 #include "cardgame/CardGameTestFixture.h"
 #include "cardgame/DatabaseTestFixture.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Image.h"
 #include "engine/scene/TextLabel.h"
 #include "support/LogCapture.h"
 #include "support/PlayTable.h"
@@ -41,7 +49,7 @@ class GameKindChooserTest : public cardgame_test::DatabaseTest {
     files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
     files.setSearchPaths({"Published"});
     files.setResolutionOrder({"resources"});
-    table.openScreen({320, 420});
+    table.openScreen({320, 420}, play_test::PlayTable::View::Phone);
   }
   void TearDown() override {
     if (auto* popup = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup())) close(popup);
@@ -182,6 +190,39 @@ TEST_F(GameKindChooserTest, InTheFirstRunThePanelShowsAndEveryWayOutStartsAKind)
     PlayScene::firstFlow = 0;
     play_test::PlayTable::run(1.0f);
   }
+}
+
+// Pictures of the chooser in both languages, kept as screenshots/GameSelectMenu_<lang>.png beside
+// the test program (or in $SOLITAIRE_TEST_OUTPUT) for a person to look at.
+TEST_F(GameKindChooserTest, PicturesInBothLanguagesShowTheKindsAndTheirRates) {
+  ASSERT_TRUE(engine::installFontMeasurer());
+  const engine::Language saved = engine::Device::language();
+  std::filesystem::path shots;
+  if (const char* out = std::getenv("SOLITAIRE_TEST_OUTPUT"); out != nullptr && *out != '\0') {
+    shots = out;
+  } else {
+    shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
+  }
+  std::filesystem::create_directories(shots);
+  for (const auto& [language, suffix] :
+       {std::pair{engine::Language::English, "en"}, std::pair{engine::Language::Japanese, "ja"}}) {
+    SCOPED_TRACE(suffix);
+    LocalizedStrings::reset();
+    engine::Device::setLanguage(language);
+    storeChoice(0);
+    Solitaire::GameLogic::gameSelectMenu([](int) {});
+    PopupMenuCCB* popup = shown();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(label(popup, 30)->getText(), Games::getGameName(kinds[0]));
+    engine::Ref<engine::Image> image(
+        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 960, 2));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->savePng((shots / (std::string("GameSelectMenu_") + suffix + ".png")).string(), false));
+    close(popup);
+  }
+  engine::TextLabel::setMeasurer({});
+  LocalizedStrings::reset();
+  engine::Device::setLanguage(saved);
 }
 
 }  // namespace
