@@ -1,12 +1,11 @@
 // The base's effects for piece-based puzzle games: telops, rising texts, images and score digits,
 // particles, and the score and fall-time formulas over groups of pieces.
-#include "GameLogicBase.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/screens/PlayScene.h"
+#include "GameLogicBase.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Object.h"
 #include "engine/scene/Node.h"
@@ -26,7 +25,9 @@ constexpr int kEraseParticleZ = 111;
 class Together : public engine::IntervalAction {
  public:
   Together(engine::IntervalAction* first, engine::IntervalAction* second)
-      : engine::IntervalAction(std::max(first->getDuration(), second->getDuration())), mFirst(first), mSecond(second) {}
+      : engine::IntervalAction(std::max(first->getDuration(), second->getDuration())),
+        mFirst(first),
+        mSecond(second) {}
   void startWithTarget(engine::Node* target) override {
     engine::IntervalAction::startWithTarget(target);
     mFirst->startWithTarget(target);
@@ -57,12 +58,13 @@ engine::IntervalAction* riseAndGo(bool easedFade) {
 }
 
 // The telop's pop-in, hold and fade: `fade` is the 0.2 s fade of the node (or of its children).
-engine::IntervalAction* telopSequence(float hold, engine::IntervalAction* fade, std::function<void()> callback) {
-  return engine::act::chain({engine::act::zoomTo(0.1f, 1.2f), engine::act::zoomTo(0.05f, 1.0f),
-                             engine::act::wait(hold), together(engine::act::zoomTo(0.2f, kTelopStartScale), fade),
-                             engine::act::call([callback] {
-                               if (callback) callback();
-                             })});
+engine::IntervalAction* telopSequence(float hold, engine::IntervalAction* fade,
+                                      std::function<void()> callback) {
+  return engine::act::chain(
+      {engine::act::zoomTo(0.1f, 1.2f), engine::act::zoomTo(0.05f, 1.0f), engine::act::wait(hold),
+       together(engine::act::zoomTo(0.2f, kTelopStartScale), fade), engine::act::call([callback] {
+         if (callback) callback();
+       })});
 }
 
 void resetForTelop(engine::Node* node) {
@@ -110,7 +112,8 @@ void GameLogicBase::telop(const std::string& name, const std::string& text, std:
   // resetForTelop shows the node; the pairs keep the visibility chosen above.
   children[used]->setVisible(imageShown);
   children[used + 1]->setVisible(captionShown);
-  parent->runAction(telopSequence(mTelopDelay, engine::act::call([parent] { MyHelpers::fadeOutChildren(parent, 0.2f); }),
+  parent->runAction(telopSequence(mTelopDelay,
+                                  engine::act::call([parent] { MyHelpers::fadeOutChildren(parent, 0.2f); }),
                                   std::move(callback)));
 }
 
@@ -118,7 +121,8 @@ void GameLogicBase::telopStop(const std::string& name, std::function<void()> cal
   telop(name, std::move(callback));
 }
 
-void GameLogicBase::telopStop(const std::string& name, const std::string& text, std::function<void()> callback) {
+void GameLogicBase::telopStop(const std::string& name, const std::string& text,
+                              std::function<void()> callback) {
   telop(name, text, std::move(callback), false);
 }
 
@@ -150,8 +154,8 @@ void GameLogicBase::imageNumAnime(const std::string& image, engine::Vec2 point, 
         if (number >= 0) {
           const engine::Size size = sprite->getContentSize();
           std::vector<engine::Sprite*> digits;
-          MyHelpers::applyNumberAndInitCenter(sprite, {size.width * 0.5f, size.height * 0.7f}, 5, digits, number,
-                                              "num_medium_%d");
+          MyHelpers::applyNumberAndInitCenter(sprite, {size.width * 0.5f, size.height * 0.7f}, 5, digits,
+                                              number, "num_medium_%d");
           for (engine::Sprite* digit : digits) {
             digit->runAction(engine::act::easeIn(engine::act::fadeAway(kRiseSeconds), kRiseEaseRate));
           }
@@ -258,7 +262,8 @@ engine::Rect GameLogicBase::calcBounds(const std::vector<Piece*>& /*pieces*/) {
 
 int GameLogicBase::eraseDuplicate(std::vector<Piece*>& pieces) {
   for (size_t i = 0; i < pieces.size(); ++i) {
-    const auto later = std::find(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1, pieces.end(), pieces[i]);
+    const auto later =
+        std::find(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1, pieces.end(), pieces[i]);
     if (later != pieces.end()) pieces.erase(later);
   }
   return static_cast<int>(pieces.size());

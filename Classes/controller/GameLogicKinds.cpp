@@ -12,10 +12,10 @@
 #include "Classes/foundation/Sound.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/device/Device.h"
-#include "engine/ui/NinePatch.h"
+#include "engine/resources/FrameAtlas.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TextLabel.h"
-#include "engine/resources/FrameAtlas.h"
+#include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
 
 namespace Solitaire {
@@ -94,7 +94,8 @@ void showFirstRunPanel(PopupMenuCCB* popup) {
   if (auto* next = dynamic_cast<engine::PushButton*>(MyHelpers::findByTag(popup, kFirstRunNextTag))) {
     const bool japanese = engine::Device::language() == engine::Language::Japanese;
     const std::string frame = std::string("btn_next_") + (japanese ? "ja" : "en");
-    next->setBackgroundForState(engine::NinePatch::createWithSpriteFrameName(frame), engine::ButtonState::Normal);
+    next->setBackgroundForState(engine::NinePatch::createWithSpriteFrameName(frame),
+                                engine::ButtonState::Normal);
     next->setBackgroundForState(engine::NinePatch::createWithSpriteFrameName(frame),
                                 engine::ButtonState::Highlighted);
   }

@@ -1,14 +1,17 @@
 // The base's effects and formulas: the score and fall-time formulas and the duplicate removal over
 // pieces, the score digits rising from their place and going, and the telop's pop, hold and fade,
 // on a live play screen stepped on the manual clock.
+#include "Classes/controller/GameLogic.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "Classes/controller/GameLogic.h"
 #include "Classes/screens/PlayScene.h"
 #include "cardgame/CardGameTestFixture.h"
+#include "engine/resources/Files.h"
+#include "engine/resources/FrameAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 
@@ -46,7 +49,15 @@ TEST(GameLogicFormulasTest, ScoresFallTimesAndDuplicates) {
   }
 }
 
-class GameLogicEffectsTest : public cardtest::CardGameTest {};
+class GameLogicEffectsTest : public cardtest::CardGameTest {
+ protected:
+  void SetUp() override {
+    CardGameTest::SetUp();
+    // The score digits are frames of the common sheet.
+    engine::Files::instance().setResolutionOrder({"resources"});
+    ASSERT_TRUE(engine::FrameAtlas::instance().addSheet("02_Common.plist"));
+  }
+};
 
 TEST_F(GameLogicEffectsTest, ScoreDigitsRiseFromTheirPlaceAndGo) {
   openScreen();
