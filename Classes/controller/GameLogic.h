@@ -111,8 +111,19 @@ class GameLogic : public GameLogicBase {
   /// step, with no automatic move or finish under way.
   bool acceptsTouches() const;
 
-  /// The game-kind chooser (its menus come later: logged only).
+  /// The game-kind chooser: each offered kind with its clear rate, the last chosen one marked;
+  /// in the first-run guidance it shows its first-run panel. `callback` gets the pressed tag
+  /// (negative when closed).
+  static void gameSelectMenu(std::function<void(int)> callback);
+  /// The chooser whose choice starts a random deal of the chosen kind.
   static void gameSelectMenu();
+  /// The default handler of the chooser for the pressed tag.
+  static void onGameSelected(int tag);
+  /// The stored "selectGame" index, or 0 (with a log line) when it names no offered kind.
+  static int selectedGameIndex();
+  /// The chooser's tag of the button that opens the publisher's other apps (apart from the rate
+  /// labels' tags 20 + i, which it would otherwise share with the first kind's).
+  static constexpr int kOtherAppsTag = 60;
 
   /// Deal string and move list of a replay fetched from the web service; the card game takes both.
   static std::string autoPlayDeal;

@@ -165,10 +165,6 @@ void GameLogic::toastDealInfo() {
   MyHelpers::log("deal information toast: not built yet");
 }
 
-void GameLogic::gameSelectMenu() {
-  MyHelpers::log("GameSelectMenu.ccbi: the game-kind chooser is not built yet");
-}
-
 void GameLogic::onDebug() {
   if (mCardGame != nullptr) mCardGame->playMode = mCardGame->playMode == 0 ? 3 : 0;
 }

@@ -173,7 +173,7 @@ std::vector<LayoutCase> cases() {
       generic("PlayMenu.ccbi", {0, 1, 2, 3, 4, 98, 99}),
       generic("GoogleRankingMenu.ccbi", {1, 2}),
       generic("ShareMenu.ccbi", {0, 1, 2, 3, 4}),
-      generic("GameSelectMenu.ccbi", {0, 1, 10, 11, 20, 21, 30, 31, 50, 51, 92, 99, 201}),
+      generic("GameSelectMenu.ccbi", {0, 1, 10, 11, 20, 21, 30, 31, 50, 51, 60, 92, 99, 201}),
       generic("ShareUnlock.ccbi", {0, 1, 2}),
       generic("PopupUnlock.ccbi", {}),
       generic("PopupAutoMoveConfirm.ccbi", {1, 11}),
