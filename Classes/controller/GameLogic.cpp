@@ -20,17 +20,6 @@ namespace Solitaire {
 std::string GameLogic::autoPlayDeal;
 std::string GameLogic::autoPlayData;
 
-namespace {
-// The first node of that name in the tree under (and including) node.
-engine::Node* findNamed(engine::Node* node, const std::string& name) {
-  if (node->getName() == name) return node;
-  for (engine::Node* child : node->getChildren()) {
-    if (engine::Node* found = findNamed(child, name)) return found;
-  }
-  return nullptr;
-}
-}  // namespace
-
 GameLogic::GameLogic(PlayScene* playScene, int gameType, int stageIndex, int dealIndex)
     : GameLogicBase(playScene, gameType < 0 ? 0 : gameType, dealIndex),
       mStartTime(CardGame::now()),
@@ -71,9 +60,10 @@ std::string GameLogic::getHighScoreKey() {
 
 void GameLogic::toScreenPauseMode(bool on) {
   if (mPlayScene == nullptr) return;
-  if (mPlayScene->playArea != nullptr) mPlayScene->playArea->setVisible(!on);
-  for (const char* name : {"infobar", "toolbar"}) {
-    if (engine::Node* node = findNamed(mPlayScene, name)) node->setVisible(!on);
+  // The nodes the play screen bound by these names: the layout's tree lies beside the screen's own
+  // layer, so a search under the layer would not find them.
+  for (engine::Node* node : {mPlayScene->playArea, mPlayScene->infobar, mPlayScene->toolbar}) {
+    if (node != nullptr) node->setVisible(!on);
   }
 }
 

@@ -136,15 +136,22 @@ TEST_F(ControllerStartTest, HighScoreKeyAndPauseMode) {
   EXPECT_EQ(stage->getHighScoreKey(), "solitaire_stage_0");
   stage->release();
 
+  // The bars as the layout binds them: members of the screen, outside its own layer's tree.
   engine::Node* infobar = engine::Node::create();
-  infobar->setName("infobar");
-  table.scene->addChild(infobar);
+  engine::Node* toolbar = engine::Node::create();
+  table.scene->getParent()->addChild(infobar);
+  table.scene->getParent()->addChild(toolbar);
+  table.scene->infobar = infobar;
+  table.scene->toolbar = toolbar;
   logic->toScreenPauseMode(true);
   EXPECT_FALSE(table.area->isVisible());
   EXPECT_FALSE(infobar->isVisible());
+  EXPECT_FALSE(toolbar->isVisible());
   logic->toScreenPauseMode(false);
   EXPECT_TRUE(table.area->isVisible());
   EXPECT_TRUE(infobar->isVisible());
+  EXPECT_TRUE(toolbar->isVisible());
+  table.scene->infobar = table.scene->toolbar = nullptr;
 }
 
 }  // namespace
