@@ -28,6 +28,7 @@
 #include "engine/scene/TextLabel.h"
 #include "support/LogCapture.h"
 #include "support/PlayTable.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -197,13 +198,7 @@ TEST_F(GameKindChooserTest, InTheFirstRunThePanelShowsAndEveryWayOutStartsAKind)
 TEST_F(GameKindChooserTest, PicturesInBothLanguagesShowTheKindsAndTheirRates) {
   ASSERT_TRUE(engine::installFontMeasurer());
   const engine::Language saved = engine::Device::language();
-  std::filesystem::path shots;
-  if (const char* out = std::getenv("SOLITAIRE_TEST_OUTPUT"); out != nullptr && *out != '\0') {
-    shots = out;
-  } else {
-    shots = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "screenshots";
-  }
-  std::filesystem::create_directories(shots);
+  const std::filesystem::path shots = engine::testsupport::screenshotFolder();
   for (const auto& [language, suffix] :
        {std::pair{engine::Language::English, "en"}, std::pair{engine::Language::Japanese, "ja"}}) {
     SCOPED_TRACE(suffix);

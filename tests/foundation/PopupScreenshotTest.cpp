@@ -14,31 +14,18 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/TextLabel.h"
+#include "support/Screenshots.h"
 
 namespace {
+
+using engine::testsupport::pixelAt;
+using engine::testsupport::screenshotFolder;
 
 using foundation_test::PopupTest;
 
 constexpr float kPixelsPerPoint = 2;
 constexpr engine::Color4B kTable{46, 125, 50, 255};
 constexpr engine::Color4B kCard{250, 250, 240, 255};
-
-/// Where the picture is kept: $SOLITAIRE_TEST_OUTPUT when set, else "screenshots" beside the program.
-std::filesystem::path screenshotFolder() {
-  if (const char* out = std::getenv("SOLITAIRE_TEST_OUTPUT"); out != nullptr && *out != '\0') return out;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::temp_directory_path() / "screenshots"
-               : program.parent_path() / "screenshots";
-}
-
-/// The pixel under a point of the scene (origin bottom left, y up).
-engine::Color4B pixelAt(const engine::Image& image, float x, float y) {
-  const int px = static_cast<int>(x * kPixelsPerPoint);
-  const int py = image.height() - 1 - static_cast<int>(y * kPixelsPerPoint);
-  const uint8_t* p = &image.rgba()[static_cast<size_t>((py * image.width() + px) * 4)];
-  return engine::Color4B(p[0], p[1], p[2], p[3]);
-}
 
 /// Pixels of a scene rectangle that pass a test.
 int countIn(const engine::Image& image, const engine::Rect& box,
@@ -98,7 +85,6 @@ TEST_F(PopupScreenshotTest, AQueuedPopupSlidesInOverTheDimmedScreen) {
   engine::Ref<engine::Image> image(engine::Renderer::render(scene, 640, 1136, kPixelsPerPoint));
   ASSERT_NE(image, nullptr);
   const std::filesystem::path shots = screenshotFolder();
-  std::filesystem::create_directories(shots);
   ASSERT_TRUE(image->savePng((shots / "PopupOverScreen.png").string(), false));
 
   const engine::Color4B white(255, 255, 255, 255);

@@ -18,30 +18,17 @@
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/TextLabel.h"
 #include "foundation/PopupTestSupport.h"
+#include "support/Screenshots.h"
 
 namespace {
+
+using engine::testsupport::pixelAt;
+using engine::testsupport::screenshotFolder;
 
 using foundation_test::PopupTest;
 
 constexpr float kPixelsPerPoint = 2;
 constexpr engine::Color4B kTable{46, 125, 50, 255};
-
-/// Where the pictures are kept: $SOLITAIRE_TEST_OUTPUT when set, else "screenshots" beside the program.
-std::filesystem::path screenshotFolder() {
-  if (const char* out = std::getenv("SOLITAIRE_TEST_OUTPUT"); out != nullptr && *out != '\0') return out;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::temp_directory_path() / "screenshots"
-               : program.parent_path() / "screenshots";
-}
-
-/// The pixel under a point of the scene (origin bottom left, y up).
-engine::Color4B pixelAt(const engine::Image& image, float x, float y) {
-  const int px = static_cast<int>(x * kPixelsPerPoint);
-  const int py = image.height() - 1 - static_cast<int>(y * kPixelsPerPoint);
-  const uint8_t* p = &image.rgba()[static_cast<size_t>((py * image.width() + px) * 4)];
-  return engine::Color4B(p[0], p[1], p[2], p[3]);
-}
 
 /// Dark pixels (text on the white panel) in a scene rectangle.
 int darkPixelsIn(const engine::Image& image, const engine::Rect& box) {
@@ -89,7 +76,6 @@ class MenuPopupScreenshotTest : public PopupTest, public ::testing::WithParamInt
     EXPECT_TRUE(image);
     if (!image) return image;
     const std::filesystem::path shots = screenshotFolder();
-    std::filesystem::create_directories(shots);
     EXPECT_TRUE(image->savePng((shots / (name + "_" + GetParam().suffix + ".png")).string(), false));
     return image;
   }

@@ -34,9 +34,12 @@
 #include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
 #include "support/LogCapture.h"
+#include "support/Screenshots.h"
 
 namespace cardtest {
 namespace {
+
+using engine::testsupport::screenshotFolder;
 
 constexpr auto kClick = engine::ButtonEvent::TouchUpInside;
 
@@ -306,14 +309,6 @@ TEST_F(PauseSceneTest, OnAShortScreenTheCampaignButtonIsRemoved) {
   }
 }
 
-std::filesystem::path screenshotFolder() {
-  if (const char* out = std::getenv("SOLITAIRE_TEST_OUTPUT"); out != nullptr && *out != '\0') return out;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::temp_directory_path() / "screenshots"
-               : program.parent_path() / "screenshots";
-}
-
 TEST_F(PauseSceneTest, APictureOfTheScreenInBothLanguages) {
   ASSERT_TRUE(engine::installFontMeasurer());
   useView(568);
@@ -336,7 +331,6 @@ TEST_F(PauseSceneTest, APictureOfTheScreenInBothLanguages) {
         engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2.0f));
     ASSERT_NE(image, nullptr);
     const std::filesystem::path shots = screenshotFolder();
-    std::filesystem::create_directories(shots);
     EXPECT_TRUE(image->savePng((shots / name).string(), false));
   }
   engine::TextLabel::setMeasurer({});

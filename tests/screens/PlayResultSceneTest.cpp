@@ -36,9 +36,12 @@
 #include "foundation/JavaSideTestSupport.h"
 #include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
+#include "support/Screenshots.h"
 #include "support/TempFolder.h"
 
 namespace {
+
+using engine::testsupport::screenshotFolder;
 
 constexpr int kKind = 5;
 
@@ -431,15 +434,6 @@ TEST_F(PlayResultSceneTest, TheBackKeyOfAFreeDealResultGoesToTheTopScreen) {
   EXPECT_NE(dynamic_cast<AppliTopScene*>(running->getChildren().back()), nullptr);
 }
 
-/// Where pictures are kept: $SOLITAIRE_TEST_OUTPUT when set, else "screenshots" beside the program.
-std::filesystem::path screenshotFolder() {
-  if (const char* out = std::getenv("SOLITAIRE_TEST_OUTPUT"); out != nullptr && *out != '\0') return out;
-  std::error_code error;
-  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::temp_directory_path() / "screenshots"
-               : program.parent_path() / "screenshots";
-}
-
 TEST_F(PlayResultSceneTest, APictureOfTheScreenInBothLanguages) {
   ASSERT_TRUE(engine::installFontMeasurer());
   using L = engine::Language;
@@ -455,7 +449,6 @@ TEST_F(PlayResultSceneTest, APictureOfTheScreenInBothLanguages) {
         engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2.0f));
     ASSERT_NE(image, nullptr);
     const std::filesystem::path shots = screenshotFolder();
-    std::filesystem::create_directories(shots);
     EXPECT_TRUE(image->savePng((shots / name).string(), false));
   }
   engine::TextLabel::setMeasurer({});
