@@ -15,6 +15,7 @@
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "bench/PhoneFrame.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
@@ -27,8 +28,8 @@
 
 namespace {
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 1136;
+using bench_support::kFrameHeight;
+using bench_support::kFrameWidth;
 constexpr float kFrame = 0.025f;
 
 // A running play screen for a Pyramid deal, past its opening deal and begin step.
@@ -37,22 +38,8 @@ struct LivePlayScreen {
   engine::Scene* scene = nullptr;
 
   LivePlayScreen() {
-    engine::Clock::useManual(1.7e9);
-    char folder[] = "/tmp/play-bench-XXXXXX";
-    const char* writable = mkdtemp(folder);
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
-    // The packaged deal database, so that the table is dealt from it as in the app.
-    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
-    files.setResolutionOrder({"resources-hd"});
-    files.setWritablePath(std::string(writable != nullptr ? writable : "/tmp") + "/");
+    bench_support::setUpPhoneFrame("play-bench");
     engine::Runtime& rt = engine::Runtime::instance();
-    rt.reset();
-    rt.setView(engine::View::create(engine::View::kDefaultTitle, engine::Size(kFrameWidth, kFrameHeight)));
-    rt.view()->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ShowAll);
-    rt.setContentScale(2);
-    // Loaded at every launch: the card backs, the empty places and the digits.
-    engine::FrameAtlas::instance().addSheet(MyHelpers::kCommonSheet);
     PlayScene::resetStaticState();
     PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
     PlayScene::gameId2 = Games::GAME_TYPE_PYRAMID;

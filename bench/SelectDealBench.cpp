@@ -12,6 +12,7 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/SelectDealScene.h"
+#include "bench/PhoneFrame.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr int kFrameWidth = 640;
-constexpr int kFrameHeight = 1136;
+using bench_support::kFrameHeight;
+using bench_support::kFrameWidth;
 constexpr float kFrame = 0.025f;
 
 // A running deal chooser for Pyramid, with some deals of its first pages cleared.
@@ -32,20 +33,8 @@ struct LiveChooser {
   SelectDealScene* chooser = nullptr;
 
   LiveChooser() {
-    engine::Clock::useManual(1.7e9);
-    char folder[] = "/tmp/select-deal-bench-XXXXXX";
-    const char* writable = mkdtemp(folder);
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
-    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
-    files.setResolutionOrder({"resources-hd"});
-    files.setWritablePath(std::string(writable != nullptr ? writable : "/tmp") + "/");
+    bench_support::setUpPhoneFrame("select-deal-bench");
     engine::Runtime& rt = engine::Runtime::instance();
-    rt.reset();
-    rt.setView(engine::View::create(engine::View::kDefaultTitle, engine::Size(kFrameWidth, kFrameHeight)));
-    rt.view()->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ShowAll);
-    rt.setContentScale(2);
-    engine::FrameAtlas::instance().addSheet(MyHelpers::kCommonSheet);
     DatabaseManager* db = DatabaseManager::getInstance();
     db->resetDB();
     for (int deal = 0; deal < 300; deal += 3) {

@@ -20,7 +20,8 @@ inline std::filesystem::path screenshotFolder() {
     folder = out;
   } else {
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    folder = error ? std::filesystem::temp_directory_path() / "screenshots" : program.parent_path() / "screenshots";
+    folder = error ? std::filesystem::temp_directory_path() / "screenshots"
+                   : program.parent_path() / "screenshots";
   }
   std::filesystem::create_directories(folder, error);
   return folder;
