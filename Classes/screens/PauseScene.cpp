@@ -156,8 +156,10 @@ engine::ControlHandler PauseScene::resolveControl(engine::Object* target, const 
       {"onClickSound", &PauseScene::onClickSound},       {"onClickWall", &PauseScene::onClickWall},
       {"onClickPuzzle", &PauseScene::onClickPuzzle},     {"onClickCampaign", &PauseScene::onClickCampaign},
   };
-  for (const auto& [handlerName, handler] : kHandlers) {
-    if (name == handlerName) {
+  for (const auto& entry : kHandlers) {
+    if (name == entry.first) {
+      // A named copy: a structured binding cannot be captured by every compiler we build with.
+      const auto handler = entry.second;
       return [this, handler](engine::Object* sender, engine::ButtonEvent event) {
         (this->*handler)(sender, event);
       };
