@@ -16,6 +16,7 @@
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "cardgame/CardGameTestFixture.h"
+#include "engine/base/Object.h"
 #include "engine/core/InputRouter.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
@@ -93,6 +94,8 @@ class SelectDealSceneTest : public CardGameTest {
 TEST_F(SelectDealSceneTest, AFlickedToPageTappedTwiceStartsThatDealFromTheDatabase) {
   SelectDealScene* chooser = open();
   ASSERT_NE(chooser, nullptr);
+  // Held: the start replaces the chooser's scene, and the test still reads the chooser afterwards.
+  const engine::Ref<SelectDealScene> held(chooser);
   ASSERT_EQ(chooser->mSquares.size(), 100u);
   EXPECT_EQ(chooser->mPage, 0);
   EXPECT_EQ(chooser->mSelectedDeal, 0);
