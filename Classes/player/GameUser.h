@@ -97,6 +97,14 @@ class GameUser {
   /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).
   void popupUnlocked();
 
+  // ---- App-parameter loaders of the design lists and the campaign ----
+  /// Applies the "download" object of the app-parameter document; a null value changes nothing
+  /// (GameUserDownloads.cpp).
+  void loadDownloads(const picojson::value& download);
+  /// Applies the "campaign" object of the app-parameter document; a null value changes nothing
+  /// (GameUserCampaign.cpp).
+  void loadCampaign(const picojson::value& campaign);
+
   // ---- Adverts (GameUserAdverts.cpp) ----
   /// Lower-case hex MD5 of "<banner 0|1>_<rounded percentage>_" and the advert salt.
   std::string createAdMD5() const;
