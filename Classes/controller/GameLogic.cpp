@@ -12,6 +12,7 @@
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/screens/PlayScene.h"
+#include "GameConst.h"
 #include "GameKinds.h"
 #include "engine/scene/Node.h"
 
@@ -28,9 +29,22 @@ GameLogic::GameLogic(PlayScene* playScene, int gameType, int stageIndex, int dea
     SolitaireOptions::getInstance()->enableUndo = true;
     return;
   }
-  // The fixed stages have no table in this build: such a controller plays the kind as a free deal.
-  MyHelpers::log("fixed stage %d: stages are not built yet", stageIndex);
-  SolitaireOptions::getInstance()->enableUndo = true;
+  if (stageIndex >= GameConst::kStageCount) {
+    // No such stage: the kind is played as a free deal rather than reading past the table.
+    MyHelpers::log("fixed stage %d is out of range (0 to %d); playing a free deal", stageIndex,
+                   GameConst::kStageCount - 1);
+    mStageIndex = -1;
+    SolitaireOptions::getInstance()->enableUndo = true;
+    return;
+  }
+  const GameConst::GameStage stage = GameConst::getStages()[static_cast<size_t>(stageIndex)];
+  mStageName = stage.name;
+  mStageCaption = stage.caption;
+  mStageGameType = stage.gameType;
+  mStageDeal = stage.deal;
+  mStageUndo = stage.undo;
+  mGameType = stage.gameType;
+  SolitaireOptions::getInstance()->enableUndo = stage.undo;
 }
 
 GameLogic::~GameLogic() {

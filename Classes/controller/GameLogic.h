@@ -6,6 +6,7 @@
 //   GameLogic.cpp       construction, the timer, pause accounting, game over, undo and hints
 //   GameLogicStart.cpp  setup, start, option changes, replay speed, the deal-information toast
 //   GameLogicTouch.cpp  touches: drags, drops, taps, tap selections and long presses
+//   GameLogicStages.cpp the fixed stages: their records for the screens and their unlocks
 #pragma once
 
 #include <functional>
@@ -124,6 +125,17 @@ class GameLogic : public GameLogicBase {
   /// The chooser's tag of the button that opens the publisher's other apps (apart from the rate
   /// labels' tags 20 + i, which it would otherwise share with the first kind's).
   static constexpr int kOtherAppsTag = 60;
+
+  // ---- Fixed stages (GameLogicStages.cpp) ----
+  /// The preference holding the highest stage open to play (missing: only stage 0).
+  static constexpr const char* kMaxStageKey = "solitaire.maxStageIndex";
+  /// The 100 stages as the screens see them, each marked unlocked up to the stored highest stage.
+  static std::vector<StageInfo> getStageInfos();
+  /// The record of a fixed stage (0 to 99), or of the free deal of that kind and deal index; a stage
+  /// beyond the table is logged and answered as the free deal.
+  static StageInfo getStageInfo(int stageIndex, int gameType, int deal);
+  /// After a clear of a stage, opens the one after it (the stored highest stage never goes down).
+  static void unlockStageAfter(int clearedStage);
 
   /// Deal string and move list of a replay fetched from the web service; the card game takes both.
   static std::string autoPlayDeal;

@@ -12,6 +12,7 @@
 #include "Classes/foundation/Sound.h"
 #include "Classes/screens/PlayResultScene.h"
 #include "Classes/screens/PlayScene.h"
+#include "GameConst.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/TextLabel.h"
 
@@ -19,7 +20,6 @@ namespace Solitaire {
 
 namespace {
 constexpr float kHandOverDelay = 0.4f;
-constexpr int kStageCount = 100;
 // A clear this short is taken for a fluke of the clock, not a best time (unless it is the first).
 constexpr double kShortestBestSeconds = 10.0;
 
@@ -77,6 +77,8 @@ void GameLogic::finishGame(bool cleared) {
       db->updateHighscore(mGameType, dealId, static_cast<int>(t * 100), mCardGame->cardMoveCount);
     }
   }
+  // A replay is not the player's clear (see gameOver), so it opens nothing.
+  if (cleared && mStageIndex >= 0) unlockStageAfter(mStageIndex);
   if (mStageIndex >= 0 && Constant::isEnableOSRanking(PlayScene::gameId, -1)) {
     GameHelpers::reportAchivementItemWithClearedStageIndex(mStageIndex);
   }
@@ -104,7 +106,7 @@ void GameLogic::handOverResult(bool cleared, bool registered, float prevBest) {
   figures.gameType = mGameType;
   figures.gameId = PlayScene::gameId;
   figures.dealIndex = mStageIndex >= 0 ? mStageDeal : mDealIndex;
-  figures.lastStage = mStageIndex + 1 == kStageCount;
+  figures.lastStage = mStageIndex + 1 == GameConst::kStageCount;
   figures.prevBestTime = prevBest;
   mPlayScene->preResult([figures] { openResult(figures); });
 }

@@ -206,23 +206,12 @@ void PlayScene::hideHand() {
 
 PlayScene::StageInfo PlayScene::curStage() {
   if (gameId != Constant::GAME_ID_SOLITAIRE) return nextStage();
-  if (stageIndex >= 0) {
-    engine::logf(engine::LogPriority::Info, kTag, "stage %d: the fixed stages are not built yet", stageIndex);
-  }
-  StageInfo info;
-  info.caption = MyHelpers::formatString(LocalizedString("ディール %d"), gameId3 + 1);
-  info.gameId = 0;
-  info.gameType = gameId2;
-  info.deal = gameId3;
-  info.stageIndex = -1;
-  return info;
+  return Solitaire::GameLogic::getStageInfo(stageIndex, gameId2, gameId3);
 }
 
 std::vector<PlayScene::StageInfo> PlayScene::getStages(int forGameId, int /*spare*/) {
-  if (forGameId == Constant::GAME_ID_SOLITAIRE) {
-    engine::log(engine::LogPriority::Info, kTag, "stage list: the fixed stages are not built yet");
-  }
-  return {};
+  if (forGameId != Constant::GAME_ID_SOLITAIRE) return {};
+  return Solitaire::GameLogic::getStageInfos();
 }
 
 PlayScene::StageInfo PlayScene::nextStage() {
