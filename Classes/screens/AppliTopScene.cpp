@@ -11,6 +11,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
 #include "SelectDealScene.h"
@@ -133,8 +134,13 @@ void AppliTopScene::firstFlow() {
 
 void AppliTopScene::showTutorial() {
   // The tutorial's last page hands over to a new top screen, whose launch decision comes back here.
-  engine::log(engine::LogPriority::Info, kTag, "tutorial not built yet; going on as after its last page");
-  MyHelpers::replaceScene(createScene());
+  engine::Scene* tutorial = TutorialScene::createScene();
+  if (tutorial == nullptr) {
+    // Without its layout the flow goes on as after the last page.
+    MyHelpers::replaceScene(createScene());
+    return;
+  }
+  MyHelpers::replaceScene(tutorial);
 }
 
 void AppliTopScene::showNicknamePopup() {

@@ -19,6 +19,7 @@
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
@@ -73,6 +74,16 @@ class TopScreenTest : public AppShellTest {
   }
 
   /// A top screen run as the app runs it, on its first frame (its launch step comes next frame).
+  /// The first run's tutorial on screen: one tap on each of its pages.
+  static void tapThroughTutorial() {
+    for (int page = 1; page <= 2; ++page) {
+      TutorialScene* tutorial = TutorialScene::layerOf(engine::Runtime::instance().runningScene());
+      ASSERT_NE(tutorial, nullptr) << "page " << page;
+      tutorial->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+      frames(1);
+    }
+  }
+
   static AppliTopScene* openTop() {
     engine::Runtime::instance().runWithScene(AppliTopScene::createScene());
     frames(1);
@@ -144,13 +155,15 @@ TEST_F(TopScreenTest, AFreshFolderGoesFromTheSplashThroughTheFirstRunFlowToAPlay
   engine::Runtime::instance().runWithScene(SplashScene::createScene());
   frames(21);
   ASSERT_NE(dynamic_cast<AppliTopScene*>(front()), nullptr) << "the splash hands over to the top screen";
-  // Its first frame: the restore offer (answered "start afresh"), then the tutorial, whose end is a
-  // new top screen; that one goes straight to the nickname step, which opens the first game.
+  // Its first frame: the restore offer (answered "start afresh"), then the tutorial.
   frames(3);
   EXPECT_TRUE(AppliTopScene::sGoneRestore);
   EXPECT_TRUE(AppliTopScene::sGonePageTutorial);
   EXPECT_EQ(lineCount(log, "restore flow not built yet"), 1);
-  EXPECT_EQ(lineCount(log, "tutorial not built yet"), 1);
+  tapThroughTutorial();
+  // The tutorial's end is a new top screen; that one goes straight to the nickname step, which opens
+  // the first game.
+  frames(3);
   EXPECT_EQ(lineCount(log, "nickname popup not built yet"), 1);
   EXPECT_EQ(platformLogCount("onLoad userId=(none)"), 2) << "two top screens, one after the tutorial";
   ASSERT_NE(playScreen(), nullptr);
@@ -170,7 +183,7 @@ TEST_F(TopScreenTest, ALaterTopScreenOfTheSameRunGoesStraightToTheNicknameStep) 
   openTop();
   frames(2);
   EXPECT_EQ(lineCount(log, "restore flow not built yet"), 0);
-  EXPECT_EQ(lineCount(log, "tutorial not built yet"), 0);
+  EXPECT_EQ(TutorialScene::layerOf(engine::Runtime::instance().runningScene()), nullptr);
   EXPECT_EQ(lineCount(log, "nickname popup not built yet"), 1);
   EXPECT_NE(playScreen(), nullptr);
 }
@@ -182,6 +195,8 @@ TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals
   ASSERT_FALSE(DatabaseManager::getInstance()->setup());
   engine::Runtime::instance().runWithScene(SplashScene::createScene());
   frames(24);
+  tapThroughTutorial();
+  frames(3);
   ASSERT_NE(playScreen(), nullptr);
   frames(120);
   expectPlayable(playScreen(), kinds.front());

@@ -277,6 +277,38 @@ std::vector<LayoutCase> cases() {
         "onClickMyScore", "onClickDailyBadge"},
        {},
        nullptr},
+      {"PopupMyRecord.ccbi",
+       {"titleLabel",
+        "clearedCountLabel",
+        "clearedDealLabel",
+        "playCountLabel",
+        "timeLabel",
+        "scoreLabel",
+        "maxLabel",
+        "currentLabal",
+        "calendarParent",
+        "prevButton",
+        "nextButton",
+        "helpView",
+        "popup",
+        "light",
+        "helpCloseButton",
+        "background1",
+        "background2",
+        "clearedCountParent",
+        "bar",
+        "adParent",
+        "animeSpr"},
+       {"onClickClose", "onClickPrev", "onClickNext"},
+       {"onClickClose", "onClickPrev", "onClickNext"},
+       {},
+       nullptr},
+      {"Tutorial.ccbi",
+       {"adParent", "background1", "background2"},
+       {"onClickClose"},
+       {"onClickClose"},
+       {},
+       nullptr},
   };
 }
 
@@ -321,7 +353,7 @@ TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) 
   for (const LayoutCase& c : cases()) {
     const bool queued = c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" ||
                         c.file == "PopupShare.ccbi" || c.file == "PopupMessage.ccbi" ||
-                        c.file == "PopupError.ccbi";
+                        c.file == "PopupError.ccbi" || c.file == "PopupMyRecord.ccbi";
     if (!queued) continue;
     engine::Ref<Recorder> recorder(new Recorder());
     recorder->release();

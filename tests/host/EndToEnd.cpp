@@ -14,6 +14,7 @@
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/TCard.h"
 #include "Classes/controller/GameLogicBase.h"
+#include "Classes/menus/TutorialScene.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayResultScene.h"
@@ -23,6 +24,11 @@
 #include "tools/dealdb/common/DealDatabase.h"
 
 namespace host_e2e {
+
+namespace {
+// The finger that taps through the tutorial: apart from the moves' finger, the script's and the mouse's.
+constexpr int kTutorialFinger = 1001;
+}  // namespace
 
 bool inOwnProcess(const std::function<void()>& body) {
   std::fflush(nullptr);
@@ -52,7 +58,19 @@ Step Driver::frames(const std::string& name, long count) {
   return {name, [left](host::HostFrame&) { return --*left <= 0; }, count + 1};
 }
 
+bool Driver::tapThroughTutorial(host::HostFrame& f) {
+  if (TutorialScene::layerOf(engine::Runtime::instance().runningScene()) == nullptr) {
+    mTutorialPressed = false;
+    return false;
+  }
+  // The whole screen is the tutorial's button.
+  f.touch(mTutorialPressed ? host::TouchPhase::Ended : host::TouchPhase::Began, kTutorialFinger, {160, 240});
+  mTutorialPressed = !mTutorialPressed;
+  return true;
+}
+
 bool Driver::frame(host::HostFrame& f) {
+  if (tapThroughTutorial(f)) return true;
   while (mNext < mSteps.size()) {
     // The step may add steps after itself: it is copied out of the list first.
     const Step step = mSteps[mNext];

@@ -51,6 +51,9 @@ class Driver {
 
  private:
   bool frame(host::HostFrame& f);
+  /// While the first run's tutorial shows, taps through its pages as a player would.
+  bool tapThroughTutorial(host::HostFrame& f);
+  bool mTutorialPressed = false;
   std::vector<Step> mSteps;
   std::size_t mNext = 0;
   long mFramesInStep = 0;

@@ -41,6 +41,8 @@ TEST(HostHookTest, TheHookEndsTheRunWhenItSaysSoOrTheRunEndsAtTheSeconds) {
 
   EXPECT_TRUE(inOwnProcess([&] {
     host::HostOptions options = hookedRun(temp.file("timed"), 5);
+    // The first run's tutorial: a tap on each of its two pages.
+    for (double at : {1.5, 2.0}) options.events.push_back({host::HostEvent::Kind::Tap, at, {160, 240}});
     double lastElapsed = 0;
     options.eachFrame = [&lastElapsed](host::HostFrame& f) {
       lastElapsed = f.elapsed();

@@ -14,6 +14,9 @@
 namespace host {
 namespace {
 
+// A first run shows the tutorial before the first game: two taps anywhere go through its pages.
+constexpr const char* kTutorialTaps = " --tap 160,240@1.5 --tap 160,240@2";
+
 std::string quoted(const std::string& text) {
   std::string out = "'";
   for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -107,7 +110,8 @@ TEST(HostRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
 
 TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
   engine::testsupport::TempFolder temp("host-run");
-  const auto [status, output] = runHostWith(temp, "--fast --seconds 5 --background 0.1 --foreground 0.2");
+  const auto [status, output] =
+      runHostWith(temp, std::string("--fast --seconds 5 --background 0.1 --foreground 0.2") + kTutorialTaps);
   ASSERT_EQ(status, 0) << output;
   const size_t background = output.find("event 0.100 s: background");
   const size_t foreground = output.find("event 0.200 s: foreground");
@@ -188,13 +192,13 @@ double startFigure(const std::string& output, const std::string& milestone) {
 // cold start under 500 ms, a warm one under 200 ms) are for the benchmarks on a quiet machine.
 TEST(HostRunTest, TheFirstStartIsColdAndTheNextOneWarm) {
   engine::testsupport::TempFolder temp("host-start");
-  const auto first = runHostWith(temp, "--fast --seconds 5");
+  const auto first = runHostWith(temp, std::string("--fast --seconds 5") + kTutorialTaps);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("start: cold (no preferences yet), first screen drawn "), std::string::npos)
       << first.output;
   EXPECT_NE(first.output.find("deal database copy: in the writable folder"), std::string::npos)
       << first.output;
-  const auto second = runHostWith(temp, "--fast --seconds 5");
+  const auto second = runHostWith(temp, std::string("--fast --seconds 5") + kTutorialTaps);
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("start: warm (preferences kept from an earlier run), first screen drawn "),
             std::string::npos)
