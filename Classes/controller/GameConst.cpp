@@ -16,7 +16,8 @@ struct StageBlock {
 };
 
 // The kinds in stage order, each up to its last stage.
-constexpr StageBlock kBlocks[] = {{24, 0}, {49, 1}, {59, 2}, {69, 3}, {79, 117}, {89, 118}, {94, 112}, {99, 113}};
+constexpr StageBlock kBlocks[] = {{24, 0},   {49, 1},   {59, 2},   {69, 3},
+                                  {79, 117}, {89, 118}, {94, 112}, {99, 113}};
 
 int stageGameType(int i) {
   for (const StageBlock& block : kBlocks) {

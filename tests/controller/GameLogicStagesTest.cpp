@@ -2,7 +2,7 @@
 // screens read, their unlocks in the preference store, a stage dealt from its row of the packaged
 // deal database and cleared, the chooser's pages that never list a stage row, and stage numbers
 // past the table.
-#include "Classes/controller/GameConst.h"
+#include "Classes/controller/GameLogic.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/cardgame/DatabaseManager.h"
-#include "Classes/controller/GameLogic.h"
+#include "Classes/controller/GameConst.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
@@ -79,11 +79,12 @@ TEST_F(StagesTest, TheTableGivesEachStageItsKindRowAndUndo) {
     int deal;
     bool undo;
   };
-  const Row rows[] = {{0, 0, 7369, true},    {1, 0, 7370, false},   {2, 0, 7371, true},   {23, 0, 7392, true},
-                      {24, 0, 7368, true},   {25, 1, 7393, true},   {49, 1, 7417, true},  {50, 2, 7418, true},
-                      {59, 2, 7427, true},   {60, 3, 7428, true},   {70, 117, 7438, true}, {80, 118, 7448, true},
-                      {89, 118, 7457, true}, {90, 112, 7458, true}, {94, 112, 7462, true}, {95, 113, 7330, true},
-                      {99, 113, 7334, true}};
+  const Row rows[] = {{0, 0, 7369, true},    {1, 0, 7370, false},   {2, 0, 7371, true},
+                      {23, 0, 7392, true},   {24, 0, 7368, true},   {25, 1, 7393, true},
+                      {49, 1, 7417, true},   {50, 2, 7418, true},   {59, 2, 7427, true},
+                      {60, 3, 7428, true},   {70, 117, 7438, true}, {80, 118, 7448, true},
+                      {89, 118, 7457, true}, {90, 112, 7458, true}, {94, 112, 7462, true},
+                      {95, 113, 7330, true}, {99, 113, 7334, true}};
   const auto stages = GameConst::getStages();
   ASSERT_EQ(stages.size(), 100u);
   for (const Row& row : rows) {
