@@ -108,7 +108,9 @@ engine::ControlHandler MyRecordScene::resolveControl(engine::Object* target, con
   for (const auto& entry : kHandlers) {
     if (name != entry.first) continue;
     const Handler handler = entry.second;
-    return [this, handler](engine::Object* sender, engine::ButtonEvent event) { (this->*handler)(sender, event); };
+    return [this, handler](engine::Object* sender, engine::ButtonEvent event) {
+      (this->*handler)(sender, event);
+    };
   }
   return nullptr;
 }
@@ -121,10 +123,14 @@ bool MyRecordScene::bindMember(engine::Object* target, const std::string& name, 
     const char* name;
     engine::TextLabel** member;
   };
-  const Label labels[] = {{"titleLabel", &titleLabel},     {"clearedCountLabel", &clearedCountLabel},
-                          {"clearedDealLabel", &clearedDealLabel}, {"playCountLabel", &playCountLabel},
-                          {"timeLabel", &timeLabel},       {"scoreLabel", &scoreLabel},
-                          {"maxLabel", &maxLabel},         {"currentLabal", &currentLabal}};
+  const Label labels[] = {{"titleLabel", &titleLabel},
+                          {"clearedCountLabel", &clearedCountLabel},
+                          {"clearedDealLabel", &clearedDealLabel},
+                          {"playCountLabel", &playCountLabel},
+                          {"timeLabel", &timeLabel},
+                          {"scoreLabel", &scoreLabel},
+                          {"maxLabel", &maxLabel},
+                          {"currentLabal", &currentLabal}};
   for (const Label& label : labels) {
     if (name == label.name) return engine::bindTyped(node, *label.member, kFile, kFunction, 60);
   }
@@ -132,8 +138,8 @@ bool MyRecordScene::bindMember(engine::Object* target, const std::string& name, 
     const char* name;
     engine::Sprite** member;
   };
-  const Sprite sprites[] = {{"background1", &background1}, {"background2", &background2},
-                            {"bar", &bar},                 {"animeSpr", &animeSpr}};
+  const Sprite sprites[] = {
+      {"background1", &background1}, {"background2", &background2}, {"bar", &bar}, {"animeSpr", &animeSpr}};
   for (const Sprite& sprite : sprites) {
     if (name == sprite.name) return engine::bindTyped(node, *sprite.member, kFile, kFunction, 70);
   }
@@ -158,7 +164,8 @@ bool MyRecordScene::bindMember(engine::Object* target, const std::string& name, 
 
 void MyRecordScene::onLoad() {
   Sound::getInstance()->playSE(Constant::SE::OK_S);
-  if (background1 != nullptr && background1->isVisible()) PlayScene::applyBackground(background1, background2);
+  if (background1 != nullptr && background1->isVisible())
+    PlayScene::applyBackground(background1, background2);
   // A stored index that names no offered kind falls back to the first (with a log line).
   mGameIndex = Solitaire::GameLogic::selectedGameIndex();
   applyPlayInfo();
@@ -201,8 +208,8 @@ void MyRecordScene::applyPlayInfo() {
   setText(clearedCountLabel, MyHelpers::formatString("%d(%d%%)", clears, rate));
 
   const int average = clears == 0 ? 0 : storedInt("game.clearTotalTime.%d", kind) / clears;
-  setText(timeLabel, MyHelpers::formatString("%d:%02d:%02d", average / 3600, average / 60 - 60 * (average / 3600),
-                                             average % 60));
+  setText(timeLabel, MyHelpers::formatString("%d:%02d:%02d", average / 3600,
+                                             average / 60 - 60 * (average / 3600), average % 60));
   const int score = clears == 0 ? 0 : storedInt("game.clearTotalPoint.%d", kind) / clears;
   setText(scoreLabel, MyHelpers::formatString("%d", score));
   setText(currentLabal, streakText(kind));

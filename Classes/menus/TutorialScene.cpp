@@ -93,7 +93,8 @@ void TutorialScene::changePageTexture() {
   const std::string language = engine::Device::languageCode();
   const std::string sheet = getPageTextureFrameName();
   if (!engine::FrameAtlas::instance().addSheet(sheet)) {
-    engine::logf(engine::LogPriority::Error, kTag, "%s could not be loaded; the picture stays", sheet.c_str());
+    engine::logf(engine::LogPriority::Error, kTag, "%s could not be loaded; the picture stays",
+                 sheet.c_str());
     return;
   }
   const std::string page = MyHelpers::formatString("tutorial%02d", mPage);

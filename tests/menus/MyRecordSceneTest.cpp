@@ -52,7 +52,8 @@ class MyRecordSceneTest : public PopupTest {
     const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
     const fs::path copy = fs::path(folder.file("Published")) / "resources";
     fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(packaged)) fs::copy_file(entry.path(), copy / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(packaged))
+      fs::copy_file(entry.path(), copy / entry.path().filename());
     engine::Files::instance().setResolutionOrder({"resources"});
     // Two offered kinds with some of their deals cleared, and a stage row that is not listed.
     std::vector<cardgame_test::DealRow> rows = cardgame_test::listedDeals(kFirstKind, 1, 1000, 1);
@@ -113,11 +114,27 @@ TEST_F(MyRecordSceneTest, ShowsTheKindsCountsRatesAveragesAndStreaks) {
   const std::string inARow = LocalizedString("連勝");
   const Case cases[] = {
       {"nothing played yet", {}, -1, "0(0%)", "0:00:00", "0", ""},
-      {"ten played, four cleared", {10, 4, 14768, 4936, true, 1, 3}, -1, "4(40%)", "1:01:32", "1234", "1" + win},
-      {"the running game of this kind has not ended", {10, 4, 14768, 4936, true, 1, 3}, kFirstKind, "4(44%)",
-       "1:01:32", "1234", "1" + win},
-      {"a running game of another kind counts nothing here", {10, 4, 14768, 4936, true, 1, 3}, kSecondKind,
-       "4(40%)", "1:01:32", "1234", "1" + win},
+      {"ten played, four cleared",
+       {10, 4, 14768, 4936, true, 1, 3},
+       -1,
+       "4(40%)",
+       "1:01:32",
+       "1234",
+       "1" + win},
+      {"the running game of this kind has not ended",
+       {10, 4, 14768, 4936, true, 1, 3},
+       kFirstKind,
+       "4(44%)",
+       "1:01:32",
+       "1234",
+       "1" + win},
+      {"a running game of another kind counts nothing here",
+       {10, 4, 14768, 4936, true, 1, 3},
+       kSecondKind,
+       "4(40%)",
+       "1:01:32",
+       "1234",
+       "1" + win},
       {"the first game still running", {1, 0, 0, 0, false, 0, 0}, kFirstKind, "0(0%)", "0:00:00", "0", ""},
       {"two clears averaged", {3, 2, 7384, 3001, true, 5, 5}, -1, "2(66%)", "1:01:32", "1500", "5" + inARow},
       {"a lost game ends the streak shown", {6, 5, 500, 100, false, 5, 5}, -1, "5(83%)", "0:01:40", "20", ""},

@@ -29,7 +29,8 @@ class TutorialSceneTest : public PopupTest {
     const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
     const fs::path copy = fs::path(folder.file("Published")) / "resources";
     fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(packaged)) fs::copy_file(entry.path(), copy / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(packaged))
+      fs::copy_file(entry.path(), copy / entry.path().filename());
     engine::Files::instance().setResolutionOrder({"resources"});
     mSavedLanguage = engine::Device::language();
     // The top screen the last page opens goes on with the first run's last step.
@@ -52,7 +53,9 @@ class TutorialSceneTest : public PopupTest {
     return TutorialScene::layerOf(engine::Runtime::instance().runningScene());
   }
 
-  static void tap(TutorialScene* tutorial) { tutorial->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside); }
+  static void tap(TutorialScene* tutorial) {
+    tutorial->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+  }
 
   engine::Language mSavedLanguage = engine::Language::English;
 };
