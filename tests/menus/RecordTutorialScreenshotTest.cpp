@@ -58,18 +58,21 @@ class RecordTutorialScreenshotTest : public PopupTest, public ::testing::WithPar
     ASSERT_TRUE(engine::installFontMeasurer()) << "labels are measured with the font they are drawn with";
     namespace fs = std::filesystem;
     for (const char* table : {"Localized_en", "Localized_ja"}) {
-      fs::copy_file(fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / table, fs::path(folder.file("Published")) / table);
+      fs::copy_file(fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / table,
+                    fs::path(folder.file("Published")) / table);
     }
     const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
     const fs::path copy = fs::path(folder.file("Published")) / "resources";
     fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(packaged)) fs::copy_file(entry.path(), copy / entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(packaged))
+      fs::copy_file(entry.path(), copy / entry.path().filename());
     engine::Files::instance().setResolutionOrder({"resources"});
     mSavedLanguage = engine::Device::language();
     engine::Device::setLanguage(GetParam().language);
     LocalizedStrings::reset();
     const float height = GetParam().designHeight;
-    engine::View* view = engine::View::create("test", engine::Size(320 * kPixelsPerPoint, height * kPixelsPerPoint));
+    engine::View* view =
+        engine::View::create("test", engine::Size(320 * kPixelsPerPoint, height * kPixelsPerPoint));
     view->setDesignResolutionSize(320, height, engine::ResolutionPolicy::ShowAll);
     engine::Runtime::instance().setView(view);
   }
@@ -83,8 +86,8 @@ class RecordTutorialScreenshotTest : public PopupTest, public ::testing::WithPar
   /// Renders the running scene at the frame's size and keeps the picture.
   engine::Ref<engine::Image> shoot(const std::string& name) {
     const float height = GetParam().designHeight;
-    engine::Ref<engine::Image> image(engine::Renderer::render(engine::Runtime::instance().runningScene(), 640,
-                                                              int(height * kPixelsPerPoint), kPixelsPerPoint));
+    engine::Ref<engine::Image> image(engine::Renderer::render(
+        engine::Runtime::instance().runningScene(), 640, int(height * kPixelsPerPoint), kPixelsPerPoint));
     EXPECT_TRUE(image);
     if (!image) return image;
     const std::string file = name + "_" + GetParam().language_code + "_" + GetParam().frame + ".png";
@@ -122,9 +125,9 @@ TEST_P(RecordTutorialScreenshotTest, TheRecordsPopupShowsEveryFigureInsideItsPan
   advance(0.3f);
   engine::Ref<engine::Image> image = shoot("PopupMyRecord");
   ASSERT_TRUE(image);
-  for (engine::TextLabel* label : {popup->titleLabel, popup->clearedDealLabel, popup->playCountLabel,
-                                   popup->clearedCountLabel, popup->timeLabel, popup->scoreLabel, popup->currentLabal,
-                                   popup->maxLabel}) {
+  for (engine::TextLabel* label :
+       {popup->titleLabel, popup->clearedDealLabel, popup->playCountLabel, popup->clearedCountLabel,
+        popup->timeLabel, popup->scoreLabel, popup->currentLabal, popup->maxLabel}) {
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->getText().empty());
     EXPECT_TRUE(inside(label, popup->popup)) << label->getText() << " is clipped by the panel";
