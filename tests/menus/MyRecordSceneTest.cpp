@@ -223,4 +223,17 @@ TEST_F(MyRecordSceneTest, OpenQueuesThePopupAndCloseTakesItAway) {
   EXPECT_EQ(popup->getParent(), nullptr);
 }
 
+TEST_F(MyRecordSceneTest, TheScreenFormKeepsItsBackgroundAndShowsTheSameFigures) {
+  store(kFirstKind, {10, 4, 14768, 4936, true, 1, 3});
+  engine::Scene* records = MyRecordScene::createScene();
+  ASSERT_NE(records, nullptr);
+  auto* layer = dynamic_cast<MyRecordScene*>(records->getChildren().back());
+  ASSERT_NE(layer, nullptr);
+  EXPECT_FALSE(layer->mIsPopup);
+  EXPECT_NE(layer->background1, nullptr);
+  EXPECT_NE(layer->background2, nullptr);
+  EXPECT_EQ(text(layer->clearedCountLabel), "4(40%)");
+  EXPECT_EQ(text(layer->clearedDealLabel), "250/1000");
+}
+
 }  // namespace
