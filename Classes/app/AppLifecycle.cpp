@@ -77,6 +77,8 @@ bool AppLifecycle::launch() {
   director.view()->setDesignResolutionSize(choice.designSize.width, choice.designSize.height,
                                            engine::ResolutionPolicy::ShowAll);
   MyUserDefault::getInstance()->synchronize();
+  // Before anything reads the player data: a restore cut off at the last run is completed first.
+  GameUser::finishPendingRestore();
   Constant::RANKING::setServerDealIdLookup(serverDealId);
 
   engine::Scene* first =

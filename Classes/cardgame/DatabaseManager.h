@@ -84,6 +84,15 @@ class DatabaseManager {
   /// Writes the days of a restore. A day already present keeps the larger count, so a restore may be
   /// repeated; stops at the first failing day.
   bool insertClearedWithDates(const std::vector<DateCount>& list);
+  /// A restore's clear records: each kind's (deal id, cleared) list and the (date, count) days.
+  struct ClearRecords {
+    std::vector<std::pair<int, std::vector<IdCleared>>> kinds;
+    std::vector<DateCount> days;
+  };
+  /// Writes a restore's clear records in one transaction, as updatePlayedAndClearedFromIdList and
+  /// insertClearedWithDates do; on any failure nothing of them stays written. Repeating it with the
+  /// same records changes nothing more.
+  bool restoreClearRecords(const ClearRecords& records);
   /// Whether the day had a row; when not, a row with count 0 is made.
   bool isExistClearedAndMake0(const std::string& date);
 

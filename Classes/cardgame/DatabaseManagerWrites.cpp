@@ -108,6 +108,31 @@ bool DatabaseManager::insertClearedWithDates(const std::vector<DateCount>& list)
   return ok;
 }
 
+bool DatabaseManager::restoreClearRecords(const ClearRecords& records) {
+  if (!isEnabled(0)) return false;
+  for (const auto& entry : records.kinds) {
+    if (!isEnabled(entry.first) || writablePath(entry.first) != writablePath(0)) return false;
+  }
+  DatabaseConnection db(writablePath(0));
+  if (!db.isOpen()) return false;
+  // NOTE: one transaction, so a restore that fails or is cut off leaves the old records whole.
+  if (!db.run("BEGIN IMMEDIATE", {})) return false;
+  bool ok = true;
+  for (const auto& [kind, list] : records.kinds) {
+    for (const IdCleared& deal : list) {
+      ok = ok && updatePlayedClearedRow(db, deal.first, true, deal.second, kRestoredClearDate);
+    }
+  }
+  for (const DateCount& day : records.days) ok = ok && mergeDay(db, day.first, day.second);
+  ok = ok && db.run("COMMIT", {});
+  if (!ok) {
+    db.run("ROLLBACK", {});
+    return false;
+  }
+  MyOSService::backupDataChanged();
+  return true;
+}
+
 bool DatabaseManager::isExistClearedAndMake0(const std::string& date) {
   if (!isEnabled(0)) return false;
   DatabaseConnection db(writablePath(0));

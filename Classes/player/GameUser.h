@@ -97,6 +97,40 @@ class GameUser {
   /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).
   void popupUnlocked();
 
+  // ---- Sign-in and backup (GameUserBackup.cpp) ----
+  /// Shows the backup confirmation; the sign-in, cover, export, upload and the final popup follow the
+  /// player's answer.
+  void startBackupFlow();
+  /// Waits for the platform's sign-in answer with `callback` (replacing, uncalled, one still waiting).
+  void signInGoogle(std::function<void(bool ok)> callback);
+  void signOutGoogle();
+  /// Saves the cover picture "cover.png", then exports the preferences and uploads the document;
+  /// `callback` gets the outcome.
+  void backupGoogleP(std::function<void(bool ok)> callback);
+  /// The failure popup with that (localised) text; then signs out.
+  void backupFailed(const std::string& text);
+  /// The export's answer: "NG" or a text that is not an object fails at once; otherwise the clear
+  /// records are added and the document goes to the platform with the cover.
+  static void uploadBackupStep(bool ok, const std::string& text, const std::string& coverPath,
+                               std::function<void(bool ok)> callback);
+
+  // ---- The backup document read back and applied (GameUserRestoreDocument.cpp) ----
+  /// The platform's download answer: fills restoreJson from an object text and answers true; false
+  /// (restoreJson unchanged) when the download failed or the text is not an object.
+  static void parseRestoreText(bool ok, const std::string& text, std::function<void(bool ok)> callback);
+  /// Whether every member of a document may be restored: a key of the exported prefixes or the clear
+  /// records, with the type the app stores under it; logs the first refused key (never a value).
+  static bool isRestorableDocument(const picojson::object& document);
+  /// Applies restoreJson to the database and the preference store, all of it or (after a refusal
+  /// or failure) none of it; re-creates the player data and the options. After true this object is
+  /// gone: the caller must not touch it.
+  bool applyRestoreJson();
+  /// At start, before the player data is read: completes a restore that was cut off after it began
+  /// to write, so the data is never half old and half restored. Answers whether one was completed.
+  static bool finishPendingRestore();
+  /// Does nothing; called after a successful apply.
+  void postRestoreOK() {}
+
   // ---- App-parameter loaders of the design lists and the campaign ----
   /// Applies the "download" object of the app-parameter document; a null value changes nothing
   /// (GameUserDownloads.cpp).

@@ -41,11 +41,6 @@ void PlayScene::resetStaticState() {
   firstFlow = 0;
 }
 
-int PlayScene::openedURL(const std::string& link) {
-  engine::log(engine::LogPriority::Info, "PlayScene", "start link received, not handled yet: " + link);
-  return 0;
-}
-
 PlayScene* PlayScene::create() {
   return engine::createAutoreleased<PlayScene>();
 }

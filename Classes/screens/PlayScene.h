@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "engine/layout/Binding.h"
+
+namespace picojson {
+class value;
+}
 
 namespace engine {
 class Action;
@@ -42,9 +47,18 @@ class PlayScene : public MyBaseScene,
   /// The saved game in progress, as read from and written to "savegame.pfile".
   using SavedGameMap = engine::VarMap;
 
-  /// A start link opened the app (query keys "g" game kind and "d" 1-based deal), on the game
-  /// thread. Starting its deal is not built yet: the link is logged and nothing starts. Answers 0.
+  // ---- Backup clear records and start links (PlaySceneBackup.cpp) ----
+  /// A start link opened the app (keys "g" game kind and "d" 1-based deal, "&"-joined, alone or as
+  /// the link's query), on the game thread: the deal starts on the next frame. A link without both,
+  /// or with values that are not positive decimals, is ignored with a log line. Answers 0.
   static int openedURL(const std::string& link);
+  /// Adds the database's clear records and "app.AppliId" to the backup document (an object).
+  static bool addBackup(picojson::value& document);
+  /// Writes a restored document's clear records into the database, all or none; false when a record
+  /// does not read or the database refuses them.
+  static bool restoreDB(const std::map<std::string, picojson::value>& document);
+  /// Whether every clear record of a restored document reads completely; writes nothing.
+  static bool checkClearRecords(const std::map<std::string, picojson::value>& document);
 
   // ---- Static play state ----
   static int gameId;
@@ -329,6 +343,10 @@ class PlayScene : public MyBaseScene,
   void repauseBeneathPauseLayer();
   /// Lets the popup queue reach the live play screen.
   static void installNeighbours();
+  /// A start link's deal: asks first when it was cleared today, then starts it.
+  static void startDealFromUrl(int kind, int deal);
+  /// Leaves whatever runs and starts that deal, remembering it as the kind's chosen deal.
+  static void startLinkedDeal(int kind, int deal);
   /// The loaded step, run once the layout is bound and the layer is in its scene.
   void loadedStep();
   /// The steps of the loaded step after the touches are installed (game id 13 only).
