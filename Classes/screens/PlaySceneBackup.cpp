@@ -20,9 +20,11 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "engine/core/Runtime.h"
+#include "engine/log/Log.h"
 
 namespace {
 
+constexpr const char* kTag = "PlayScene";
 constexpr const char* kAllPrefix = "game.cleared.all.";
 constexpr const char* kMonthPrefix = "game.cleared.ym.";
 // Longest decimal taken from a link or a document: keeps every parsed number inside an int.
@@ -195,6 +197,7 @@ int PlayScene::openedURL(const std::string& link) {
     MyHelpers::log("start link for kind %d, which is not offered: kind %d instead", offered, games.front());
     offered = games.front();
   }
+  engine::logf(engine::LogPriority::Info, kTag, "start link: deal %d of kind %d", *number, offered);
   MyHelpers::delay(0, [offered, deal] { startDealFromUrl(offered, deal); });
   return 0;
 }

@@ -390,7 +390,7 @@ TEST_F(ExportsDeliveryTest, AStartLinkIsTakenOnTheGameThread) {
   EXPECT_FALSE(logs.contains("start link")) << "nothing runs before a frame";
   step();
   EXPECT_TRUE(logs.contains("start link"));
-  EXPECT_TRUE(logs.contains("g=5&d=12")) << "the link arrives whole";
+  EXPECT_TRUE(logs.contains("deal 12 of kind 5")) << "the link arrives whole";
   EXPECT_EQ(java().liveLocalRefs(), 0u);
   EXPECT_EQ(java().pinnedStrings(), 0u);
 }
