@@ -42,8 +42,12 @@ TEST(HostHookTest, TheHookEndsTheRunWhenItSaysSoOrTheRunEndsAtTheSeconds) {
   EXPECT_TRUE(inOwnProcess([&] {
     host::HostOptions options = hookedRun(temp.file("timed"), 5);
     double lastElapsed = 0;
-    options.eachFrame = [&lastElapsed](host::HostFrame& f) {
+    // The first-run guidance waits for a kind to be chosen before the first game plays.
+    std::vector<Step> choose = chooseKindInFirstRun(0);
+    std::size_t next = 0;
+    options.eachFrame = [&](host::HostFrame& f) {
       lastElapsed = f.elapsed();
+      if (next < choose.size() && choose[next].done(f)) ++next;
       return true;
     };
     const host::HostReport report = host::runHost(options);
