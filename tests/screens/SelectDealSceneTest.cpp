@@ -21,6 +21,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/FrameAtlas.h"
+#include "engine/resources/Texture.h"
 #include "engine/scene/MenuEntry.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"
@@ -160,6 +162,28 @@ TEST_F(SelectDealSceneTest, MarksOfAPageTurnedAfterAPurgeOfUnusedFramesStillShow
   ASSERT_EQ(chooser->mPage, 1);
   EXPECT_TRUE(chooser->mSquares[1]->mOpened);
   EXPECT_EQ(chooser->mSquares[1]->getSpriteFrameName(), "square_open1");
+}
+
+TEST_F(SelectDealSceneTest, APageTurnedBackToShowsItsPictureWithoutDecodingItAgain) {
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  run(0.1);
+  // Held, so that a picture decoded anew could not take the old one's place in memory.
+  const engine::Ref<engine::Texture> first(chooser->buttonArea->getTexture());
+  ASSERT_NE(first.get(), nullptr);
+  chooser->onFlick(3);
+  run(1.0);
+  ASSERT_EQ(chooser->mPage, 1);
+  EXPECT_EQ(chooser->buttonArea->getSpriteFrameName(), "square_bg01_02");
+  EXPECT_NE(chooser->buttonArea->getTexture(), first.get());
+  chooser->onFlick(4);
+  run(1.0);
+  ASSERT_EQ(chooser->mPage, 0);
+  EXPECT_EQ(chooser->buttonArea->getSpriteFrameName(), "square_bg01_01");
+  EXPECT_EQ(chooser->buttonArea->getTexture(), first.get()) << "the picture kept from the first visit";
+  // The page left still gives its frames up.
+  EXPECT_EQ(engine::FrameAtlas::instance().frame("square_bg01_02"), nullptr);
+  EXPECT_EQ(chooser->mPageSheet, "06_Deal_Select_b1.plist");
 }
 
 TEST_F(SelectDealSceneTest, AStoredDealOpensItsPageAndOneOutsideTheDealsOpensTheNearest) {
