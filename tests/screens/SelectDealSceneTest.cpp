@@ -11,6 +11,7 @@
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/Games.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/AppliTopScene.h"
@@ -301,6 +302,38 @@ TEST_F(SelectDealSceneTest, ThePlayButtonStartsTheSelectionAndTheBackKeyOpensThe
   EXPECT_NE(PlayScene::getCurrentScene(), nullptr);
   EXPECT_EQ(PlayScene::gameId2, kKind);
   EXPECT_EQ(SelectDealScene::sCurrentScene, nullptr);
+}
+
+TEST_F(SelectDealSceneTest, ADealOrAKindTheBuildDoesNotHoldIsLoggedAndTheNearestGamePlays) {
+  struct Case {
+    const char* what;
+    int kind;
+    int deal;
+    const char* logged;
+    bool playing;
+  };
+  const Case cases[] = {
+      {"a deal index past the database", kKind, 1500, "deal 1500", true},
+      {"a kind the build does not offer", 99, -1, "no card game for kind 99", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::testsupport::LogCapture log;
+    PlayScene::playGame(Constant::GAME_ID_SOLITAIRE, c.kind, c.deal, -1, false, false);
+    run(0.2);
+    PlayScene* play = PlayScene::getCurrentScene();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->mGameLogic, nullptr);
+    EXPECT_TRUE(log.has(c.logged)) << log.text();
+    EXPECT_EQ(play->mGameLogic->mPlaying, c.playing);
+    CardGame* game = play->mGameLogic->mCardGame;
+    if (c.playing) {
+      ASSERT_NE(game, nullptr);
+      EXPECT_EQ(game->allCards.size(), 52u) << "a deal of the kind instead";
+    } else {
+      EXPECT_TRUE(log.has("PlayMenu.ccbi")) << "the play menu instead of a game";
+    }
+  }
 }
 
 }  // namespace
