@@ -1,7 +1,7 @@
 // The deal chooser in the whole app, headless on the manual clock, every gesture through the host's
 // touch path: two flicks to the third page, a deal tapped once to select it and again to start it;
 // the play screen deals that deal's stored cards, its stored solution clears it, and back in the
-// chooser the deal's square shows open.
+// chooser the deal's square shows open. And the game kind chosen in one run is the next run's.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,11 +11,15 @@
 #include "Classes/cardgame/AutoPlayManager.h"
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/cardgame/DatabaseManager.h"
+#include "Classes/cardgame/Games.h"
 #include "Classes/cardgame/TCard.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "Classes/screens/SelectDealScene.h"
+#include "engine/scene/TextLabel.h"
 #include "host/EndToEnd.h"
 #include "support/TempFolder.h"
 
@@ -141,20 +145,22 @@ void addChooseAndStartSteps(Driver& driver) {
 void addPlaySteps(Driver& driver) {
   driver.add({"the chosen deal is dealt and settles", [&driver](host::HostFrame&) {
                 Pyramid* game = playingPyramid();
-                if (game == nullptr || !tableSettled(*game) || SelectDealScene::sCurrentScene != nullptr) return false;
+                if (game == nullptr || !tableSettled(*game) || SelectDealScene::sCurrentScene != nullptr)
+                  return false;
                 EXPECT_EQ(PlayScene::dealIndex, kDeal);
                 expectDealtFromTheDatabase(*game);
                 AutoPlayManager list;
                 EXPECT_TRUE(list.load(storedSolution(kKind, game->dealIdInPlay))) << "its stored solution";
                 std::vector<Step> next;
                 for (std::size_t i = 0; i < list.playItems.size(); ++i) {
-                  for (Step& s : touchesFor(list.playItems[i], "move " + std::to_string(i + 1))) next.push_back(s);
+                  for (Step& s : touchesFor(list.playItems[i], "move " + std::to_string(i + 1)))
+                    next.push_back(s);
                 }
                 driver.then(std::move(next));
                 return true;
               }});
-  driver.add({"the result screen follows the clear", [](host::HostFrame&) { return resultScreen() != nullptr; },
-              800});
+  driver.add({"the result screen follows the clear",
+              [](host::HostFrame&) { return resultScreen() != nullptr; }, 800});
   driver.add(Driver::frames("the result screen's entrance", 40));
 }
 
@@ -188,6 +194,50 @@ TEST(DealChooserEndToEndTest, AFlickedToDealTappedTwicePlaysToItsClearAndShowsCl
     EXPECT_TRUE(driver.run(temp.file("writable")));
     EXPECT_GT(driver.report().touches, 0) << "the gestures went through the host's touch path";
   }));
+}
+
+// The kind chosen in one run is the one the next run marks and starts: the choice lives in the
+// preference file of the writable folder.
+TEST(DealChooserEndToEndTest, TheKindChosenInOneRunIsTheOneTheNextRunMarksAndDeals) {
+  engine::testsupport::TempFolder temp("host-kind-choice");
+  const std::string writable = temp.file("writable");
+  EXPECT_TRUE(inOwnProcess([&] {
+    Driver driver;
+    driver.add({"the splash hands over to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
+    for (Step& s : chooseKindInFirstRun(1)) driver.add(std::move(s));
+    driver.add({"the second kind plays", [](host::HostFrame&) {
+                  Pyramid* game = playingPyramid();
+                  if (game == nullptr) return false;
+                  EXPECT_EQ(game->gameType, Games::getGames()[1]);
+                  return true;
+                }});
+    EXPECT_TRUE(driver.run(writable));
+  })) << "the first run";
+  EXPECT_TRUE(inOwnProcess([&] {
+    Driver driver;
+    driver.add({"the chooser marks the kind chosen before", [](host::HostFrame&) {
+                  auto* chooser = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+                  if (chooser == nullptr) return false;
+                  auto* name = dynamic_cast<engine::TextLabel*>(MyHelpers::findByTag(chooser, 31));
+                  EXPECT_TRUE(name != nullptr && name->getColor() == engine::Color3B(0x86, 0x5D, 0x00));
+                  return true;
+                }});
+    // Its next button starts the kind it marks.
+    driver.add({"the chooser is closed", [](host::HostFrame&) {
+                  auto* chooser = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+                  if (chooser == nullptr || chooser->getNumberOfRunningActions() > 0) return false;
+                  chooser->onClickButton(MyHelpers::findByTag(chooser, 11),
+                                         engine::ButtonEvent::TouchUpInside);
+                  return true;
+                }});
+    driver.add({"the kind chosen before plays", [](host::HostFrame&) {
+                  Pyramid* game = playingPyramid();
+                  if (game == nullptr) return false;
+                  EXPECT_EQ(game->gameType, Games::getGames()[1]);
+                  return true;
+                }});
+    EXPECT_TRUE(driver.run(writable));
+  })) << "the next run";
 }
 
 }  // namespace
