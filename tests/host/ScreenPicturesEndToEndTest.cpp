@@ -142,7 +142,8 @@ TEST_P(ScreenPicturesEndToEndTest, TheChoosersThePauseScreenAndThePopupsAsTheHos
     // A file a screen asks for and the package lacks would log at each use.
     const std::vector<std::string> errors = log.textsAt(engine::LogPriority::Error);
     EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
-  })) << "the run " << v.name << " failed";
+  })) << "the run "
+      << v.name << " failed";
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, ScreenPicturesEndToEndTest,
