@@ -1,6 +1,7 @@
 // The deal chooser on the packaged deal database at 640 x 1136: laying out one page of 100 squares
-// with its cleared marks read from the database (goal: under 5 ms), and one frame of the page slide
-// with the software render of the whole screen (goal: under 4 ms).
+// with its cleared marks read from the database (goal: under 5 ms), the same for pages whose pictures
+// the screen no longer keeps, and one frame of the page slide with the software render of the whole
+// screen (goal: under 4 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -75,6 +76,23 @@ void BM_BuildPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildPage)->Unit(benchmark::kMillisecond);
+
+// Every page in turn: each page picture is one the screen has not kept, so each build decodes it.
+void BM_BuildPageNotSeenLately(benchmark::State& state) {
+  LiveChooser live;
+  if (live.chooser == nullptr) {
+    state.SkipWithError("no deal chooser");
+    return;
+  }
+  int page = 0;
+  for (auto _ : state) {
+    live.chooser->mPage = page;
+    live.chooser->updatePage(live.chooser->buttonArea, 0);
+    engine::Runtime::instance().step(0);
+    page = (page + 1) % 10;
+  }
+}
+BENCHMARK(BM_BuildPageNotSeenLately)->Unit(benchmark::kMillisecond);
 
 void BM_PageFlickFrame(benchmark::State& state) {
   LiveChooser live;

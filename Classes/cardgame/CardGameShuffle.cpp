@@ -238,6 +238,9 @@ void CardGame::takeChosenDeal(int k, bool dailyDeal) {
   bool played = false;
   const std::string deal = DatabaseManager::getInstance()->selectWinningDeals(gameType, k, false, &id,
                                                                               &played, &dealClearedInPlay);
+  if (deal.empty()) {
+    MyHelpers::log("deal %d of kind %d is not in the deal database; a random deal is dealt", k, gameType);
+  }
   if (!takeDealCards(deal)) {
     dealClearedInPlay = false;
     randomDeal();

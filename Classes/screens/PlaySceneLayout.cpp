@@ -285,6 +285,12 @@ void PlayScene::settingPopup(std::function<void()> onClose) {
   saveGame();
   (void)onClose;
   engine::log(engine::LogPriority::Info, kTag, "settings popup: not built yet");
+  if (firstFlow != 3) return;
+  // Without the popup the first-run guidance cannot go on past it, and the table it held stays
+  // undealt: the guidance ends here and the chosen kind's game starts afresh, as a new game from
+  // the play menu would.
+  firstFlow = 0;
+  runActionDelayed([] { playGame(Constant::GAME_ID_SOLITAIRE, gameId2, gameId3, -1, false, false); }, 0);
 }
 
 void PlayScene::changedOptions(int what) {

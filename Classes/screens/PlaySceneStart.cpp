@@ -105,12 +105,6 @@ void PlayScene::loadedStep() {
 }
 
 void PlayScene::makeController() {
-  if (firstFlow == 1) {
-    // The guidance's first step is the game-kind chooser, which is not on this screen yet; the
-    // guidance ends here so that the first game is dealt and plays.
-    engine::log(engine::LogPriority::Info, kTag, "first-run guidance not built yet; the game starts");
-    firstFlow = 0;
-  }
   auto* logic = new Solitaire::GameLogic(this, gameId2, stageIndex, gameId3);
   mGameLogic = logic;
   if (!mSavedGame.empty()) logic->mScorePoint = savedInt(mSavedGame, "common.scorePoint");

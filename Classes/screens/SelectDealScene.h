@@ -8,9 +8,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Classes/foundation/MyBaseScene.h"
+#include "engine/base/Object.h"
 #include "engine/layout/Binding.h"
 #include "engine/scene/Sprite.h"
 
@@ -19,6 +21,7 @@ class PushButton;
 class TextLabel;
 class Touch;
 class MenuEntry;
+class Texture;
 }  // namespace engine
 
 /// One square of the grid; its tag is the deal index it shows.
@@ -151,4 +154,12 @@ class SelectDealScene : public MyBaseScene, public engine::HandlerResolver, publ
   /// The square showing the deal on the page shown, or null.
   MySprite* squareOfDeal(int deal) const;
   void moveBanner(engine::Node* area);
+  /// Puts a page picture decoded earlier by this screen back into the texture store, so that
+  /// loading its sheet again does not decode it again.
+  void reusePagePicture(const std::string& sheet) const;
+  void keepPagePicture(const std::string& sheet);
+
+  /// The page pictures this screen decoded last, newest at the back; the sheets' frames still
+  /// leave the frame cache as each page goes.
+  std::vector<std::pair<std::string, engine::Ref<engine::Texture>>> mPagePictures;
 };

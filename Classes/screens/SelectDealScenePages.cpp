@@ -11,6 +11,8 @@
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/FrameAtlas.h"
+#include "engine/resources/Texture.h"
+#include "engine/resources/TextureStore.h"
 #include "engine/scene/MenuEntry.h"
 #include "engine/ui/PushButton.h"
 
@@ -20,6 +22,8 @@ constexpr const char* kSelectedFrame = "square_selected";
 constexpr float kSlideSeconds = 0.15f;
 constexpr float kMarksDelayAfterSlide = 0.3f;
 constexpr float kSelectedDelay = 1.0f;
+// Decoded page pictures a screen keeps: the page shown and the ones a flick either way comes back from.
+constexpr std::size_t kKeptPagePictures = 3;
 constexpr engine::Color3B kWhite{255, 255, 255};
 
 /// Frames no square shows yet go in every purge of unused frames (each scene change and popup close);
@@ -135,13 +139,34 @@ void SelectDealScene::revealClearedSquares() {
   const int k = found == kinds.end() ? -1 : static_cast<int>(found - kinds.begin());
   const std::string sheet = MyHelpers::formatString("06_Deal_Select_b%d.plist", k * 10 + mPage + 1);
   engine::FrameAtlas& atlas = engine::FrameAtlas::instance();
+  reusePagePicture(sheet);
   atlas.addSheet(sheet);
   if (buttonArea != nullptr) {
     MyHelpers::replaceTexture(MyHelpers::formatString("square_bg%02d_%02d", k + 1, mPage + 1), buttonArea);
+    keepPagePicture(sheet);
   }
   // The grid keeps its picture once set, so the page's sheet need not stay loaded.
   if (!mPageSheet.empty()) atlas.removeSheet(mPageSheet);
   mPageSheet = sheet;
+}
+
+void SelectDealScene::reusePagePicture(const std::string& sheet) const {
+  for (const auto& [name, texture] : mPagePictures) {
+    if (name != sheet) continue;
+    engine::TextureStore& store = engine::TextureStore::instance();
+    if (store.find(texture->key()) == nullptr) store.add(texture.get());
+    return;
+  }
+}
+
+void SelectDealScene::keepPagePicture(const std::string& sheet) {
+  engine::Texture* texture = buttonArea->getTexture();
+  if (texture == nullptr) return;
+  mPagePictures.erase(std::remove_if(mPagePictures.begin(), mPagePictures.end(),
+                                     [&sheet](const auto& kept) { return kept.first == sheet; }),
+                      mPagePictures.end());
+  mPagePictures.emplace_back(sheet, engine::Ref<engine::Texture>(texture));
+  if (mPagePictures.size() > kKeptPagePictures) mPagePictures.erase(mPagePictures.begin());
 }
 
 void SelectDealScene::updatePageWithAnime(bool toNext) {

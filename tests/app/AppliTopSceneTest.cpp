@@ -19,6 +19,7 @@
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
@@ -144,6 +145,19 @@ class TopScreenTest : public AppShellTest {
     return n;
   }
 
+  /// The game-kind chooser the first-run guidance opens over its held first game, with its panel;
+  /// presses the button of the kind at `index`.
+  static void chooseInTheGuidance(int index) {
+    PlayScene* guided = playScreen();
+    ASSERT_NE(guided, nullptr);
+    frames(6);
+    auto* chooser = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+    ASSERT_NE(chooser, nullptr) << "the game-kind chooser";
+    EXPECT_TRUE(MyHelpers::findByTag(chooser, 10)->isVisible()) << "the first-run panel";
+    EXPECT_FALSE(guided->mGameLogic->mPlaying) << "nothing starts before a kind is chosen";
+    chooser->onClickButton(MyHelpers::findByTag(chooser, index), engine::ButtonEvent::TouchUpInside);
+  }
+
   const std::vector<int> kinds = Games::getGames();
 };
 
@@ -169,9 +183,12 @@ TEST_F(TopScreenTest, AFreshFolderGoesFromTheSplashThroughTheFirstRunFlowToAPlay
   ASSERT_NE(playScreen(), nullptr);
   EXPECT_EQ(PlayScene::gameId, Constant::GAME_ID_SOLITAIRE);
   EXPECT_EQ(PlayScene::gameId2, kinds.front());
-  EXPECT_EQ(lineCount(log, "first-run guidance not built yet"), 1) << "the first game carries the guidance";
+  // The first game carries the guidance: it waits unstarted under the game-kind chooser, and the
+  // kind pressed there is the one dealt.
+  chooseInTheGuidance(1);
   frames(120);
-  expectPlayable(playScreen(), kinds.front());
+  EXPECT_EQ(PlayScene::firstFlow, 0) << "the guidance ends with the settings step";
+  expectPlayable(playScreen(), kinds[1]);
   EXPECT_TRUE(std::filesystem::exists(DatabaseManager::writablePath(0)));
   for (const auto& line : log.lines()) EXPECT_NE(line.priority, engine::LogPriority::Error) << line.text;
 }
@@ -198,6 +215,7 @@ TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals
   tapThroughTutorial();
   frames(3);
   ASSERT_NE(playScreen(), nullptr);
+  chooseInTheGuidance(0);
   frames(120);
   expectPlayable(playScreen(), kinds.front());
   EXPECT_FALSE(DatabaseManager::getInstance()->isEnabled());
@@ -286,7 +304,7 @@ TEST_F(TopScreenTest, AfterRegistrationTheStartButtonOpensTheGuidanceOnTheFirstK
   top->onClickStart(nullptr, engine::ButtonEvent::TouchUpInside);
   frames(2);
   EXPECT_FALSE(MyUserDefault::getInstance()->getBoolForKey("need.tutorial", true));
-  EXPECT_EQ(lineCount(log, "first-run guidance not built yet"), 1) << "play opens with the guidance";
+  EXPECT_EQ(PlayScene::firstFlow, 2) << "play opens with the guidance";
   // The first offered kind (not kind 0, a Klondike board in a Pyramid build).
   EXPECT_EQ(PlayScene::gameId2, kinds.front());
   ASSERT_NE(playScreen(), nullptr);

@@ -14,6 +14,8 @@
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/TCard.h"
 #include "Classes/controller/GameLogicBase.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/menus/TutorialScene.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/AppliTopScene.h"
@@ -260,6 +262,44 @@ bool advance(const AutoPlayManager::PlayItem& m, Gesture& s, host::HostFrame& f)
 std::vector<Step> touchesFor(const AutoPlayManager::PlayItem& move, const std::string& name) {
   auto state = std::make_shared<Gesture>();
   return {{name, [move, state](host::HostFrame& f) { return advance(move, *state, f); }, 400}};
+}
+
+std::vector<Step> tapAt(const std::string& name, std::function<engine::Vec2()> where) {
+  auto at = std::make_shared<engine::Vec2>();
+  return {{name + ": down",
+           [where, at](host::HostFrame& f) {
+             *at = where();
+             f.touch(host::TouchPhase::Began, kFinger, *at);
+             return true;
+           }},
+          {name + ": up", [at](host::HostFrame& f) {
+             f.touch(host::TouchPhase::Ended, kFinger, *at);
+             return true;
+           }}};
+}
+
+std::vector<Step> chooseKindInFirstRun(int index) {
+  auto button = std::make_shared<engine::Node*>(nullptr);
+  std::vector<Step> steps;
+  steps.push_back({"the first-run guidance opens the game-kind chooser", [button, index](host::HostFrame&) {
+                     auto* chooser = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+                     // Touches wait for the slide-in to end.
+                     if (chooser == nullptr || chooser->getNumberOfRunningActions() > 0) return false;
+                     engine::Node* panel = MyHelpers::findByTag(chooser, 10);
+                     EXPECT_TRUE(panel != nullptr && panel->isVisible()) << "the first-run panel";
+                     *button = MyHelpers::findByTag(chooser, index);
+                     EXPECT_NE(*button, nullptr) << "the button of kind index " << index;
+                     return true;
+                   }});
+  for (Step& s : tapAt("the kind's button is tapped", [button] {
+         engine::Node* b = *button;
+         if (b == nullptr) return engine::Vec2();
+         const engine::Size size = b->getContentSize();
+         return b->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+       })) {
+    steps.push_back(std::move(s));
+  }
+  return steps;
 }
 
 std::string storedSolution(int kind, int dealId) {

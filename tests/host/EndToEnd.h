@@ -81,6 +81,13 @@ std::string tableText(const Pyramid& game);
 /// none for a draw the game already made by itself.
 std::vector<Step> touchesFor(const AutoPlayManager::PlayItem& move, const std::string& name);
 
+/// A tap of one finger: down at the point the function gives when the step starts, up a frame later.
+std::vector<Step> tapAt(const std::string& name, std::function<engine::Vec2()> where);
+
+/// The game-kind chooser of the first-run guidance: waits until it is on screen, then taps the button
+/// of the offered kind at `index`.
+std::vector<Step> chooseKindInFirstRun(int index);
+
 /// The stored solution of a deal of the kind, read from the app's writable deal database copy.
 std::string storedSolution(int kind, int dealId);
 

@@ -136,6 +136,7 @@ std::vector<Step> playSteps(const std::shared_ptr<FirstGame>& first, const std::
 void addFirstRunSteps(Driver& driver, const std::shared_ptr<FirstGame>& first, const std::string& shots) {
   driver.add({"the splash hands over to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
   if (!shots.empty()) driver.add(screenshot(shots + "top.png"));
+  for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
   driver.add({"the first-run flow starts the first game and its deal settles",
               [&driver, first, shots](host::HostFrame&) {
                 Pyramid* game = playingPyramid();
@@ -203,6 +204,8 @@ void addHomeSteps(Driver& driver, const std::shared_ptr<FirstGame>& first) {
                 return true;
               }});
   driver.add({"Home leads to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
+  // Still unregistered, the player meets the guidance's chooser again.
+  for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
   driver.add({"the top screen starts the next game", [first](host::HostFrame&) {
                 Pyramid* game = playingPyramid();
                 if (game == nullptr || game->cleared || PlayScene::dealId == first->dealId) return false;

@@ -44,8 +44,12 @@ TEST(HostHookTest, TheHookEndsTheRunWhenItSaysSoOrTheRunEndsAtTheSeconds) {
     // The first run's tutorial: a tap on each of its two pages.
     for (double at : {1.5, 2.0}) options.events.push_back({host::HostEvent::Kind::Tap, at, {160, 240}});
     double lastElapsed = 0;
-    options.eachFrame = [&lastElapsed](host::HostFrame& f) {
+    // The first-run guidance waits for a kind to be chosen before the first game plays.
+    std::vector<Step> choose = chooseKindInFirstRun(0);
+    std::size_t next = 0;
+    options.eachFrame = [&](host::HostFrame& f) {
       lastElapsed = f.elapsed();
+      if (next < choose.size() && choose[next].done(f)) ++next;
       return true;
     };
     const host::HostReport report = host::runHost(options);

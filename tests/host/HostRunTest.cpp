@@ -51,6 +51,12 @@ HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::stri
   return {status, engine::testsupport::readBytes(temp.file("out.txt"))};
 }
 
+// A script that taps the first kind's button of the game-kind chooser the first-run guidance opens
+// over the first game (its place on a 320 x 568 design screen), well after it has slid in.
+std::string firstRunChoice(const engine::testsupport::TempFolder& temp) {
+  return " --script " + quoted(temp.write("first-run.txt", "tap 160,349@3\n"));
+}
+
 // The picture of a file, held: no frame runs in this program to drain what decoding autoreleased.
 engine::Ref<engine::Image> decodedPicture(const std::string& file) {
   engine::Ref<engine::Image> image = engine::Image::decodeFile(file);
@@ -111,7 +117,8 @@ TEST(HostRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
 TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
   engine::testsupport::TempFolder temp("host-run");
   const auto [status, output] =
-      runHostWith(temp, std::string("--fast --seconds 5 --background 0.1 --foreground 0.2") + kTutorialTaps);
+      runHostWith(temp, std::string("--fast --seconds 5 --background 0.1 --foreground 0.2") + kTutorialTaps +
+                            firstRunChoice(temp));
   ASSERT_EQ(status, 0) << output;
   const size_t background = output.find("event 0.100 s: background");
   const size_t foreground = output.find("event 0.200 s: foreground");
@@ -192,13 +199,15 @@ double startFigure(const std::string& output, const std::string& milestone) {
 // cold start under 500 ms, a warm one under 200 ms) are for the benchmarks on a quiet machine.
 TEST(HostRunTest, TheFirstStartIsColdAndTheNextOneWarm) {
   engine::testsupport::TempFolder temp("host-start");
-  const auto first = runHostWith(temp, std::string("--fast --seconds 5") + kTutorialTaps);
+  const auto first =
+      runHostWith(temp, std::string("--fast --seconds 5") + kTutorialTaps + firstRunChoice(temp));
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("start: cold (no preferences yet), first screen drawn "), std::string::npos)
       << first.output;
   EXPECT_NE(first.output.find("deal database copy: in the writable folder"), std::string::npos)
       << first.output;
-  const auto second = runHostWith(temp, std::string("--fast --seconds 5") + kTutorialTaps);
+  const auto second =
+      runHostWith(temp, std::string("--fast --seconds 5") + kTutorialTaps + firstRunChoice(temp));
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("start: warm (preferences kept from an earlier run), first screen drawn "),
             std::string::npos)

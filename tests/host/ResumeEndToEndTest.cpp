@@ -65,6 +65,7 @@ Step noteTable(const std::shared_ptr<std::vector<std::string>>& tables, const st
 void playHalfThenQuit(const std::string& writable, const std::string& notes) {
   Driver driver;
   auto tables = std::make_shared<std::vector<std::string>>();
+  for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
   driver.add({"the first game plays", [&driver, tables](host::HostFrame&) {
                 Pyramid* game = playingPyramid();
                 if (game == nullptr || !tableSettled(*game)) return false;

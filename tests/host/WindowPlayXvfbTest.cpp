@@ -87,6 +87,7 @@ struct Play {
 
 void addSteps(Driver& driver, const std::string& display, const std::string& shot, const std::string& sound,
               const std::shared_ptr<Play>& play) {
+  for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
   driver.add(
       {"the first game plays in the window and its deal settles",
        [&driver, display, shot, sound, play](host::HostFrame&) {

@@ -11,6 +11,7 @@
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/Games.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/AppliTopScene.h"
@@ -21,6 +22,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/FrameAtlas.h"
+#include "engine/resources/Texture.h"
 #include "engine/scene/MenuEntry.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"
@@ -162,6 +165,28 @@ TEST_F(SelectDealSceneTest, MarksOfAPageTurnedAfterAPurgeOfUnusedFramesStillShow
   EXPECT_EQ(chooser->mSquares[1]->getSpriteFrameName(), "square_open1");
 }
 
+TEST_F(SelectDealSceneTest, APageTurnedBackToShowsItsPictureWithoutDecodingItAgain) {
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  run(0.1);
+  // Held, so that a picture decoded anew could not take the old one's place in memory.
+  const engine::Ref<engine::Texture> first(chooser->buttonArea->getTexture());
+  ASSERT_NE(first.get(), nullptr);
+  chooser->onFlick(3);
+  run(1.0);
+  ASSERT_EQ(chooser->mPage, 1);
+  EXPECT_EQ(chooser->buttonArea->getSpriteFrameName(), "square_bg01_02");
+  EXPECT_NE(chooser->buttonArea->getTexture(), first.get());
+  chooser->onFlick(4);
+  run(1.0);
+  ASSERT_EQ(chooser->mPage, 0);
+  EXPECT_EQ(chooser->buttonArea->getSpriteFrameName(), "square_bg01_01");
+  EXPECT_EQ(chooser->buttonArea->getTexture(), first.get()) << "the picture kept from the first visit";
+  // The page left still gives its frames up.
+  EXPECT_EQ(engine::FrameAtlas::instance().frame("square_bg01_02"), nullptr);
+  EXPECT_EQ(chooser->mPageSheet, "06_Deal_Select_b1.plist");
+}
+
 TEST_F(SelectDealSceneTest, AStoredDealOpensItsPageAndOneOutsideTheDealsOpensTheNearest) {
   const struct {
     int stored;
@@ -277,6 +302,38 @@ TEST_F(SelectDealSceneTest, ThePlayButtonStartsTheSelectionAndTheBackKeyOpensThe
   EXPECT_NE(PlayScene::getCurrentScene(), nullptr);
   EXPECT_EQ(PlayScene::gameId2, kKind);
   EXPECT_EQ(SelectDealScene::sCurrentScene, nullptr);
+}
+
+TEST_F(SelectDealSceneTest, ADealOrAKindTheBuildDoesNotHoldIsLoggedAndTheNearestGamePlays) {
+  struct Case {
+    const char* what;
+    int kind;
+    int deal;
+    const char* logged;
+    bool playing;
+  };
+  const Case cases[] = {
+      {"a deal index past the database", kKind, 1500, "deal 1500", true},
+      {"a kind the build does not offer", 99, -1, "no card game for kind 99", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::testsupport::LogCapture log;
+    PlayScene::playGame(Constant::GAME_ID_SOLITAIRE, c.kind, c.deal, -1, false, false);
+    run(0.2);
+    PlayScene* play = PlayScene::getCurrentScene();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->mGameLogic, nullptr);
+    EXPECT_TRUE(log.has(c.logged)) << log.text();
+    EXPECT_EQ(play->mGameLogic->mPlaying, c.playing);
+    CardGame* game = play->mGameLogic->mCardGame;
+    if (c.playing) {
+      ASSERT_NE(game, nullptr);
+      EXPECT_EQ(game->allCards.size(), 52u) << "a deal of the kind instead";
+    } else {
+      EXPECT_TRUE(log.has("PlayMenu.ccbi")) << "the play menu instead of a game";
+    }
+  }
 }
 
 }  // namespace
