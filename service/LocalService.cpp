@@ -48,6 +48,11 @@ void LocalService::stop() {
   mDb.close();
 }
 
+bool LocalService::scriptReply(const std::string& path, int status, const std::string& body,
+                               double delaySeconds, const std::string& contentType) {
+  return mServer.scriptedReplies().set(path, ScriptedReply{status, body, delaySeconds, contentType});
+}
+
 std::string LocalService::baseUrl() const {
   if (!isRunning()) return std::string();
   return "http://127.0.0.1:" + std::to_string(port());

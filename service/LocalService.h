@@ -38,6 +38,14 @@ class LocalService {
   std::string baseUrl() const;
   ServiceDb& db() { return mDb; }
 
+  /// Answers every request for the path with this reply, before its own route, until cleared;
+  /// false (nothing scripted) for a path not starting with "/", a status outside 100-599 or a
+  /// delay outside 0-60 s.
+  bool scriptReply(const std::string& path, int status, const std::string& body, double delaySeconds = 0.0,
+                   const std::string& contentType = "application/json");
+  /// Forgets the scripts (of one path, or all when the path is empty).
+  void clearScriptedReplies(const std::string& path = {}) { mServer.scriptedReplies().clear(path); }
+
  private:
   TestRoutes mTestRoutes;
   std::vector<RouteGroup> mExtraGroups;

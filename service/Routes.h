@@ -47,7 +47,9 @@ void addHealthRoutes(RouteContext& context);
 /// POST "/wapi_gamedata/addGameDataUser/": a deal's played or cleared report, counted per deal.
 void addDealReportRoutes(RouteContext& context);
 
-/// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated.
+/// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated, and
+/// POST "/test/script" (form: path, status, body, delay, content_type) and "/test/script/clear" (path,
+/// or every script when missing) to script a path's reply from outside the process.
 void addTestRoutes(RouteContext& context);
 
 }  // namespace service
