@@ -178,6 +178,31 @@ void HttpServer::route(const std::string& method, const std::string& path, Handl
   mRoutes[{method, path}] = std::move(handler);
 }
 
+void HttpServer::routePattern(const std::string& method, const std::string& pattern, Handler handler) {
+  if (mRunning) {
+    engine::log(engine::LogPriority::Error, kTag,
+                "route added after start ignored: " + method + " " + pattern);
+    return;
+  }
+  mPatterns.push_back({method, pathSegments(pattern), std::move(handler)});
+}
+
+const HttpServer::PatternRoute* HttpServer::findPattern(const std::string& method, const std::string& path,
+                                                        bool* pathKnown) const {
+  const std::vector<std::string> segments = pathSegments(path);
+  for (const PatternRoute& pattern : mPatterns) {
+    if (pattern.segments.size() != segments.size()) continue;
+    bool matches = true;
+    for (size_t i = 0; i < segments.size() && matches; ++i) {
+      matches = pattern.segments[i] == "*" || pattern.segments[i] == segments[i];
+    }
+    if (!matches) continue;
+    if (pattern.method == method) return &pattern;
+    *pathKnown = true;
+  }
+  return nullptr;
+}
+
 int HttpServer::start(int port) {
   if (mRunning) return mPort;
   if (port < 0 || port > 65535) {
@@ -286,15 +311,21 @@ bool HttpServer::answerScript(const Request& request, Response& response) {
 
 void HttpServer::dispatch(const Request& request, Response& response) {
   if (answerScript(request, response)) return;
+  const Handler* handler = nullptr;
   auto found = mRoutes.find({request.method, request.path});
-  if (found == mRoutes.end()) {
-    bool pathKnown = false;
-    for (const auto& [key, handler] : mRoutes) pathKnown = pathKnown || key.second == request.path;
+  bool pathKnown = false;
+  if (found != mRoutes.end()) handler = &found->second;
+  if (!handler) {
+    for (const auto& [key, routed] : mRoutes) pathKnown = pathKnown || key.second == request.path;
+    const PatternRoute* pattern = findPattern(request.method, request.path, &pathKnown);
+    if (pattern) handler = &pattern->handler;
+  }
+  if (!handler) {
     response = pathKnown ? errorResponse(405, "method not allowed") : errorResponse(404, "not found");
     return;
   }
   try {
-    found->second(request, response);
+    (*handler)(request, response);
   } catch (const std::exception& error) {
     engine::log(engine::LogPriority::Error, kTag, "handler of " + request.path + " failed: " + error.what());
     response = errorResponse(500, "internal error");

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "service/HttpTypes.h"
 #include "service/ScriptedReplies.h"
@@ -33,6 +34,10 @@ class HttpServer {
 
   /// Adds a handler for an exact method and path (no query); only before start().
   void route(const std::string& method, const std::string& path, Handler handler);
+  /// Adds a handler for paths of one shape, where each "*" segment matches one whole segment (also an
+  /// empty one): "/ranking/*/*/profile_edit/". Exact routes are tried first, then patterns in the order
+  /// added; only before start().
+  void routePattern(const std::string& method, const std::string& pattern, Handler handler);
   /// Binds 127.0.0.1:port (0 picks a free port) and starts serving; the bound port, or 0 on failure.
   int start(int port);
   /// Stops accepting, interrupts open connections and waiting handlers, joins every thread.
@@ -56,7 +61,15 @@ class HttpServer {
   void dispatch(const Request& request, Response& response);
   bool answerScript(const Request& request, Response& response);
 
+  struct PatternRoute {
+    std::string method;
+    std::vector<std::string> segments;
+    Handler handler;
+  };
+  const PatternRoute* findPattern(const std::string& method, const std::string& path, bool* pathKnown) const;
+
   std::map<std::pair<std::string, std::string>, Handler> mRoutes;
+  std::vector<PatternRoute> mPatterns;
   ScriptedReplies mScripts;
   std::atomic<bool> mRunning{false};
   std::atomic<int> mOpenConnections{0};
