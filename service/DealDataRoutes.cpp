@@ -74,9 +74,11 @@ bool readStatistics(ServiceDb& db, const DealQuery& query, picojson::object& gam
     const long long cleared = counts.empty() ? 0 : std::get<long long>(counts[0][1]);
     gameDatas["userCount"] = picojson::value(static_cast<double>(cleared));
     gameDatas["userCount2"] = picojson::value(static_cast<double>(played));
-    const double rate = played > 0 ? std::round(100.0 * static_cast<double>(cleared) / static_cast<double>(played)) : 0.0;
+    const double rate =
+        played > 0 ? std::round(100.0 * static_cast<double>(cleared) / static_cast<double>(played)) : 0.0;
     gameDatas["clearRate"] = picojson::value(rate);
-    gameDatas["bestTime"] = picojson::value(leaders.empty() ? std::string() : timeText(std::get<double>(leaders[0][0])));
+    gameDatas["bestTime"] =
+        picojson::value(leaders.empty() ? std::string() : timeText(std::get<double>(leaders[0][0])));
     picojson::array list;
     for (const SqlRow& row : leaders) {
       const auto* nickname = std::get_if<std::string>(&row[1]);
@@ -107,9 +109,10 @@ void addDealDataRoutes(RouteContext& context) {
   ensureUsersTable(*db);
   ensureRankingTables(*db);
   const std::string accessKey = context.accessKey;
-  context.server.route("POST", "/wapi_gamedata/getGameData/", [db, accessKey](const Request& request, Response& response) {
-    dealData(*db, accessKey, request, response);
-  });
+  context.server.route("POST", "/wapi_gamedata/getGameData/",
+                       [db, accessKey](const Request& request, Response& response) {
+                         dealData(*db, accessKey, request, response);
+                       });
   context.server.route("POST", "/wapi_gamedata/getGameData2/",
                        [db, accessKey](const Request& request, Response& response) {
                          statistics(*db, accessKey, request, response);

@@ -69,9 +69,11 @@ void profileEdit(ServiceDb& db, const Request& request, Response& response) {
   const bool edit = request.formValue("edit") == "1";
   const std::string nickname = request.formValue("nickname");
   const std::string country = request.formValue("country");
-  if (edit && (!isNickname(nickname) || !isCountry(country, true))) return answerRet(response, 1, 400, "fields");
+  if (edit && (!isNickname(nickname) || !isCountry(country, true)))
+    return answerRet(response, 1, 400, "fields");
   if (!userExists(db, userId)) return answerRet(response, 4, 404, "unknown player");
-  if (edit && !db.run("UPDATE users SET nickname = ?, country = ? WHERE user_id = ?", {nickname, country, userId})) {
+  if (edit &&
+      !db.run("UPDATE users SET nickname = ?, country = ? WHERE user_id = ?", {nickname, country, userId})) {
     return answerRet(response, 2, 500, "not stored");
   }
   answerProfile(db, userId, response);
@@ -113,14 +115,12 @@ void picture(ServiceDb& db, const Request& request, Response& response) {
 void addProfileRoutes(RouteContext& context) {
   ServiceDb* db = &context.db;
   ensureUsersTable(*db);
-  context.server.routePattern("POST", "/ranking/*/*/profile_edit/",
-                              [db](const Request& request, Response& response) {
-                                profileEdit(*db, request, response);
-                              });
-  context.server.routePattern("POST", "/ranking/*/*/profile_image/",
-                              [db](const Request& request, Response& response) {
-                                pictureUpload(*db, request, response);
-                              });
+  context.server.routePattern(
+      "POST", "/ranking/*/*/profile_edit/",
+      [db](const Request& request, Response& response) { profileEdit(*db, request, response); });
+  context.server.routePattern(
+      "POST", "/ranking/*/*/profile_image/",
+      [db](const Request& request, Response& response) { pictureUpload(*db, request, response); });
   context.server.routePattern("GET", "/ranking/image/*", [db](const Request& request, Response& response) {
     picture(*db, request, response);
   });

@@ -83,7 +83,8 @@ bool boardDocument(ServiceDb& db, const Board& board, bool withBest, picojson::o
     long long rank = 0;
     for (size_t i = 0; i < top.size(); ++i) {
       // Equal times share a place.
-      if (i == 0 || std::get<double>(top[i][0]) != std::get<double>(top[i - 1][0])) rank = static_cast<long long>(i) + 1;
+      if (i == 0 || std::get<double>(top[i][0]) != std::get<double>(top[i - 1][0]))
+        rank = static_cast<long long>(i) + 1;
       rankings.push_back(entry(rank, top[i]));
     }
     reply["rankings"] = picojson::value(rankings);
@@ -111,8 +112,10 @@ bool storePost(ServiceDb& db, const Board& board, double score, long long value,
            db.run(
                "INSERT INTO ranking_best (board, key, user_id, score, value, value2, post_id)"
                " VALUES (?, ?, ?, ?, ?, ?, last_insert_rowid())"
-               " ON CONFLICT (board, key, user_id) DO UPDATE SET score = excluded.score, value = excluded.value,"
-               " value2 = excluded.value2, post_id = excluded.post_id WHERE excluded.score < ranking_best.score",
+               " ON CONFLICT (board, key, user_id) DO UPDATE SET score = excluded.score, value = "
+               "excluded.value,"
+               " value2 = excluded.value2, post_id = excluded.post_id WHERE excluded.score < "
+               "ranking_best.score",
                {board.board, board.key, board.userId, score, value, value2});
   });
 }
@@ -123,7 +126,8 @@ void answerBoard(ServiceDb& db, const Board& board, bool withBest, Response& res
   setJson(response, picojson::value(reply));
 }
 
-void post(ServiceDb& db, const std::string& rankingKey, Board board, const Request& request, Response& response) {
+void post(ServiceDb& db, const std::string& rankingKey, Board board, const Request& request,
+          Response& response) {
   std::optional<double> score = readDecimal(request.formValue("score"));
   std::optional<long long> value = optionalPositive(request, "value");
   std::optional<long long> value2 = optionalPositive(request, "value2");

@@ -21,7 +21,8 @@ std::string storeNewUser(ServiceDb& db, const std::string& nickname, const std::
     bool taken = false;
     const bool stored = db.transaction([&] {
       std::vector<SqlRow> rows;
-      if (!db.run("SELECT 1 FROM users WHERE user_id = ? OR picture_token = ?", {id, token}, &rows)) return false;
+      if (!db.run("SELECT 1 FROM users WHERE user_id = ? OR picture_token = ?", {id, token}, &rows))
+        return false;
       taken = !rows.empty();
       return !taken && db.run(
                            "INSERT INTO users (user_id, nickname, country, picture_token, registered)"
@@ -54,8 +55,9 @@ void registerUser(ServiceDb& db, const Request& request, Response& response) {
 void addRegistrationRoutes(RouteContext& context) {
   ServiceDb* db = &context.db;
   ensureUsersTable(*db);
-  context.server.route("POST", "/rest/wapi/ranking/@regist_user/",
-                       [db](const Request& request, Response& response) { registerUser(*db, request, response); });
+  context.server.route(
+      "POST", "/rest/wapi/ranking/@regist_user/",
+      [db](const Request& request, Response& response) { registerUser(*db, request, response); });
 }
 
 }  // namespace service

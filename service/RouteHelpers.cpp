@@ -125,7 +125,8 @@ std::string randomDigits(size_t digits) {
 
 bool ensureRankingTables(ServiceDb& db) {
   return db.execScript(
-      "CREATE TABLE IF NOT EXISTS ranking_posts (id INTEGER PRIMARY KEY AUTOINCREMENT, board INTEGER NOT NULL,"
+      "CREATE TABLE IF NOT EXISTS ranking_posts (id INTEGER PRIMARY KEY AUTOINCREMENT, board INTEGER NOT "
+      "NULL,"
       " key INTEGER NOT NULL, user_id TEXT NOT NULL, score REAL NOT NULL, value INTEGER NOT NULL,"
       " value2 INTEGER NOT NULL, posted INTEGER NOT NULL);"
       "CREATE TABLE IF NOT EXISTS ranking_best (board INTEGER NOT NULL, key INTEGER NOT NULL,"

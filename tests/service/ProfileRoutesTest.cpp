@@ -12,9 +12,15 @@ using routeclient::kWapiKey;
 
 class ProfileRoutesTest : public routeclient::RoutesTest {
  protected:
-  static std::string profilePath(const std::string& userId) { return "/ranking/en/" + userId + "/profile_edit/"; }
-  static std::string picturePath(const std::string& userId) { return "/ranking/en/" + userId + "/profile_image/"; }
-  picojson::value profile(const std::string& userId) { return json(post(profilePath(userId), {{"json", "1"}})); }
+  static std::string profilePath(const std::string& userId) {
+    return "/ranking/en/" + userId + "/profile_edit/";
+  }
+  static std::string picturePath(const std::string& userId) {
+    return "/ranking/en/" + userId + "/profile_image/";
+  }
+  picojson::value profile(const std::string& userId) {
+    return json(post(profilePath(userId), {{"json", "1"}}));
+  }
   rawclient::Answer upload(const std::string& userId, const std::string& bytes) {
     return routeclient::postBody(localService().port(), picturePath(userId), bytes, "image/png");
   }
@@ -23,10 +29,13 @@ class ProfileRoutesTest : public routeclient::RoutesTest {
   }
   std::string stored(const std::string& userId, const char* column) {
     std::vector<service::SqlRow> found;
-    localService().get().db().run(std::string("SELECT ") + column + " FROM users WHERE user_id = ?", {userId}, &found);
+    localService().get().db().run(std::string("SELECT ") + column + " FROM users WHERE user_id = ?", {userId},
+                                  &found);
     return found.empty() ? "(none)" : std::get<std::string>(found[0][0]);
   }
-  static std::string png(size_t extra) { return std::string("\x89PNG\r\n\x1a\n", 8) + std::string(extra, 'p'); }
+  static std::string png(size_t extra) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + std::string(extra, 'p');
+  }
 };
 
 TEST_F(ProfileRoutesTest, AProfileIsReadAndEdited) {
@@ -53,11 +62,22 @@ TEST_F(ProfileRoutesTest, BadEditsAndUnknownPlayersChangeNothing) {
   };
   const std::vector<Case> cases = {
       {"no json field", profilePath(id), {{"edit", "1"}, {"nickname", "Hana"}, {"country", "FRA"}}, 400},
-      {"empty nickname", profilePath(id), {{"json", "1"}, {"edit", "1"}, {"nickname", ""}, {"country", "FRA"}}, 400},
-      {"bad country", profilePath(id), {{"json", "1"}, {"edit", "1"}, {"nickname", "Hana"}, {"country", "France"}}, 400},
-      {"oversized nickname", profilePath(id),
-       {{"json", "1"}, {"edit", "1"}, {"nickname", std::string(1 << 20, 'a')}, {"country", "FRA"}}, 400},
-      {"unknown player", profilePath("12345"), {{"json", "1"}, {"edit", "1"}, {"nickname", "Hana"}, {"country", "FRA"}}, 404},
+      {"empty nickname",
+       profilePath(id),
+       {{"json", "1"}, {"edit", "1"}, {"nickname", ""}, {"country", "FRA"}},
+       400},
+      {"bad country",
+       profilePath(id),
+       {{"json", "1"}, {"edit", "1"}, {"nickname", "Hana"}, {"country", "France"}},
+       400},
+      {"oversized nickname",
+       profilePath(id),
+       {{"json", "1"}, {"edit", "1"}, {"nickname", std::string(1 << 20, 'a')}, {"country", "FRA"}},
+       400},
+      {"unknown player",
+       profilePath("12345"),
+       {{"json", "1"}, {"edit", "1"}, {"nickname", "Hana"}, {"country", "FRA"}},
+       404},
       {"empty id", profilePath(""), {{"json", "1"}}, 400},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,9 @@ TEST_F(RegistrationRoutesTest, EachRegistrationGetsItsOwnIdStoredWithItsFields) 
   ASSERT_FALSE(other.empty());
   EXPECT_NE(other, id);
   EXPECT_EQ(rows("users"), 2);
-  EXPECT_EQ(number("SELECT COUNT(*) FROM users WHERE user_id = ? AND nickname = 'Taro' AND country = 'JPN'", {id}), 1);
+  EXPECT_EQ(
+      number("SELECT COUNT(*) FROM users WHERE user_id = ? AND nickname = 'Taro' AND country = 'JPN'", {id}),
+      1);
   EXPECT_EQ(number("SELECT COUNT(*) FROM users WHERE user_id = ? AND country = '---'", {other}), 1);
 
   const std::string logged = logs.text();

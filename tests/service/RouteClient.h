@@ -35,7 +35,8 @@ inline std::string encode(const std::string& text) {
 
 inline std::string formBody(const Form& form) {
   std::string body;
-  for (const auto& [name, value] : form) body += (body.empty() ? "" : "&") + encode(name) + "=" + encode(value);
+  for (const auto& [name, value] : form)
+    body += (body.empty() ? "" : "&") + encode(name) + "=" + encode(value);
   return body;
 }
 
@@ -58,7 +59,6 @@ inline constexpr const char* kRankingKey = "0123456789abcdef";
 /// The route tests' fixture: a fresh service, form posts, counts and registration.
 class RoutesTest : public fixtures::LocalServiceTest {
  protected:
-
   rawclient::Answer post(const std::string& path, const Form& form) {
     return postBody(localService().port(), path, formBody(form));
   }

@@ -59,8 +59,12 @@ TEST_F(ServerTimeRoutesTest, AWrongKeyOrBadFieldsGetNoTime) {
   const std::vector<Case> cases = {
       {"wrong key", form(id, "LoopWapiKey00002"), 403},
       {"no key", {{"appli_id", "49"}, {"game_key", "2"}, {"user_id", id}}, 400},
-      {"another app", {{"appli_id", "48"}, {"game_key", "2"}, {"access_key", kWapiKey}, {"user_id", id}}, 400},
-      {"game key not a number", {{"appli_id", "49"}, {"game_key", "x"}, {"access_key", kWapiKey}, {"user_id", id}}, 400},
+      {"another app",
+       {{"appli_id", "48"}, {"game_key", "2"}, {"access_key", kWapiKey}, {"user_id", id}},
+       400},
+      {"game key not a number",
+       {{"appli_id", "49"}, {"game_key", "x"}, {"access_key", kWapiKey}, {"user_id", id}},
+       400},
       {"no user id", form(""), 400},
   };
   for (const Case& c : cases) {
