@@ -25,7 +25,7 @@ class HttpServer {
   static constexpr size_t kMaxHeadBytes = 64 * 1024;
   static constexpr size_t kMaxBodyBytes = 32 * 1024 * 1024;
   /// Connections served at once; more are answered 503.
-  static constexpr size_t kMaxConnections = 128;
+  static constexpr size_t kMaxConnections = 256;
 
   HttpServer();
   ~HttpServer();

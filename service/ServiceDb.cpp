@@ -10,7 +10,10 @@ namespace {
 
 constexpr const char* kTag = "service";
 
+// Write-ahead logging: readers do not wait for a writer, and a commit needs no sync of its own
+// (a crash may lose the last commits, never corrupt the file), which a local stand-in can afford.
 constexpr const char* kSchema =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS service_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "INSERT OR IGNORE INTO service_meta (key, value) VALUES ('schema', '1');";
 

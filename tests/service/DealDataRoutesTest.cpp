@@ -172,8 +172,8 @@ TEST_F(DealDataRoutesTest, StatisticsCountReportsAndReadTheDealsBoard) {
   EXPECT_EQ(leaders[1].get("user_nickname").get<std::string>(), "Ken");
   EXPECT_EQ(leaders[2].get("score").get<std::string>(), "00:01:30.00");
 
-  const picojson::value& none =
-      json(post(kStatisticsPath, statisticsForm(6, "1001"))).get("list").get(0).get("gameDatas");
+  const picojson::value other = json(post(kStatisticsPath, statisticsForm(6, "1001")));
+  const picojson::value& none = other.get("list").get(0).get("gameDatas");
   EXPECT_EQ(none.get("userCount").get<double>(), 0);
   EXPECT_EQ(none.get("userCount2").get<double>(), 0);
   EXPECT_EQ(none.get("clearRate").get<double>(), 0);
