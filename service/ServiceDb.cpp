@@ -133,7 +133,7 @@ bool ServiceDb::run(const std::string& sql, const std::vector<SqlValue>& params,
 
 bool ServiceDb::transaction(const std::function<bool()>& body) {
   std::lock_guard<std::recursive_mutex> lock(mMutex);
-  if (!mDb || !run("BEGIN IMMEDIATE")) return false;
+  if (!mDb || !run("BEGIN")) return false;
   if (body() && run("COMMIT")) return true;
   run("ROLLBACK");
   return false;
