@@ -248,6 +248,39 @@ void addPingRoutes(service::RouteContext& context) {
   });
 }
 
+void addPatternRoutes(service::RouteContext& context) {
+  context.server.routePattern("GET", "/shape/*/end/",
+                              [](const service::Request& request, service::Response& response) {
+                                response.contentType = "text/plain";
+                                response.body = "pattern " + service::pathSegments(request.path)[2];
+                              });
+  context.server.route("GET", "/shape/fixed/end/", [](const service::Request&, service::Response& response) {
+    response.contentType = "text/plain";
+    response.body = "exact";
+  });
+}
+
+TEST(LocalServiceTest, PatternRoutesMatchWholeSegmentsAfterExactRoutes) {
+  ScopedLocalService service(service::TestRoutes::Enabled, addPatternRoutes);
+  ASSERT_TRUE(service.started());
+  struct Case {
+    std::string request;
+    int status;
+    std::string body;
+  };
+  for (const Case& c :
+       {Case{get("/shape/abc/end/"), 200, "pattern abc"}, Case{get("/shape//end/"), 200, "pattern "},
+        Case{get("/shape/fixed/end/"), 200, "exact"}, Case{get("/shape/a/b/end/"), 404, ""},
+        Case{get("/shape/abc/end"), 404, ""}, Case{post("/shape/abc/end/", ""), 405, ""}}) {
+    SCOPED_TRACE(c.request.substr(0, 30));
+    Answer answer = rawclient::exchange(service.port(), c.request);
+    EXPECT_EQ(answer.status, c.status);
+    if (!c.body.empty()) {
+      EXPECT_EQ(answer.body, c.body);
+    }
+  }
+}
+
 TEST(LocalServiceTest, AnExtraRouteGroupIsServed) {
   ScopedLocalService service(service::TestRoutes::Enabled, addPingRoutes);
   ASSERT_TRUE(service.started());
