@@ -327,7 +327,9 @@ void HttpServer::dispatch(const Request& request, Response& response) {
   try {
     (*handler)(request, response);
   } catch (const std::exception& error) {
-    engine::log(engine::LogPriority::Error, kTag, "handler of " + request.path + " failed: " + error.what());
+    // Only the path's first segment: ranking paths carry a user id, which is never logged.
+    const std::string head = request.path.substr(0, request.path.find('/', 1));
+    engine::log(engine::LogPriority::Error, kTag, "handler of " + head + "/... failed: " + error.what());
     response = errorResponse(500, "internal error");
   }
 }

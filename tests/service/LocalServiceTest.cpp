@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -279,6 +280,21 @@ TEST(LocalServiceTest, PatternRoutesMatchWholeSegmentsAfterExactRoutes) {
       EXPECT_EQ(answer.body, c.body);
     }
   }
+}
+
+void addFailingRoutes(service::RouteContext& context) {
+  context.server.routePattern("POST", "/failing/*/*/edit/", [](const service::Request&, service::Response&) {
+    throw std::runtime_error("boom");
+  });
+}
+
+TEST(LocalServiceTest, AFailingHandlerAnswers500AndLogsNoUserId) {
+  ScopedLocalService service(service::TestRoutes::Enabled, addFailingRoutes);
+  ASSERT_TRUE(service.started());
+  LogCapture logs;
+  EXPECT_EQ(rawclient::exchange(service.port(), post("/failing/en/8812345678/edit/", "")).status, 500);
+  EXPECT_TRUE(logs.has("handler of /failing/... failed: boom")) << logs.text();
+  EXPECT_FALSE(logs.has("8812345678"));
 }
 
 TEST(LocalServiceTest, AnExtraRouteGroupIsServed) {
