@@ -22,7 +22,8 @@ constexpr int kRequestsPerClient = 25;
 constexpr const char* kRankingKey = "0123456789abcdef";
 
 std::string form(const std::string& path, const std::string& body) {
-  return "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+  return "POST " + path +
+         " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
 }
 
@@ -44,7 +45,8 @@ class Service {
           mPort, form("/rest/wapi/ranking/@regist_user/", "app_id=49&nickname=P" + std::to_string(i)));
       picojson::value reply;
       picojson::parse(reply, answer.body);
-      const std::string id = reply.get("userId").is<std::string>() ? reply.get("userId").get<std::string>() : "";
+      const std::string id =
+          reply.get("userId").is<std::string>() ? reply.get("userId").get<std::string>() : "";
       if (i < kPlayers) mIds.push_back(id);
       rawclient::exchange(mPort, form(boardPath(id), "reg=1&access_key=" + std::string(kRankingKey) +
                                                          "&score=" + std::to_string(60 + i) + "&key=7"));
@@ -91,7 +93,8 @@ void runClients(benchmark::State& state, MakeRequest makeRequest) {
         for (int r = 0; r < kRequestsPerClient; ++r) {
           const auto start = std::chrono::steady_clock::now();
           const rawclient::Answer answer = rawclient::exchange(service.port(), makeRequest(service, c, r));
-          mine.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+          mine.push_back(
+              std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
           failed += answer.status != 200;
         }
         std::lock_guard<std::mutex> lock(mutex);
@@ -110,8 +113,8 @@ void runClients(benchmark::State& state, MakeRequest makeRequest) {
 void BM_RankingPost(benchmark::State& state) {
   runClients(state, [](const Service& service, int client, int round) {
     const std::string score = std::to_string(30 + client) + "." + std::to_string(10 + round % 90);
-    return form(boardPath(service.id(client)),
-                "reg=1&access_key=" + std::string(kRankingKey) + "&score=" + score + "&value=120&value2=40&key=7");
+    return form(boardPath(service.id(client)), "reg=1&access_key=" + std::string(kRankingKey) +
+                                                   "&score=" + score + "&value=120&value2=40&key=7");
   });
 }
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <thread>
 
 #include "service/RouteHelpers.h"
@@ -59,7 +59,8 @@ void checkBoard(const picojson::value& reply, double ownBest, Player& player) {
   const picojson::value& mine = reply.get("myBest").get("ranks").get("score");
   if (!mine.is<std::string>()) return player.faults.push_back("no own best after a post");
   const std::string text = mine.get<std::string>();
-  if (std::abs(secondsOf(text) - ownBest) > 0.006) player.faults.push_back("own best " + text + " is not the posted best");
+  if (std::abs(secondsOf(text) - ownBest) > 0.006)
+    player.faults.push_back("own best " + text + " is not the posted best");
   if (reply.get("count").get("count").get<double>() < 1) player.faults.push_back("empty count");
 }
 
@@ -68,15 +69,16 @@ class ServiceLoadLongTest : public routeclient::RoutesTest {
   rawclient::Answer timed(Player& player, const std::string& path, const Form& form) {
     const auto start = std::chrono::steady_clock::now();
     rawclient::Answer answer = post(path, form);
-    player.latencies.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    player.latencies.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     if (answer.status != 200) player.faults.push_back(path + " answered " + std::to_string(answer.status));
     return answer;
   }
 
   void play(int index, Player& player) {
     player.key = 1 + index % kKeys;
-    const rawclient::Answer registered =
-        timed(player, "/rest/wapi/ranking/@regist_user/", {{"app_id", "49"}, {"nickname", "P" + std::to_string(index)}});
+    const rawclient::Answer registered = timed(player, "/rest/wapi/ranking/@regist_user/",
+                                               {{"app_id", "49"}, {"nickname", "P" + std::to_string(index)}});
     const picojson::value reply = json(registered);
     const picojson::value& id = reply.get("userId");
     if (!id.is<std::string>()) return player.faults.push_back("not registered");
@@ -88,10 +90,12 @@ class ServiceLoadLongTest : public routeclient::RoutesTest {
       std::snprintf(text, sizeof(text), "%.2f", score);
       player.scores.push_back(score);
       best = std::min(best, score);
-      timed(player, boardPath(player.id),
-            {{"reg", "1"}, {"access_key", kRankingKey}, {"score", text}, {"key", std::to_string(player.key)}});
-      checkBoard(json(timed(player, boardPath(player.id), {{"dummy", "2"}, {"key", std::to_string(player.key)}})),
-                 best, player);
+      timed(
+          player, boardPath(player.id),
+          {{"reg", "1"}, {"access_key", kRankingKey}, {"score", text}, {"key", std::to_string(player.key)}});
+      checkBoard(
+          json(timed(player, boardPath(player.id), {{"dummy", "2"}, {"key", std::to_string(player.key)}})),
+          best, player);
     }
   }
 };
@@ -110,16 +114,18 @@ TEST_F(ServiceLoadLongTest, TwoHundredPlayersPostAndReadBoardsAtOnce) {
   std::sort(latencies.begin(), latencies.end());
   ASSERT_FALSE(latencies.empty());
   const double p99 = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
-  std::printf("service load: %zu requests from %d players, p50 %.2f ms, p99 %.2f ms\n", latencies.size(), kPlayers,
-              latencies[latencies.size() / 2], p99);
+  std::printf("service load: %zu requests from %d players, p50 %.2f ms, p99 %.2f ms\n", latencies.size(),
+              kPlayers, latencies[latencies.size() / 2], p99);
 
   EXPECT_EQ(rows("users"), kPlayers);
   EXPECT_EQ(rows("ranking_posts"), kPlayers * kPostsEach);
   for (int i = 0; i < kPlayers; ++i) {
     for (double score : players[i].scores) {
-      EXPECT_EQ(number("SELECT COUNT(*) FROM ranking_posts WHERE user_id = ? AND key = ? AND abs(score - ?) < 0.001",
-                       {players[i].id, static_cast<long long>(players[i].key), score}),
-                1)
+      EXPECT_EQ(
+          number(
+              "SELECT COUNT(*) FROM ranking_posts WHERE user_id = ? AND key = ? AND abs(score - ?) < 0.001",
+              {players[i].id, static_cast<long long>(players[i].key), score}),
+          1)
           << "player " << i << " score " << score;
     }
   }
@@ -131,11 +137,13 @@ TEST_F(ServiceLoadLongTest, TwoHundredPlayersPostAndReadBoardsAtOnce) {
     }
     std::sort(bests.begin(), bests.end());
     const picojson::value board = json(post(boardPath(""), {{"dummy", "2"}, {"key", std::to_string(key)}}));
-    EXPECT_EQ(board.get("count").get("count").get<double>(), static_cast<double>(bests.size())) << "key " << key;
+    EXPECT_EQ(board.get("count").get("count").get<double>(), static_cast<double>(bests.size()))
+        << "key " << key;
     const picojson::array& top = board.get("rankings").get<picojson::array>();
     ASSERT_EQ(top.size(), std::min<size_t>(10, bests.size()));
     for (size_t i = 0; i < top.size(); ++i) {
-      EXPECT_EQ(top[i].get("ranks").get("score").get<std::string>(), service::timeText(bests[i])) << "key " << key;
+      EXPECT_EQ(top[i].get("ranks").get("score").get<std::string>(), service::timeText(bests[i]))
+          << "key " << key;
     }
   }
 }
