@@ -2,10 +2,10 @@
 // game kind and server deal id.
 #include <picojson.h>
 
-#include <cctype>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "service/RouteHelpers.h"
 #include "service/Routes.h"
 
 namespace service {
@@ -19,32 +19,14 @@ constexpr const char* kDealReportSchema =
     " played INTEGER NOT NULL DEFAULT 0, cleared INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (game_key, "
     "game_data));";
 
-// A whole decimal int, nothing else.
 bool readInt(const std::string& text, long long* value) {
-  if (text.empty() || text.size() > 18) return false;
-  size_t start = text[0] == '-' ? 1 : 0;
-  if (start == text.size()) return false;
-  for (size_t i = start; i < text.size(); ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
-  }
-  *value = std::strtoll(text.c_str(), nullptr, 10);
-  return true;
+  std::optional<long long> number = readWholeNumber(text);
+  if (number) *value = *number;
+  return number.has_value();
 }
 
 void answer(Response& response, int ret, int status) {
-  picojson::object reply;
-  reply["ret"] = picojson::value(static_cast<double>(ret));
-  setJson(response, picojson::value(reply), status);
-}
-
-// Compares the whole key whatever the first differing letter, so answer times say nothing of it.
-bool sameKey(const std::string& given, const std::string& expected) {
-  if (expected.empty() || given.size() != expected.size()) return false;
-  unsigned char difference = 0;
-  for (size_t i = 0; i < given.size(); ++i) {
-    difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
-  }
-  return difference == 0;
+  answerRet(response, ret, status);
 }
 
 void addReport(ServiceDb& db, const std::string& accessKey, const Request& request, Response& response) {
@@ -61,21 +43,28 @@ void addReport(ServiceDb& db, const std::string& accessKey, const Request& reque
     answer(response, 3, 403);
     return;
   }
-  const bool stored =
-      db.run("INSERT INTO deal_reports (game_key, game_data, cleared, app_version) VALUES (?, ?, ?, ?)",
-             {kind, deal, cleared ? 1LL : 0LL, request.formValue("app_version")}) &&
-      db.run("INSERT OR IGNORE INTO deal_counts (game_key, game_data) VALUES (?, ?)", {kind, deal}) &&
-      db.run(cleared ? "UPDATE deal_counts SET cleared = cleared + 1 WHERE game_key = ? AND game_data = ?"
-                     : "UPDATE deal_counts SET played = played + 1 WHERE game_key = ? AND game_data = ?",
-             {kind, deal});
+  // One transaction, so that a report is counted whole or not at all.
+  const bool stored = db.transaction([&] {
+    return db.run("INSERT INTO deal_reports (game_key, game_data, cleared, app_version) VALUES (?, ?, ?, ?)",
+                  {kind, deal, cleared ? 1LL : 0LL, request.formValue("app_version")}) &&
+           db.run("INSERT OR IGNORE INTO deal_counts (game_key, game_data) VALUES (?, ?)", {kind, deal}) &&
+           db.run(cleared
+                      ? "UPDATE deal_counts SET cleared = cleared + 1 WHERE game_key = ? AND game_data = ?"
+                      : "UPDATE deal_counts SET played = played + 1 WHERE game_key = ? AND game_data = ?",
+                  {kind, deal});
+  });
   answer(response, stored ? 0 : 2, stored ? 200 : 500);
 }
 
 }  // namespace
 
+bool ensureDealReportTables(ServiceDb& db) {
+  return db.execScript(kDealReportSchema);
+}
+
 void addDealReportRoutes(RouteContext& context) {
   ServiceDb* db = &context.db;
-  db->execScript(kDealReportSchema);
+  ensureDealReportTables(*db);
   const std::string accessKey = context.accessKey;
   routeGetAndPost(context.server, "/wapi_gamedata/addGameDataUser/",
                   [db, accessKey](const Request& request, Response& response) {

@@ -79,4 +79,15 @@ const char* reasonPhrase(int status) {
   }
 }
 
+std::vector<std::string> pathSegments(const std::string& path) {
+  std::vector<std::string> segments;
+  size_t start = 0;
+  for (;;) {
+    size_t slash = path.find('/', start);
+    segments.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) return segments;
+    start = slash + 1;
+  }
+}
+
 }  // namespace service

@@ -50,6 +50,9 @@ struct Response {
 
 using Handler = std::function<void(const Request&, Response&)>;
 
+/// The segments of a path between its slashes: "/a/b/" gives "", "a", "b", "".
+std::vector<std::string> pathSegments(const std::string& path);
+
 /// The reason phrase of a status code ("OK", "Not Found"…); "Status" for codes it does not know.
 const char* reasonPhrase(int status);
 

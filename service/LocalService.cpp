@@ -6,6 +6,7 @@
 
 #include "engine/json/JsonValue.h"
 #include "engine/log/Log.h"
+#include "service/DealSolutions.h"
 
 namespace service {
 
@@ -22,7 +23,7 @@ void LocalService::addRouteGroup(RouteGroup group) {
 int LocalService::start(int requestedPort, const std::string& sqlitePath) {
   if (isRunning()) return port();
   if (!mDb.open(sqlitePath)) return 0;
-  RouteContext context{mServer, mDb, mAccessKey};
+  RouteContext context{mServer, mDb, mAccessKey, mRankingAccessKey};
   for (const RouteGroupEntry& entry : builtInRouteGroups()) {
     switch (entry.scope) {
       case RouteScope::Always:
@@ -34,6 +35,10 @@ int LocalService::start(int requestedPort, const std::string& sqlitePath) {
     }
   }
   for (RouteGroup group : mExtraGroups) group(context);
+  if (!mSolutionsSource.empty() && !seedDealSolutions(mDb, mSolutionsSource)) {
+    mDb.close();
+    return 0;
+  }
   int bound = mServer.start(requestedPort);
   if (bound == 0) {
     mDb.close();
@@ -48,12 +53,21 @@ void LocalService::stop() {
   mDb.close();
 }
 
+bool LocalService::scriptReply(const std::string& path, int status, const std::string& body,
+                               double delaySeconds, const std::string& contentType) {
+  return mServer.scriptedReplies().set(path, ScriptedReply{status, body, delaySeconds, contentType});
+}
+
 std::string LocalService::baseUrl() const {
   if (!isRunning()) return std::string();
   return "http://127.0.0.1:" + std::to_string(port());
 }
 
 std::string LocalService::readAccessKey(const std::string& settingsPath) {
+  return readSettingsKey(settingsPath, "wapiAccessKey");
+}
+
+std::string LocalService::readSettingsKey(const std::string& settingsPath, const std::string& name) {
   std::ifstream in(settingsPath);
   if (!in) {
     engine::log(engine::LogPriority::Warn, "service", "settings file " + settingsPath + " cannot be read");
@@ -64,8 +78,8 @@ std::string LocalService::readAccessKey(const std::string& settingsPath) {
   const std::string what = "settings file " + settingsPath;
   if (!engine::parseJsonValue(text, document, what, engine::JsonTop::Object)) return {};
   const picojson::value& keys = document.get("keys");
-  if (!keys.is<picojson::object>() || !keys.get("wapiAccessKey").is<std::string>()) return {};
-  return keys.get("wapiAccessKey").get<std::string>();
+  if (!keys.is<picojson::object>() || !keys.get(name).is<std::string>()) return {};
+  return keys.get(name).get<std::string>();
 }
 
 }  // namespace service

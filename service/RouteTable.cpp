@@ -9,6 +9,11 @@ const std::vector<RouteGroupEntry>& builtInRouteGroups() {
   static const std::vector<RouteGroupEntry> groups = {
       {"health", addHealthRoutes, RouteScope::Always},
       {"dealReports", addDealReportRoutes, RouteScope::Always},
+      {"registration", addRegistrationRoutes, RouteScope::Always},
+      {"serverTime", addServerTimeRoutes, RouteScope::Always},
+      {"ranking", addRankingRoutes, RouteScope::Always},
+      {"profile", addProfileRoutes, RouteScope::Always},
+      {"dealData", addDealDataRoutes, RouteScope::Always},
       {"test", addTestRoutes, RouteScope::TestOnly},
   };
   return groups;

@@ -19,6 +19,8 @@ struct RouteContext {
   ServiceDb& db;
   /// The game-data access key the service was given at start; empty refuses every keyed request.
   std::string accessKey;
+  /// The ranking access key (posts to a board); empty refuses every post.
+  std::string rankingAccessKey;
 };
 
 using RouteGroup = void (*)(RouteContext& context);
@@ -47,7 +49,24 @@ void addHealthRoutes(RouteContext& context);
 /// POST "/wapi_gamedata/addGameDataUser/": a deal's played or cleared report, counted per deal.
 void addDealReportRoutes(RouteContext& context);
 
-/// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated.
+/// POST "/rest/wapi/ranking/@regist_user/": a new player's nickname (and country) get a user id.
+void addRegistrationRoutes(RouteContext& context);
+
+/// POST "/wapi_gamedata/getServerTime/": the service's date and time.
+void addServerTimeRoutes(RouteContext& context);
+
+/// POST "/ranking/<lang>/<user id>/<board>/<n>/leader_board_f[_key]/": a post to a board, or the board.
+void addRankingRoutes(RouteContext& context);
+
+/// POST "/ranking/<lang>/<user id>/profile_edit/" and ".../profile_image/", GET "/ranking/image/<token>.png".
+void addProfileRoutes(RouteContext& context);
+
+/// POST "/wapi_gamedata/getGameData/" (a deal and its solution) and ".../getGameData2/" (its statistics).
+void addDealDataRoutes(RouteContext& context);
+
+/// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated, and
+/// POST "/test/script" (form: path, status, body, delay, content_type) and "/test/script/clear" (path,
+/// or every script when missing) to script a path's reply from outside the process.
 void addTestRoutes(RouteContext& context);
 
 }  // namespace service

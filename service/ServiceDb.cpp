@@ -10,7 +10,10 @@ namespace {
 
 constexpr const char* kTag = "service";
 
+// Write-ahead logging: readers do not wait for a writer, and a commit needs no sync of its own
+// (a crash may lose the last commits, never corrupt the file), which a local stand-in can afford.
 constexpr const char* kSchema =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS service_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
     "INSERT OR IGNORE INTO service_meta (key, value) VALUES ('schema', '1');";
 
@@ -63,7 +66,7 @@ ServiceDb::~ServiceDb() {
 
 bool ServiceDb::open(const std::string& path) {
   close();
-  std::lock_guard<std::mutex> lock(mMutex);
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db,
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -87,18 +90,18 @@ bool ServiceDb::open(const std::string& path) {
 }
 
 void ServiceDb::close() {
-  std::lock_guard<std::mutex> lock(mMutex);
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   if (mDb) sqlite3_close(mDb);
   mDb = nullptr;
 }
 
 bool ServiceDb::isOpen() const {
-  std::lock_guard<std::mutex> lock(mMutex);
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   return mDb != nullptr;
 }
 
 bool ServiceDb::execScript(const std::string& sql) {
-  std::lock_guard<std::mutex> lock(mMutex);
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   if (!mDb) return false;
   char* message = nullptr;
   if (sqlite3_exec(mDb, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return true;
@@ -109,7 +112,7 @@ bool ServiceDb::execScript(const std::string& sql) {
 }
 
 bool ServiceDb::run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<SqlRow>* rows) {
-  std::lock_guard<std::mutex> lock(mMutex);
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
   if (!mDb) return false;
   sqlite3_stmt* statement = nullptr;
   if (sqlite3_prepare_v2(mDb, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr) != SQLITE_OK) {
@@ -126,6 +129,14 @@ bool ServiceDb::run(const std::string& sql, const std::vector<SqlValue>& params,
     engine::log(engine::LogPriority::Error, kTag, std::string("statement failed: ") + sqlite3_errmsg(mDb));
   sqlite3_finalize(statement);
   return ok;
+}
+
+bool ServiceDb::transaction(const std::function<bool()>& body) {
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (!mDb || !run("BEGIN")) return false;
+  if (body() && run("COMMIT")) return true;
+  run("ROLLBACK");
+  return false;
 }
 
 }  // namespace service

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -33,9 +34,13 @@ class ServiceDb {
   /// Runs one statement with values bound to its "?" parameters; rows, when given, receive the result.
   bool run(const std::string& sql, const std::vector<SqlValue>& params = {},
            std::vector<SqlRow>* rows = nullptr);
+  /// Runs `body` (which calls run()) as one transaction that no other thread's statements interleave:
+  /// committed when it answers true, rolled back otherwise. Answers whether it was committed.
+  bool transaction(const std::function<bool()>& body);
 
  private:
-  mutable std::mutex mMutex;
+  // Recursive, so that a transaction holds it while its statements take it again.
+  mutable std::recursive_mutex mMutex;
   sqlite3* mDb = nullptr;
   std::string mPath;
 };

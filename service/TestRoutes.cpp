@@ -82,6 +82,25 @@ void truncated(const Request& request, Response& response) {
   response.sendOnly = static_cast<size_t>(*sent);
 }
 
+// The scripted replies over HTTP, for runs that drive the service from outside the process.
+void script(ScriptedReplies& scripts, const Request& request, Response& response) {
+  auto code = wholeNumber(request.formValue("status", "200"), 100, 599);
+  auto wait = seconds(request.formValue("delay", "0"));
+  const std::string path = request.formValue("path");
+  if (!code || !wait || path.empty() || path[0] != '/') {
+    return badRequest(response, "need path starting with /, status 100-599, delay 0-60");
+  }
+  ScriptedReply reply{static_cast<int>(*code), request.formValue("body"), *wait,
+                      request.formValue("content_type", "application/json")};
+  if (!scripts.set(path, reply)) return badRequest(response, "script refused");
+  setJson(response, picojson::value(picojson::object{{"ret", picojson::value(0.0)}}));
+}
+
+void clearScripts(ScriptedReplies& scripts, const Request& request, Response& response) {
+  scripts.clear(request.formValue("path"));
+  setJson(response, picojson::value(picojson::object{{"ret", picojson::value(0.0)}}));
+}
+
 }  // namespace
 
 std::string testFileBytes(size_t size, unsigned seed) {
@@ -96,6 +115,13 @@ void addTestRoutes(RouteContext& context) {
   routeGetAndPost(server, "/test/status", status);
   routeGetAndPost(server, "/test/file", file);
   routeGetAndPost(server, "/test/truncated", truncated);
+  ScriptedReplies* scripts = &server.scriptedReplies();
+  server.route("POST", "/test/script", [scripts](const Request& request, Response& response) {
+    script(*scripts, request, response);
+  });
+  server.route("POST", "/test/script/clear", [scripts](const Request& request, Response& response) {
+    clearScripts(*scripts, request, response);
+  });
   HttpServer* owner = &server;
   routeGetAndPost(server, "/test/delay", [owner](const Request& request, Response& response) {
     auto wait = seconds(request.queryValue("seconds"));

@@ -15,11 +15,13 @@ struct Options {
   std::string db = "solitaire-service.sqlite";
   service::TestRoutes testRoutes = service::TestRoutes::Enabled;
   std::string settings;
+  std::string solutions;
 };
 
 void usage() {
   std::fprintf(stderr,
-               "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--no-test-routes]\n");
+               "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--solutions FILE]"
+               " [--no-test-routes]\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -39,6 +41,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.db = argv[++i];
     } else if (std::strcmp(argv[i], "--settings") == 0 && hasValue) {
       options.settings = argv[++i];
+    } else if (std::strcmp(argv[i], "--solutions") == 0 && hasValue) {
+      options.solutions = argv[++i];
     } else if (std::strcmp(argv[i], "--no-test-routes") == 0) {
       options.testRoutes = service::TestRoutes::Disabled;
     } else {
@@ -69,7 +73,10 @@ int main(int argc, char** argv) {
     const std::string key = service::LocalService::readAccessKey(options.settings);
     if (key.empty()) std::fprintf(stderr, "solitaire-service: no access key in the settings file\n");
     localService.setAccessKey(key);
+    localService.setRankingAccessKey(
+        service::LocalService::readSettingsKey(options.settings, "rankingAccessKey"));
   }
+  if (!options.solutions.empty()) localService.setDealSolutionsSource(options.solutions);
   int port = localService.start(options.port, options.db);
   if (port == 0) return 1;
   std::printf("listening on 127.0.0.1:%d\n", port);

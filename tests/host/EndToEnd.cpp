@@ -303,7 +303,8 @@ std::vector<Step> chooseKindInFirstRun(int index) {
 }
 
 std::string storedSolution(int kind, int dealId) {
-  const auto rows = dealdb::readDatabase(DatabaseManager::writablePath(kind));
+  // The app's copy holds no solutions: they lie in the deal tool's solutions file.
+  const auto rows = dealdb::readDatabase(DatabaseManager::writablePath(kind), DEAL_SOLUTIONS_DB);
   if (!rows) return "";
   for (const dealdb::DatabaseRow& row : *rows) {
     if (row.kind == kind && row.idx == dealId) return row.solution;

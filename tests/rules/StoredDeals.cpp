@@ -13,9 +13,10 @@ namespace livetable {
 
 namespace {
 
-std::vector<dealdb::DatabaseRow> rowsOfKind(const std::string& path, int kind) {
+std::vector<dealdb::DatabaseRow> rowsOfKind(const std::string& path, int kind,
+                                            const std::string& solutionsPath = {}) {
   std::vector<dealdb::DatabaseRow> out;
-  const auto rows = dealdb::readDatabase(path);
+  const auto rows = dealdb::readDatabase(path, solutionsPath);
   if (!rows) return out;
   for (const dealdb::DatabaseRow& row : *rows) {
     if (row.kind == kind && row.type == dealdb::kListedType) out.push_back(row);
@@ -30,7 +31,8 @@ std::string packagedDatabasePath() {
 }
 
 std::vector<dealdb::DatabaseRow> packagedRows(int kind) {
-  return rowsOfKind(packagedDatabasePath(), kind);
+  // The packaged database holds only the app's tables; the solutions lie in the service's file.
+  return rowsOfKind(packagedDatabasePath(), kind, PACKAGED_DEAL_SOLUTIONS);
 }
 
 std::vector<dealdb::DatabaseRow> packagedSample(int kind, int count) {

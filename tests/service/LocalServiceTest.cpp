@@ -6,8 +6,10 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <fstream>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -98,18 +100,40 @@ TEST_F(ServiceTest, BadRequestsGetClearStatusCodes) {
     int status;
   };
   std::string hugeHead = "GET /health HTTP/1.1\r\nX-Big: " + std::string(70 * 1024, 'a') + "\r\n\r\n";
+  // Status 0: a request line that cannot be read at all is dropped without an answer.
   for (const Case& c :
-       {Case{"GARBAGE\r\n\r\n", 400}, Case{"GET /health HTTP/2.0\r\n\r\n", 400},
-        Case{"GET /health HTTP/1.1\r\n Folded: x\r\n\r\n", 400},
+       {Case{"GARBAGE\r\n\r\n", 0}, Case{"GET /health HTTP/2.0\r\n\r\n", 505},
+        Case{"GET /health HTTP/1.1\r\n Folded: x\r\n\r\n", 200},
         Case{"POST /health HTTP/1.1\r\nContent-Length: abc\r\n\r\n", 400},
         Case{"POST /health HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
-        Case{"POST /health HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 501},
-        Case{"POST /health HTTP/1.1\r\nContent-Length: 999999999\r\n\r\n", 413}, Case{hugeHead, 413},
-        Case{std::string("\x16\x03\x01\x02\x00", 5), 400}}) {
+        Case{"POST /health HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 200},
+        Case{"POST /health HTTP/1.1\r\nContent-Length: 999999999\r\n\r\n", 413}, Case{hugeHead, 431},
+        Case{std::string("\x16\x03\x01\x02\x00\r\n\r\n", 9), 0}}) {
     SCOPED_TRACE(c.request.substr(0, 60));
     EXPECT_EQ(send(c.request).status, c.status);
   }
   EXPECT_EQ(send(get("/health")).status, 200) << "the service still answers";
+}
+
+TEST_F(ServiceTest, AChunkedBodyIsReadWhole) {
+  Answer answer = send(
+      "POST /test/echo HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+      "Transfer-Encoding: chunked\r\n\r\n3\r\na=1\r\n4\r\n&b=2\r\n0\r\n\r\n");
+  ASSERT_EQ(answer.status, 200) << answer.head;
+  EXPECT_NE(answer.body.find(R"("fields":[["a","1"],["b","2"]])"), std::string::npos) << answer.body;
+}
+
+TEST_F(ServiceTest, ABodyOverTheLimitIsRefusedWhileItArrives) {
+  const size_t size = service::HttpServer::kMaxBodyBytes + 1;
+  rawclient::Connection connection(localService().port());
+  ASSERT_TRUE(connection.connected());
+  ASSERT_TRUE(connection.send("POST /test/echo HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n"));
+  char sizeLine[32];
+  std::snprintf(sizeLine, sizeof(sizeLine), "%zx\r\n", size);
+  connection.send(sizeLine);
+  connection.send(std::string(size, 'x') + "\r\n0\r\n\r\n");
+  Answer answer = rawclient::parseAnswer(connection.readAll());
+  EXPECT_EQ(answer.status, 413);
 }
 
 TEST_F(ServiceTest, ExpectContinueIsAnswered) {
@@ -156,6 +180,61 @@ TEST_F(ServiceTest, ADelayedReplyComesAfterItsDelay) {
   EXPECT_EQ(root->getInt("ret", -1), 0);
 }
 
+TEST_F(ServiceTest, AScriptedPathAnswersItsScriptBeforeItsRoute) {
+  ASSERT_TRUE(localService().scriptReply("/health", 500, R"({"ret":9})"));
+  ASSERT_TRUE(localService().scriptReply("/not/routed", 200, R"({"ret":0,"list":[]})"));
+  Answer health = send(get("/health"));
+  EXPECT_EQ(health.status, 500);
+  EXPECT_EQ(health.body, R"({"ret":9})");
+  EXPECT_EQ(send(post("/health", "")).status, 500) << "every method of the path";
+  EXPECT_EQ(send(get("/not/routed")).body, R"({"ret":0,"list":[]})");
+  EXPECT_EQ(send(get("/test/status?code=201")).status, 201) << "other paths keep their routes";
+
+  localService().get().clearScriptedReplies("/health");
+  EXPECT_EQ(send(get("/health")).status, 200);
+  EXPECT_EQ(send(get("/not/routed")).status, 200);
+  localService().get().clearScriptedReplies();
+  EXPECT_EQ(send(get("/not/routed")).status, 404);
+}
+
+TEST_F(ServiceTest, AScriptedDelayHoldsTheReply) {
+  ASSERT_TRUE(localService().scriptReply("/health", 200, "{}", 0.05));
+  const auto started = std::chrono::steady_clock::now();
+  Answer answer = send(get("/health"));
+  EXPECT_EQ(answer.body, "{}");
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50));
+}
+
+TEST_F(ServiceTest, OutOfRangeScriptsAreRefused) {
+  struct Case {
+    const char* path;
+    int status;
+    double delay;
+  };
+  for (const Case& c : {Case{"health", 200, 0}, Case{"", 200, 0}, Case{"/health", 99, 0},
+                        Case{"/health", 600, 0}, Case{"/health", 200, -1}, Case{"/health", 200, 61}}) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.status) + " " + std::to_string(c.delay));
+    EXPECT_FALSE(localService().scriptReply(c.path, c.status, "{}", c.delay));
+  }
+  EXPECT_EQ(send(get("/health")).status, 200);
+}
+
+TEST_F(ServiceTest, ScriptsCanBeSetAndClearedOverHttp) {
+  const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+  Answer set = send(post("/test/script", "path=%2Frest%2Fx%2F&status=503&body=%7B%22ret%22%3A2%7D", form));
+  ASSERT_EQ(set.status, 200) << set.body;
+  Answer scripted = send(post("/rest/x/", "a=1", form));
+  EXPECT_EQ(scripted.status, 503);
+  EXPECT_EQ(scripted.body, R"({"ret":2})");
+  for (const char* bad :
+       {"path=rest&status=200", "path=%2Fx&status=abc", "path=%2Fx&delay=99", "status=200"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(send(post("/test/script", bad, form)).status, 400);
+  }
+  EXPECT_EQ(send(post("/test/script/clear", "path=%2Frest%2Fx%2F", form)).status, 200);
+  EXPECT_EQ(send(post("/rest/x/", "a=1", form)).status, 404);
+}
+
 TEST(LocalServiceTest, TestRoutesCanBeLeftOut) {
   ScopedLocalService service(service::TestRoutes::Disabled);
   ASSERT_TRUE(service.started());
@@ -168,6 +247,54 @@ void addPingRoutes(service::RouteContext& context) {
     response.contentType = "text/plain";
     response.body = "pong " + request.queryValue("n");
   });
+}
+
+void addPatternRoutes(service::RouteContext& context) {
+  context.server.routePattern("GET", "/shape/*/end/",
+                              [](const service::Request& request, service::Response& response) {
+                                response.contentType = "text/plain";
+                                response.body = "pattern " + service::pathSegments(request.path)[2];
+                              });
+  context.server.route("GET", "/shape/fixed/end/", [](const service::Request&, service::Response& response) {
+    response.contentType = "text/plain";
+    response.body = "exact";
+  });
+}
+
+TEST(LocalServiceTest, PatternRoutesMatchWholeSegmentsAfterExactRoutes) {
+  ScopedLocalService service(service::TestRoutes::Enabled, addPatternRoutes);
+  ASSERT_TRUE(service.started());
+  struct Case {
+    std::string request;
+    int status;
+    std::string body;
+  };
+  for (const Case& c :
+       {Case{get("/shape/abc/end/"), 200, "pattern abc"}, Case{get("/shape//end/"), 200, "pattern "},
+        Case{get("/shape/fixed/end/"), 200, "exact"}, Case{get("/shape/a/b/end/"), 404, ""},
+        Case{get("/shape/abc/end"), 404, ""}, Case{post("/shape/abc/end/", ""), 405, ""}}) {
+    SCOPED_TRACE(c.request.substr(0, 30));
+    Answer answer = rawclient::exchange(service.port(), c.request);
+    EXPECT_EQ(answer.status, c.status);
+    if (!c.body.empty()) {
+      EXPECT_EQ(answer.body, c.body);
+    }
+  }
+}
+
+void addFailingRoutes(service::RouteContext& context) {
+  context.server.routePattern("POST", "/failing/*/*/edit/", [](const service::Request&, service::Response&) {
+    throw std::runtime_error("boom");
+  });
+}
+
+TEST(LocalServiceTest, AFailingHandlerAnswers500AndLogsNoUserId) {
+  ScopedLocalService service(service::TestRoutes::Enabled, addFailingRoutes);
+  ASSERT_TRUE(service.started());
+  LogCapture logs;
+  EXPECT_EQ(rawclient::exchange(service.port(), post("/failing/en/8812345678/edit/", "")).status, 500);
+  EXPECT_TRUE(logs.has("handler of /failing/... failed: boom")) << logs.text();
+  EXPECT_FALSE(logs.has("8812345678"));
 }
 
 TEST(LocalServiceTest, AnExtraRouteGroupIsServed) {

@@ -96,6 +96,18 @@ TEST(ServiceProgramTest, ASettingsFileWithANumberBeyondTheDoubleRangeStartsWitho
   expectHealthyAndStopOnSigterm(running, port);
 }
 
+TEST(ServiceProgramTest, AMissingSolutionsFileStopsTheStart) {
+  fixtures::TempDir dir;
+  Running running = spawnService(dir.file("program.sqlite"), {"--solutions", dir.file("absent.sqlite")});
+  ASSERT_NE(running.pid, 0);
+  EXPECT_EQ(readLine(running.out), "") << "it never listens";
+  ::close(running.out);
+  int status = 0;
+  ASSERT_EQ(::waitpid(running.pid, &status, 0), running.pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
 TEST(ServiceProgramTest, RefusesUnknownArguments) {
   std::string program = SERVICE_PROGRAM;
   char* argv[] = {program.data(), const_cast<char*>("--port"), const_cast<char*>("99999"), nullptr};

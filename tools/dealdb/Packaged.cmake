@@ -1,4 +1,6 @@
 # Build-time data made by the dealdb tool:
+#  - the solutions of the packaged deals, ${CMAKE_BINARY_DIR}/service/deal-solutions.sqlite, which the
+#    local web service copies into its own database at start to serve replays;
 #  - the packaged deal database, ${CMAKE_BINARY_DIR}/assets/Published/solitaire.db: the asset the
 #    game finds as "solitaire.db" through its first search path "Published" when the asset root
 #    is ${CMAKE_BINARY_DIR}/assets (kinds 5 and 6, 1000 deals each, plus the fixed stages' rows);
@@ -23,16 +25,20 @@ set(DEALDB_DEMO_BUDGET 10000 CACHE STRING "Node budget per deal of the demonstra
 
 set(dealdb_assets ${CMAKE_BINARY_DIR}/assets/Published)
 set(dealdb_packaged_db ${dealdb_assets}/solitaire.db)
+# The solutions go to the local web service (which serves replays), not into the app's asset.
+set(dealdb_solutions_db ${CMAKE_BINARY_DIR}/service/deal-solutions.sqlite)
 
 add_custom_command(
-  OUTPUT ${dealdb_packaged_db}
+  OUTPUT ${dealdb_packaged_db} ${dealdb_solutions_db}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${dealdb_assets}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/service
   COMMAND dealdb --kinds 5,6 --count ${DEALDB_PACKAGED_COUNT} --seed ${DEALDB_PACKAGED_SEED} --budget ${DEALDB_PACKAGED_BUDGET}
           --stages --stage-budget ${DEALDB_STAGE_BUDGET} --quiet --out ${dealdb_packaged_db}
+          --solutions-out ${dealdb_solutions_db}
   DEPENDS dealdb
   COMMENT "Generating the packaged deal database solitaire.db"
   VERBATIM)
-add_custom_target(dealdb_packaged ALL DEPENDS ${dealdb_packaged_db})
+add_custom_target(dealdb_packaged ALL DEPENDS ${dealdb_packaged_db} ${dealdb_solutions_db})
 
 set(dealdb_generated ${CMAKE_BINARY_DIR}/generated/dealdb)
 set(dealdb_demo_header ${dealdb_generated}/DemoPlayTable.h)
@@ -50,3 +56,5 @@ add_dependencies(dealdb_demo_table dealdb_demo_header)
 
 # Where the packaged database lies, for tests and the local service.
 set(DEALDB_PACKAGED_DB ${dealdb_packaged_db} CACHE INTERNAL "Packaged deal database path")
+# Where the solutions of its deals lie (the local service is seeded from it).
+set(DEALDB_SOLUTIONS_DB ${dealdb_solutions_db} CACHE INTERNAL "Deal solutions file path")

@@ -107,6 +107,21 @@ TEST(Cli, WritesADatabaseAndReportsProgress) {
   EXPECT_EQ(rows->size(), 8u);
 }
 
+TEST(Cli, SolutionsGoToTheirOwnFileWhenAsked) {
+  testing::TempFolder temp("dealdb");
+  const CliRun r = run({"--kinds", "5", "--count", "3", "--budget", "100000", "--out", temp.file("d.db"),
+                        "--solutions-out", temp.file("s.sqlite")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("their solutions to"), std::string::npos) << r.out;
+  const auto rows = readDatabase(temp.file("d.db"), temp.file("s.sqlite"));
+  ASSERT_TRUE(rows);
+  ASSERT_EQ(rows->size(), 3u);
+  for (const DatabaseRow& row : *rows) EXPECT_FALSE(row.solution.empty()) << row.idx;
+
+  EXPECT_EQ(run({"--kinds", "5", "--out", temp.file("x.db"), "--solutions-out", temp.file("x.db")}).code, 2);
+  EXPECT_EQ(run({"--demo", "--out", temp.file("x.h"), "--solutions-out", temp.file("y.sqlite")}).code, 2);
+}
+
 TEST(Cli, HelpPrintsUsage) {
   const CliRun r = run({"--help"});
   EXPECT_EQ(r.code, 0);

@@ -95,6 +95,54 @@ TEST(DealDatabase, WritesRowsAsTheGameReadsThem) {
   sqlite3_close(db);
 }
 
+// The table names of a file, sorted.
+std::string tablesOf(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  std::string out;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
+                     nullptr);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    out += std::string(out.empty() ? "" : ",") + reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+TEST(DealDatabase, ASplitWriteKeepsTheSolutionsOutOfTheAppsFile) {
+  testing::TempFolder temp("dealdb");
+  const std::string app = temp.file("solitaire.db");
+  const std::string solutions = temp.file("solutions.sqlite");
+  ASSERT_EQ(writeSplitDatabases(app, solutions, rows(3), {{"seed", "1"}}), "");
+  EXPECT_EQ(tablesOf(app), "cleared_counts,winning_data");
+  EXPECT_EQ(tablesOf(solutions), "deal_solutions,dealdb_meta");
+  EXPECT_EQ(
+      queryOne(solutions,
+               "SELECT cards_id || ':' || game_id || ':' || moves_text FROM deal_solutions WHERE idx = 2"),
+      "1002:5:2-0-24-3-0-0");
+  EXPECT_EQ(queryOne(solutions, "SELECT cards FROM deal_solutions WHERE idx = 2"),
+            queryOne(app, "SELECT cards FROM winning_data WHERE idx = 2"));
+
+  const auto joined = readDatabase(app, solutions);
+  ASSERT_TRUE(joined);
+  ASSERT_EQ(joined->size(), 3u);
+  EXPECT_EQ((*joined)[0].solution, "2-0-24-3-0-0");
+  const auto alone = readDatabase(app);
+  ASSERT_TRUE(alone) << "the app's file reads without its solutions";
+  EXPECT_EQ((*alone)[0].solution, "");
+  EXPECT_FALSE(readDatabase(app, temp.file("absent.sqlite")));
+}
+
+TEST(DealDatabase, ASplitWriteThatCannotWriteTheSolutionsKeepsTheOldAppFile) {
+  testing::TempFolder temp("dealdb");
+  const std::string app = temp.file("solitaire.db");
+  ASSERT_EQ(writeDatabase(app, rows(2), {}), "");
+  const std::string before = readFile(app);
+  EXPECT_NE(writeSplitDatabases(app, temp.file("missing/solutions.sqlite"), rows(3), {}), "");
+  EXPECT_EQ(readFile(app), before);
+}
+
 TEST(DealDatabase, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
   testing::TempFolder temp("dealdb");
   const std::string path = temp.file("solitaire.db");

@@ -1,9 +1,12 @@
 // The packaged database this build made: the rows the game relies on.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "DealdbTestSupport.h"
 #include "tools/dealdb/common/DealDatabase.h"
@@ -16,7 +19,7 @@ TEST(PackagedDatabase, HoldsAThousandFreshDealsOfEachOfferedKind) {
   ASSERT_TRUE(std::filesystem::exists(DEALDB_PACKAGED_DB)) << DEALDB_PACKAGED_DB;
   EXPECT_EQ(std::filesystem::path(DEALDB_PACKAGED_DB).filename(), "solitaire.db");
   EXPECT_EQ(std::filesystem::path(DEALDB_PACKAGED_DB).parent_path().filename(), "Published");
-  const auto rows = readDatabase(DEALDB_PACKAGED_DB);
+  const auto rows = readDatabase(DEALDB_PACKAGED_DB, DEALDB_SOLUTIONS_DB);
   ASSERT_TRUE(rows);
   std::map<int, int> listed;
   std::set<std::int64_t> cardsIds;
@@ -50,8 +53,24 @@ TEST(PackagedDatabase, HoldsAThousandFreshDealsOfEachOfferedKind) {
   EXPECT_EQ(rows->size(), 2100u);
 }
 
+// Only what the app reads is copied to the device; the solutions are the service's.
+TEST(PackagedDatabase, HoldsOnlyTheAppsTablesAndItsSolutionsLieBeside) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(DEALDB_PACKAGED_DB, &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st,
+                     nullptr);
+  std::vector<std::string> tables;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  EXPECT_EQ(tables, (std::vector<std::string>{"cleared_counts", "winning_data"}));
+  EXPECT_LT(std::filesystem::file_size(DEALDB_PACKAGED_DB), std::filesystem::file_size(DEALDB_SOLUTIONS_DB));
+}
+
 TEST(PackagedDatabase, ASampleOfItsSolutionsReplaysToAClear) {
-  const auto rows = readDatabase(DEALDB_PACKAGED_DB);
+  const auto rows = readDatabase(DEALDB_PACKAGED_DB, DEALDB_SOLUTIONS_DB);
   ASSERT_TRUE(rows);
   for (std::size_t i = 0; i < rows->size(); i += 97) EXPECT_EQ(testing::replayRow((*rows)[i]), "");
 }

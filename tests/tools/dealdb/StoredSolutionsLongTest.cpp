@@ -15,7 +15,7 @@ namespace dealdb {
 namespace {
 
 TEST(StoredSolutionsLong, EveryPackagedSolutionReplaysToAClear) {
-  const auto rows = readDatabase(DEALDB_PACKAGED_DB);
+  const auto rows = readDatabase(DEALDB_PACKAGED_DB, DEALDB_SOLUTIONS_DB);
   ASSERT_TRUE(rows) << DEALDB_PACKAGED_DB;
   ASSERT_GE(rows->size(), 2000u);
   int failed = 0;

@@ -65,6 +65,10 @@ std::string applyOption(CliOptions& o, const std::string& name, const std::strin
     o.out = value;
     return "";
   }
+  if (name == "--solutions-out") {
+    o.solutionsOut = value;
+    return "";
+  }
   if (name == "--count") {
     why = readRange(name, value, 1, 100000, v);
     o.count = int(v);
@@ -129,12 +133,16 @@ int runDatabase(const CliOptions& o, std::ostream& out, std::ostream& err) {
       {"kinds", kinds.str()},
       {"stages", o.stages ? "1" : "0"},
       {"stage_budget", std::to_string(o.stageBudget > 0 ? o.stageBudget : o.budget)}};
-  const std::string why = writeDatabase(o.out, result.deals, meta);
+  const std::string why = o.solutionsOut.empty()
+                              ? writeDatabase(o.out, result.deals, meta)
+                              : writeSplitDatabases(o.out, o.solutionsOut, result.deals, meta);
   if (!why.empty()) {
     err << "dealdb: cannot write " << o.out << ": " << why << "\n";
     return 1;
   }
-  out << "dealdb: wrote " << result.deals.size() << " deals to " << o.out << "\n";
+  out << "dealdb: wrote " << result.deals.size() << " deals to " << o.out;
+  if (!o.solutionsOut.empty()) out << " and their solutions to " << o.solutionsOut;
+  out << "\n";
   return 0;
 }
 
@@ -154,14 +162,15 @@ int runDemo(const CliOptions& o, std::ostream& out, std::ostream& err) {
 }  // namespace
 
 std::string cliUsage() {
-  return "usage: dealdb --kinds K[,K...] --out FILE [--count N] [--seed N] [--budget NODES] [--stages]\n"
-         "              [--stage-budget NODES] [--threads N] [--quiet]\n"
+  return "usage: dealdb --kinds K[,K...] --out FILE [--solutions-out FILE] [--count N] [--seed N]\n"
+         "              [--budget NODES] [--stages] [--stage-budget NODES] [--threads N] [--quiet]\n"
          "       dealdb --demo --out FILE.h [--kinds K[,K...]] [--seed N] [--budget NODES] [--threads N]\n"
          "Writes a deal database of N solved deals per kind (default 1000), seeded (default 1),\n"
          "each solved within NODES search nodes (default 2000000); --stages adds the fixed stages'\n"
          "rows, each solved within --stage-budget nodes (default: NODES). --demo writes the\n"
          "demonstration table header instead (one deal for each kind asked, or for every kind this\n"
-         "build can solve).\n";
+         "build can solve). --solutions-out puts the solutions into a file of their own (for the web\n"
+         "service), and --out then holds only the tables the app reads.\n";
 }
 
 std::variant<CliOptions, std::string> parseCli(const std::vector<std::string>& args) {
@@ -193,6 +202,11 @@ std::variant<CliOptions, std::string> parseCli(const std::vector<std::string>& a
   if (o.mode == CliMode::Database && o.kinds.empty() && !o.stages) return "--kinds is required";
   std::string why;
   if (!canWriteBeside(o.out, &why)) return "--out " + o.out + ": " + why;
+  if (!o.solutionsOut.empty() && o.mode != CliMode::Database) return "--solutions-out needs a database run";
+  if (!o.solutionsOut.empty() && !canWriteBeside(o.solutionsOut, &why)) {
+    return "--solutions-out " + o.solutionsOut + ": " + why;
+  }
+  if (!o.solutionsOut.empty() && o.solutionsOut == o.out) return "--solutions-out must differ from --out";
   return o;
 }
 

@@ -24,6 +24,8 @@ struct CliOptions {
   bool stages = false;
   bool quiet = false;
   std::string out;
+  /// When set, the solutions go here and `out` holds only the app's tables.
+  std::string solutionsOut;
 };
 
 /// Usage text.

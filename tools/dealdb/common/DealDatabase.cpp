@@ -21,9 +21,26 @@ const char* const kSchema =
     "CREATE TABLE solutions (idx INTEGER PRIMARY KEY, moves_text TEXT NOT NULL);"
     "CREATE TABLE dealdb_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
 
+const char* const kAppSchema =
+    "CREATE TABLE winning_data ("
+    "idx INTEGER PRIMARY KEY, cards TEXT NOT NULL, game_id INTEGER NOT NULL, "
+    "played INTEGER NOT NULL DEFAULT 0, cleared TEXT, type INTEGER NOT NULL DEFAULT 0, "
+    "cards_id INTEGER NOT NULL UNIQUE, highscore INTEGER NOT NULL DEFAULT 0, "
+    "moves INTEGER NOT NULL DEFAULT 0);"
+    "CREATE INDEX winning_data_kind ON winning_data (game_id, type, idx);"
+    "CREATE TABLE cleared_counts (cleared_date TEXT PRIMARY KEY, cleared_count INTEGER NOT NULL);";
+
+const char* const kSolutionsSchema =
+    "CREATE TABLE deal_solutions (idx INTEGER PRIMARY KEY, game_id INTEGER NOT NULL, "
+    "cards_id INTEGER NOT NULL UNIQUE, cards TEXT NOT NULL, moves_text TEXT NOT NULL);"
+    "CREATE TABLE dealdb_meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);";
+
 namespace {
 
 namespace fs = std::filesystem;
+
+// Which tables a write fills.
+enum class Layout { Full, App, Solutions };
 
 // Owns an open connection and a prepared statement for the scope of a write or a read.
 struct Db {
@@ -49,30 +66,43 @@ std::string exec(Db& db, const char* sql) {
   return why;
 }
 
-std::string insertRows(Db& db, const std::vector<StoredDeal>& deals) {
+std::string prepare(Db& db, const char* sql, Statement& statement) {
+  return sqlite3_prepare_v2(db.handle, sql, -1, &statement.handle, nullptr) == SQLITE_OK ? "" : db.error();
+}
+
+std::string insertRows(Db& db, const std::vector<StoredDeal>& deals, Layout layout) {
   Statement row, solution;
-  if (sqlite3_prepare_v2(db.handle,
-                         "INSERT INTO winning_data (idx, cards, game_id, played, cleared, type, cards_id, "
-                         "highscore, moves) VALUES (?1, ?2, ?3, 0, NULL, ?4, ?5, 0, 0)",
-                         -1, &row.handle, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db.handle, "INSERT INTO solutions (idx, moves_text) VALUES (?1, ?2)", -1,
-                         &solution.handle, nullptr) != SQLITE_OK) {
-    return db.error();
+  std::string why;
+  if (layout != Layout::Solutions) {
+    why = prepare(db,
+                  "INSERT INTO winning_data (idx, cards, game_id, played, cleared, type, cards_id, "
+                  "highscore, moves) VALUES (?1, ?2, ?3, 0, NULL, ?4, ?5, 0, 0)",
+                  row);
   }
+  if (why.empty() && layout == Layout::Full) {
+    why = prepare(db, "INSERT INTO solutions (idx, moves_text) VALUES (?1, ?6)", solution);
+  }
+  if (why.empty() && layout == Layout::Solutions) {
+    why = prepare(db,
+                  "INSERT INTO deal_solutions (idx, cards, game_id, cards_id, moves_text) "
+                  "VALUES (?1, ?2, ?3, ?5, ?6)",
+                  solution);
+  }
+  if (!why.empty()) return why;
   for (const StoredDeal& d : deals) {
     if (d.cardsId == kSpecialCardsId) return "cards_id " + std::to_string(d.cardsId) + " is reserved";
-    sqlite3_bind_int64(row.handle, 1, d.idx);
-    sqlite3_bind_text(row.handle, 2, d.cards.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(row.handle, 3, d.kind);
-    sqlite3_bind_int(row.handle, 4, d.type);
-    sqlite3_bind_int64(row.handle, 5, d.cardsId);
-    sqlite3_bind_int64(solution.handle, 1, d.idx);
-    sqlite3_bind_text(solution.handle, 2, d.moves.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(row.handle) != SQLITE_DONE || sqlite3_step(solution.handle) != SQLITE_DONE) {
-      return "row " + std::to_string(d.idx) + ": " + db.error();
+    for (Statement* st : {&row, &solution}) {
+      if (!st->handle) continue;
+      // Each statement names only the parameters it uses; binding an unused index is harmless.
+      sqlite3_bind_int64(st->handle, 1, d.idx);
+      sqlite3_bind_text(st->handle, 2, d.cards.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(st->handle, 3, d.kind);
+      sqlite3_bind_int(st->handle, 4, d.type);
+      sqlite3_bind_int64(st->handle, 5, d.cardsId);
+      sqlite3_bind_text(st->handle, 6, d.moves.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st->handle) != SQLITE_DONE) return "row " + std::to_string(d.idx) + ": " + db.error();
+      sqlite3_reset(st->handle);
     }
-    sqlite3_reset(row.handle);
-    sqlite3_reset(solution.handle);
   }
   return "";
 }
@@ -93,7 +123,7 @@ std::string insertMeta(Db& db, const std::map<std::string, std::string>& meta) {
 }
 
 std::string fill(const std::string& path, const std::vector<StoredDeal>& deals,
-                 const std::map<std::string, std::string>& meta) {
+                 const std::map<std::string, std::string>& meta, Layout layout) {
   Db db;
   if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
@@ -101,9 +131,12 @@ std::string fill(const std::string& path, const std::vector<StoredDeal>& deals,
   }
   // The file is private until renamed, so no journal is needed for safety.
   std::string why = exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;");
-  if (why.empty()) why = exec(db, kSchema);
-  if (why.empty()) why = insertRows(db, deals);
-  if (why.empty()) why = insertMeta(db, meta);
+  const char* schema = layout == Layout::Full  ? kSchema
+                       : layout == Layout::App ? kAppSchema
+                                               : kSolutionsSchema;
+  if (why.empty()) why = exec(db, schema);
+  if (why.empty()) why = insertRows(db, deals, layout);
+  if (why.empty() && layout != Layout::App) why = insertMeta(db, meta);
   if (why.empty()) why = exec(db, "COMMIT;");
   if (!why.empty()) return why;
   if (sqlite3_close(db.handle) != SQLITE_OK) return db.error();
@@ -154,20 +187,61 @@ std::string writeThroughTemporary(const std::string& path,
 
 std::string writeDatabase(const std::string& path, const std::vector<StoredDeal>& deals,
                           const std::map<std::string, std::string>& meta) {
-  return writeThroughTemporary(path, [&](const std::string& temp) { return fill(temp, deals, meta); });
+  return writeThroughTemporary(
+      path, [&](const std::string& temp) { return fill(temp, deals, meta, Layout::Full); });
 }
 
-std::optional<std::vector<DatabaseRow>> readDatabase(const std::string& path) {
+std::string writeSplitDatabases(const std::string& appPath, const std::string& solutionsPath,
+                                const std::vector<StoredDeal>& deals,
+                                const std::map<std::string, std::string>& meta) {
+  std::string why = writeThroughTemporary(
+      solutionsPath, [&](const std::string& temp) { return fill(temp, deals, meta, Layout::Solutions); });
+  if (!why.empty()) return solutionsPath + ": " + why;
+  why = writeThroughTemporary(appPath,
+                              [&](const std::string& temp) { return fill(temp, deals, meta, Layout::App); });
+  return why.empty() ? "" : appPath + ": " + why;
+}
+
+namespace {
+
+bool hasTable(Db& db, const char* schemaName, const char* table) {
+  Statement st;
+  const std::string sql =
+      std::string("SELECT 1 FROM ") + schemaName + ".sqlite_master WHERE type = 'table' AND name = ?1";
+  if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &st.handle, nullptr) != SQLITE_OK) return false;
+  sqlite3_bind_text(st.handle, 1, table, -1, SQLITE_TRANSIENT);
+  return sqlite3_step(st.handle) == SQLITE_ROW;
+}
+
+// The solutions' source as a join: the solutions file, the file's own table, or none.
+std::string solutionsJoin(Db& db, const std::string& solutionsPath) {
+  if (!solutionsPath.empty()) {
+    Statement attach;
+    if (sqlite3_prepare_v2(db.handle, "ATTACH DATABASE ?1 AS sol", -1, &attach.handle, nullptr) != SQLITE_OK)
+      return {};
+    sqlite3_bind_text(attach.handle, 1, solutionsPath.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(attach.handle) != SQLITE_DONE || !hasTable(db, "sol", "deal_solutions")) return {};
+    return "LEFT JOIN sol.deal_solutions s ON s.idx = w.idx";
+  }
+  if (hasTable(db, "main", "solutions")) return "LEFT JOIN solutions s ON s.idx = w.idx";
+  return "LEFT JOIN (SELECT NULL AS idx, NULL AS moves_text) s ON 0";
+}
+
+}  // namespace
+
+std::optional<std::vector<DatabaseRow>> readDatabase(const std::string& path,
+                                                     const std::string& solutionsPath) {
   Db db;
   if (sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
     return std::nullopt;
+  const std::string join = solutionsJoin(db, solutionsPath);
+  if (join.empty()) return std::nullopt;
   Statement st;
-  if (sqlite3_prepare_v2(
-          db.handle,
-          "SELECT w.idx, w.cards, w.game_id, w.played, w.cleared, w.type, w.cards_id, w.highscore, "
-          "w.moves, s.moves_text FROM winning_data w LEFT JOIN solutions s ON s.idx = w.idx "
-          "ORDER BY w.idx",
-          -1, &st.handle, nullptr) != SQLITE_OK) {
+  const std::string sql =
+      "SELECT w.idx, w.cards, w.game_id, w.played, w.cleared, w.type, w.cards_id, w.highscore, "
+      "w.moves, s.moves_text FROM winning_data w " +
+      join + " ORDER BY w.idx";
+  if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &st.handle, nullptr) != SQLITE_OK) {
     return std::nullopt;
   }
   std::vector<DatabaseRow> rows;

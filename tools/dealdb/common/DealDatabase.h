@@ -21,11 +21,27 @@ namespace dealdb {
 /// NOTE: the game never reads solutions or dealdb_meta; extra tables leave its queries alone.
 extern const char* const kSchema;
 
+/// Schema of the app's database when the solutions go to a file of their own: only the tables
+/// the app reads (winning_data, cleared_counts), so the copy made on the device stays small.
+extern const char* const kAppSchema;
+
+/// Schema of the solutions file, which the local web service serves replays from:
+///   deal_solutions(idx INTEGER PRIMARY KEY, game_id, cards_id UNIQUE, cards, moves_text)
+///   dealdb_meta(key TEXT PRIMARY KEY, value) — as in the full database.
+extern const char* const kSolutionsSchema;
+
 /// Writes the rows, their solutions and the meta entries into a new database at `path`:
 /// everything goes into a temporary file in the same folder, which is renamed over `path` only
 /// when complete, so `path` is never left half written. Answers "" or the reason it failed.
 std::string writeDatabase(const std::string& path, const std::vector<StoredDeal>& deals,
                           const std::map<std::string, std::string>& meta);
+
+/// Writes the app's database (kAppSchema) at `appPath` and the solutions file (kSolutionsSchema) at
+/// `solutionsPath`, each whole or not at all; the app's file is written only when the solutions file
+/// was. Answers "" or the reason it failed.
+std::string writeSplitDatabases(const std::string& appPath, const std::string& solutionsPath,
+                                const std::vector<StoredDeal>& deals,
+                                const std::map<std::string, std::string>& meta);
 
 /// True when a file can be created in the folder of `path` (checked before a long run).
 bool canWriteBeside(const std::string& path, std::string* why);
@@ -50,7 +66,10 @@ struct DatabaseRow {
   std::string solution;
 };
 
-/// All rows in idx order, or nothing when the file cannot be read as a deal database.
-std::optional<std::vector<DatabaseRow>> readDatabase(const std::string& path);
+/// All rows in idx order, or nothing when the file cannot be read as a deal database. The solutions
+/// come from the file's own solutions table, or, when `solutionsPath` is given, from that solutions
+/// file (a row it lacks reads with an empty solution).
+std::optional<std::vector<DatabaseRow>> readDatabase(const std::string& path,
+                                                     const std::string& solutionsPath = {});
 
 }  // namespace dealdb

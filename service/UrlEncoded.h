@@ -1,23 +1,13 @@
-// Parsing of request heads and url-encoded texts, kept apart from the sockets so it is testable from strings.
+// Url-encoded texts of requests: the query of a target and form bodies, kept apart so they are
+// testable (and fuzzed) from strings.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "service/HttpTypes.h"
 
 namespace service {
-
-struct RequestHead {
-  std::string method;
-  std::string target;
-  std::string version;
-  Fields headers;
-};
-
-/// Parses the request line and header lines (the text before the empty line); nullopt when malformed.
-std::optional<RequestHead> parseRequestHead(std::string_view head);
 
 /// Percent-decodes a text; "+" becomes a space when `plusIsSpace`. Bad escapes stay as they are.
 std::string urlDecode(std::string_view text, bool plusIsSpace);
