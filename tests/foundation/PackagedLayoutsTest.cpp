@@ -277,6 +277,22 @@ std::vector<LayoutCase> cases() {
         "onClickMyScore", "onClickDailyBadge"},
        {},
        nullptr},
+      {"PopupDealInfo.ccbi",
+       {"popup", "titleLabel", "autoPlayButton", "rankingMyScore", "rankingFirst", "rankingSecond",
+        "rankingThird", "ranking", "rankingMyScoreRankLabel", "dealIdLabel", "clearedPercentageLabel",
+        "playCountLabel", "clearedCountInGameLabel", "rankingBack", "animeSpr"},
+       {"onClickClose", "onClickLeaderBoard", "onClickAutoPlay"},
+       {"onClickClose", "onClickLeaderBoard", "onClickAutoPlay"},
+       {},
+       nullptr},
+      {"ToastDealInfo.ccbi",
+       {"frame", "rankingMyScore", "rankingFirst", "rankingSecond", "rankingThird", "ranking",
+        "rankingMyScoreRankLabel", "dealIdLabel", "clearedPercentageLabel", "playCountLabel",
+        "clearedCountInGameLabel"},
+       {},
+       {},
+       {},
+       nullptr},
   };
 }
 
@@ -321,7 +337,7 @@ TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) 
   for (const LayoutCase& c : cases()) {
     const bool queued = c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" ||
                         c.file == "PopupShare.ccbi" || c.file == "PopupMessage.ccbi" ||
-                        c.file == "PopupError.ccbi";
+                        c.file == "PopupError.ccbi" || c.file == "PopupDealInfo.ccbi";
     if (!queued) continue;
     engine::Ref<Recorder> recorder(new Recorder());
     recorder->release();
