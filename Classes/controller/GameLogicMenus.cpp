@@ -89,7 +89,8 @@ bool GameLogic::menuDealUnavailable() const {
 }
 
 void GameLogic::onMenu() {
-  PopupMenuCCB* popup = menuPopup("OtherMenu.ccbi", mLife, [](GameLogic& logic, int tag) { logic.onOtherMenu(tag); });
+  PopupMenuCCB* popup =
+      menuPopup("OtherMenu.ccbi", mLife, [](GameLogic& logic, int tag) { logic.onOtherMenu(tag); });
   if (popup == nullptr) return;
   if (auto* ranking = dynamic_cast<engine::PushButton*>(MyHelpers::findByTag(popup, 2))) {
     for (engine::ButtonState state : {engine::ButtonState::Normal, engine::ButtonState::Highlighted}) {
@@ -133,8 +134,8 @@ void GameLogic::onOtherMenu(int tag) {
     case 4:
       return notBuiltYet("badge calendar (BadgeCalendarScene, PopupBadgeCalendar.ccbi)");
     case 5:
-      if (PopupMenuCCB* popup =
-              menuPopup("ShareMenu.ccbi", mLife, [](GameLogic& logic, int choice) { logic.onShareMenu(choice); }))
+      if (PopupMenuCCB* popup = menuPopup("ShareMenu.ccbi", mLife,
+                                          [](GameLogic& logic, int choice) { logic.onShareMenu(choice); }))
         MyHelpers::addPopupLayer(mPlayScene, popup);
       return;
     case 6:
@@ -191,10 +192,11 @@ void GameLogic::onShareMenu(int tag) {
   }
   if (tag < 0 || tag > 3) return;
   const int number = PlayScene::dealIndex + 1;
-  const std::string url = MyHelpers::formatString(Constant::SNS_DEAL_SHARE_URL.c_str(), languageCode().c_str(),
-                                                  PlayScene::gameId2, number);
+  const std::string url = MyHelpers::formatString(Constant::SNS_DEAL_SHARE_URL.c_str(),
+                                                  languageCode().c_str(), PlayScene::gameId2, number);
   const std::string name = Games::getGameNameForSns(PlayScene::gameId2);
-  const std::string text = MyHelpers::formatString(LocalizedString("SNS Initial Text Play"), name.c_str(), number);
+  const std::string text =
+      MyHelpers::formatString(LocalizedString("SNS Initial Text Play"), name.c_str(), number);
   switch (tag) {
     case 0:
     case 1:
@@ -211,7 +213,8 @@ void GameLogic::onShareMenu(int tag) {
 }
 
 void GameLogic::onPlayMenu() {
-  PopupMenuCCB* popup = menuPopup("PlayMenu.ccbi", mLife, [](GameLogic& logic, int tag) { logic.onPlayMenuChoice(tag); });
+  PopupMenuCCB* popup =
+      menuPopup("PlayMenu.ccbi", mLife, [](GameLogic& logic, int tag) { logic.onPlayMenuChoice(tag); });
   if (popup == nullptr) return;
   if (menuDealUnavailable()) {
     greyButton(popup, 3, false);

@@ -23,7 +23,8 @@ constexpr const char* kTag = "GameLogic";
 void toastReplayFailed() {
   engine::Node* scene = engine::Runtime::instance().runningScene();
   if (scene == nullptr) return;
-  MyHelpers::toastTop(scene, "", LocalizedString("プレイ情報を\n取得できませんでした。"), "", 2.0f, true, false);
+  MyHelpers::toastTop(scene, "", LocalizedString("プレイ情報を\n取得できませんでした。"), "", 2.0f, true,
+                      false);
 }
 
 /// The member's text when it is a string; empty when it is missing or of another type.
@@ -37,7 +38,8 @@ std::string stringMember(const engine::JsonNode* node, const char* name) {
 const engine::JsonNode* gameDatas(const engine::JsonNode* root) {
   if (root == nullptr || root->type() != engine::JsonType::Object) return nullptr;
   const engine::JsonNode* list = root->child("list");
-  if (list == nullptr || list->type() != engine::JsonType::Array || list->firstChild() == nullptr) return nullptr;
+  if (list == nullptr || list->type() != engine::JsonType::Array || list->firstChild() == nullptr)
+    return nullptr;
   const engine::JsonNode* first = list->firstChild();
   if (first->type() != engine::JsonType::Object) return nullptr;
   const engine::JsonNode* data = first->child("gameDatas");
@@ -47,7 +49,8 @@ const engine::JsonNode* gameDatas(const engine::JsonNode* root) {
 }  // namespace
 
 bool GameLogic::isReadableReplay(const std::string& deal, const std::string& moves) {
-  const bool dealReads = CardGame::parseDealString(deal, 1, false).ok() || CardGame::parseDealString(deal, 2, false).ok();
+  const bool dealReads =
+      CardGame::parseDealString(deal, 1, false).ok() || CardGame::parseDealString(deal, 2, false).ok();
   if (!dealReads) return false;
   AutoPlayManager list;
   return !moves.empty() && list.load(moves) && list.getCount() > 0;
@@ -56,10 +59,8 @@ bool GameLogic::isReadableReplay(const std::string& deal, const std::string& mov
 void GameLogic::startAutoPlay(int gameType, int dealIndex) {
   const int serverId = DatabaseManager::getInstance()->getServerDealIdFromIndex(gameType, dealIndex).second;
   const MyHelpers::RequestFields fields{
-      {"appli_id", Constant::WAPI::APPLI_ID_DEAL_PLAY},
-      {"game_key", MyHelpers::formatString("%d", gameType)},
-      {"access_key", Constant::WAPI::ACCESS_KEY},
-      {"id", MyHelpers::formatString("%d", serverId)},
+      {"appli_id", Constant::WAPI::APPLI_ID_DEAL_PLAY}, {"game_key", MyHelpers::formatString("%d", gameType)},
+      {"access_key", Constant::WAPI::ACCESS_KEY},       {"id", MyHelpers::formatString("%d", serverId)},
       {"app_version", MyOSService::getAppVersion()},
   };
   // The screen that asked: a reply that finds another one running changes nothing.
@@ -79,7 +80,8 @@ void GameLogic::startAutoPlay(int gameType, int dealIndex) {
         const std::string deal = stringMember(data, "gameData");
         const std::string moves = stringMember(data, "gameData2");
         if (!isReadableReplay(deal, moves)) {
-          engine::log(engine::LogPriority::Warn, kTag, "replay data refused: the deal or the move list does not read");
+          engine::log(engine::LogPriority::Warn, kTag,
+                      "replay data refused: the deal or the move list does not read");
           return toastReplayFailed();
         }
         PlayScene::reportLoseIfPlaying();

@@ -54,15 +54,16 @@ void DealInfoScene::onLoad() {
   Sound::getInstance()->playSE(Constant::SE::OK_S);
   bool played = false;
   bool cleared = false;
-  DatabaseManager::getInstance()->selectWinningDeals(mGameType, mDealIndex, false, &mDealId, &played, &cleared);
+  DatabaseManager::getInstance()->selectWinningDeals(mGameType, mDealIndex, false, &mDealId, &played,
+                                                     &cleared);
   if (titleLabel != nullptr) titleLabel->setText(Games::getGameName(mGameType));
   if (dealIdLabel != nullptr) {
     dealIdLabel->setText(MyHelpers::formatString("#%04d", mDealIndex + 1));
     dealIdLabel->setFontName(Constant::defaultFontNameJaLarge);
   }
-  for (engine::Node* node : {static_cast<engine::Node*>(clearedPercentageLabel),
-                             static_cast<engine::Node*>(playCountLabel), rankingMyScore, rankingFirst, rankingSecond,
-                             rankingThird}) {
+  for (engine::Node* node :
+       {static_cast<engine::Node*>(clearedPercentageLabel), static_cast<engine::Node*>(playCountLabel),
+        rankingMyScore, rankingFirst, rankingSecond, rankingThird}) {
     hide(node);
   }
   if (ranking != nullptr) {
@@ -82,7 +83,8 @@ void DealInfoScene::onLoad() {
     }
     engine::Ref<DealInfoScene> held(this);
     GameUser::getInstance()->getRanking(
-        board, [held](bool ok, const engine::JsonNode* reply) { held->onRankingReply(ok, reply); }, key, cleared);
+        board, [held](bool ok, const engine::JsonNode* reply) { held->onRankingReply(ok, reply); }, key,
+        cleared);
     if (key > 0) {
       DealStatistics::request(mGameType, key, [held](int status, const engine::JsonNode* root) {
         held->onStatisticsReply(status, root);
@@ -107,11 +109,12 @@ void DealInfoScene::onRankingReply(bool ok, const engine::JsonNode* root) {
   if (ranking != nullptr) ranking->setVisible(true);
   const engine::JsonNode* myBest = DealPanels::objectMember(root, "myBest");
   if (myBest == nullptr) return;
-  const int place = applyRanking(rankingMyScore, myBest, "rankingMyscore", dynamic_cast<engine::Sprite*>(mRankImages[0]));
+  const int place =
+      applyRanking(rankingMyScore, myBest, "rankingMyscore", dynamic_cast<engine::Sprite*>(mRankImages[0]));
   if (rankingMyScoreRankLabel != nullptr) {
     rankingMyScoreRankLabel->setFontName(Constant::defaultFontNameJaLarge);
-    rankingMyScoreRankLabel->setText(place < 1 ? std::string("---")
-                                               : MyHelpers::formatString("%d", place) + LocalizedString("位"));
+    rankingMyScoreRankLabel->setText(
+        place < 1 ? std::string("---") : MyHelpers::formatString("%d", place) + LocalizedString("位"));
   }
   const engine::JsonNode* rankings = root->child("rankings");
   if (rankings == nullptr || rankings->type() != engine::JsonType::Array) return;
@@ -123,8 +126,8 @@ void DealInfoScene::onRankingReply(bool ok, const engine::JsonNode* root) {
   }
 }
 
-int DealInfoScene::applyRanking(engine::Node* row, const engine::JsonNode* entry, const std::string& imageName,
-                                engine::Sprite* image) {
+int DealInfoScene::applyRanking(engine::Node* row, const engine::JsonNode* entry,
+                                const std::string& imageName, engine::Sprite* image) {
   engine::Ref<DealInfoScene> held(this);
   DealPanels::RowStyle style;
   style.scoreFont = Constant::defaultFontNameJa;
@@ -196,7 +199,9 @@ engine::ControlHandler DealInfoScene::resolveControl(engine::Object* target, con
   for (const auto& entry : kHandlers) {
     if (name != entry.first) continue;
     const Handler handler = entry.second;
-    return [this, handler](engine::Object* sender, engine::ButtonEvent event) { (this->*handler)(sender, event); };
+    return [this, handler](engine::Object* sender, engine::ButtonEvent event) {
+      (this->*handler)(sender, event);
+    };
   }
   return nullptr;
 }

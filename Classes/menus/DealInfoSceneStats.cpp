@@ -22,7 +22,8 @@ int countMember(const engine::JsonNode* node, const char* name) {
   const engine::JsonNode* member = node->child(name);
   if (member == nullptr) return 0;
   if (member->type() != engine::JsonType::Number) {
-    engine::logf(engine::LogPriority::Warn, kTag, "deal statistics: \"%s\" is not a number; 0 is shown", name);
+    engine::logf(engine::LogPriority::Warn, kTag, "deal statistics: \"%s\" is not a number; 0 is shown",
+                 name);
     return 0;
   }
   const int value = member->intValue();
@@ -95,10 +96,8 @@ void DealStatistics::show(engine::TextLabel* countLabel, engine::TextLabel* perc
 
 void DealStatistics::request(int kind, int serverId, MyHelpers::TreeReply reply) {
   const MyHelpers::RequestFields fields{
-      {"appli_id", Constant::WAPI::APPLI_ID_DEAL},
-      {"game_key", MyHelpers::formatString("%d", kind)},
-      {"access_key", Constant::WAPI::ACCESS_KEY},
-      {"game_data", MyHelpers::formatString("%d", serverId)},
+      {"appli_id", Constant::WAPI::APPLI_ID_DEAL},   {"game_key", MyHelpers::formatString("%d", kind)},
+      {"access_key", Constant::WAPI::ACCESS_KEY},    {"game_data", MyHelpers::formatString("%d", serverId)},
       {"app_version", MyOSService::getAppVersion()},
   };
   MyHelpers::postRequest(Constant::WAPI::BASE_URL_HTTP + Constant::WAPI::WAPI_GET_GAME_DATA, {}, fields,
@@ -151,7 +150,8 @@ int applyRanking(engine::Node* row, const engine::JsonNode* entry, const std::st
     scoreLabel->setText(score);
   }
   // Only a path under the ranking root: anything else could name another host.
-  if (!imageUrl.empty() && imageUrl != Constant::RANKING::USER_DEF_IMAGE && imageUrl[0] == '/' && image != nullptr) {
+  if (!imageUrl.empty() && imageUrl != Constant::RANKING::USER_DEF_IMAGE && imageUrl[0] == '/' &&
+      image != nullptr) {
     const std::string path = engine::Files::instance().writablePath() + imageName + ".png";
     const std::string url = Constant::RANKING::BASE_URL + imageUrl +
                             MyHelpers::formatString("?dummy=%d", static_cast<int>(engine::Clock::now()));

@@ -24,7 +24,8 @@ ToastDealInfo* ToastDealInfo::createLayer() {
   ToastDealInfo* toast = engine::createAutoreleased<ToastDealInfo>();
   if (toast == nullptr) return nullptr;
   if (MyHelpers::addLocalizedCcbi(toast, kLayoutFile) == nullptr) {
-    engine::log(engine::LogPriority::Error, "ToastDealInfo", "the deal information toast layout did not load");
+    engine::log(engine::LogPriority::Error, "ToastDealInfo",
+                "the deal information toast layout did not load");
   }
   sCurrentScene = toast;
   return toast;
@@ -33,7 +34,8 @@ ToastDealInfo* ToastDealInfo::createLayer() {
 void ToastDealInfo::onLoad() {
   bool played = false;
   bool cleared = false;
-  DatabaseManager::getInstance()->selectWinningDeals(mGameType, mDealIndex, false, &mDealId, &played, &cleared);
+  DatabaseManager::getInstance()->selectWinningDeals(mGameType, mDealIndex, false, &mDealId, &played,
+                                                     &cleared);
   if (dealIdLabel != nullptr) {
     dealIdLabel->setText(MyHelpers::formatString("#%04d", mDealIndex + 1));
     dealIdLabel->setFontName(Constant::defaultFontNameJaLarge);
@@ -44,8 +46,9 @@ void ToastDealInfo::onLoad() {
   const int key = Constant::RANKING::getLeaderBoardKey(13, mGameType, mDealId, -1);
   if (key <= 0) return;
   engine::Ref<ToastDealInfo> held(this);
-  DealStatistics::request(mGameType, key,
-                          [held](int status, const engine::JsonNode* root) { held->onStatisticsReply(status, root); });
+  DealStatistics::request(mGameType, key, [held](int status, const engine::JsonNode* root) {
+    held->onStatisticsReply(status, root);
+  });
 }
 
 void ToastDealInfo::onStatisticsReply(int status, const engine::JsonNode* root) {

@@ -36,9 +36,9 @@ void SelectDealScene::applyDealInfo(int deal) {
     dealIdLabel->setText(MyHelpers::formatString("#%04d", deal + 1));
     dealIdLabel->setFontName(Constant::defaultFontNameJaLarge);
   }
-  for (engine::Node* node : {static_cast<engine::Node*>(clearedPercentageLabel),
-                             static_cast<engine::Node*>(playCountLabel), rankingMyScore, rankingFirst, rankingSecond,
-                             rankingThird}) {
+  for (engine::Node* node :
+       {static_cast<engine::Node*>(clearedPercentageLabel), static_cast<engine::Node*>(playCountLabel),
+        rankingMyScore, rankingFirst, rankingSecond, rankingThird}) {
     hide(node);
   }
   if (ranking != nullptr) {
@@ -76,7 +76,8 @@ void SelectDealScene::applyDealInfo(int deal) {
     if (key > 0) {
       DealStatistics::request(mGameKind, key, [held, deal](int status, const engine::JsonNode* reply) {
         if (held->mSelectedDeal != deal) {
-          engine::logf(engine::LogPriority::Info, kTag, "statistics of deal %d came after another selection", deal);
+          engine::logf(engine::LogPriority::Info, kTag, "statistics of deal %d came after another selection",
+                       deal);
           return;
         }
         held->onGameDataReply(status, reply);
@@ -92,11 +93,12 @@ void SelectDealScene::onRankingReply(bool ok, const engine::JsonNode* reply) {
   if (ranking != nullptr) ranking->setVisible(true);
   const engine::JsonNode* myBest = DealPanels::objectMember(reply, "myBest");
   if (myBest == nullptr) return;
-  const int place = applyRanking(rankingMyScore, myBest, "rankingMyscore", dynamic_cast<engine::Sprite*>(mRankImages[0]));
+  const int place =
+      applyRanking(rankingMyScore, myBest, "rankingMyscore", dynamic_cast<engine::Sprite*>(mRankImages[0]));
   if (rankingMyScoreRankLabel != nullptr) {
     rankingMyScoreRankLabel->setFontName(Constant::defaultFontNameJaLarge);
-    rankingMyScoreRankLabel->setText(place < 1 ? std::string("---")
-                                               : MyHelpers::formatString("%d", place) + LocalizedString("位"));
+    rankingMyScoreRankLabel->setText(
+        place < 1 ? std::string("---") : MyHelpers::formatString("%d", place) + LocalizedString("位"));
     rankingMyScoreRankLabel->setVisible(true);
   }
   const engine::JsonNode* rankings = reply->child("rankings");
@@ -109,8 +111,8 @@ void SelectDealScene::onRankingReply(bool ok, const engine::JsonNode* reply) {
   }
 }
 
-int SelectDealScene::applyRanking(engine::Node* row, const engine::JsonNode* entry, const std::string& imageName,
-                                  engine::Sprite* image) {
+int SelectDealScene::applyRanking(engine::Node* row, const engine::JsonNode* entry,
+                                  const std::string& imageName, engine::Sprite* image) {
   engine::Ref<SelectDealScene> held(this);
   DealPanels::RowStyle style;
   style.scoreFont = Constant::defaultFontNameJaLarge;
