@@ -1,10 +1,10 @@
 // The own-items inventory: its text form both ways, and the fetch, save, use and add answers with
 // and without a user id.
+#include "Classes/player/GameUser.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-
-#include "Classes/player/GameUser.h"
 
 namespace {
 
@@ -37,9 +37,11 @@ TEST_F(GameUserItemsTest, PiecesThatDoNotReadAreSkipped) {
   const struct {
     const char* text;
     size_t count;
-  } cases[] = {{"1-2-3-4", 1}, {"1_2_3", 0}, {"", 0}, {"a_b_c_d,", 0}, {"1_2_3_4,9_2_8_7,", 1}, {",,1_3_3_3", 1}};
+  } cases[] = {{"1-2-3-4", 1},          {"1_2_3", 0},    {"", 0}, {"a_b_c_d,", 0},
+               {"1_2_3_4,9_2_8_7,", 1}, {",,1_3_3_3", 1}};
   for (const auto& c : cases) EXPECT_EQ(GameUser::stringToItems(c.text).size(), c.count) << c.text;
-  EXPECT_EQ(GameUser::stringToItems("1_2_3_4,9_2_8_7,").at(2).kind, 9) << "a later piece with the same key wins";
+  EXPECT_EQ(GameUser::stringToItems("1_2_3_4,9_2_8_7,").at(2).kind, 9)
+      << "a later piece with the same key wins";
 }
 
 TEST_F(GameUserItemsTest, WithoutAUserIdTheItemsAreUnavailableAndSavesStaySilent) {

@@ -94,7 +94,8 @@ void reply(const service::Request& request, service::Response& response) {
   response.sendOnly = s.sendOnly;
 }
 
-const char* kRankingPaths[] = {"/ranking/en//362/5/leader_board_f_key/", "/ranking/ja//362/5/leader_board_f_key/"};
+const char* kRankingPaths[] = {"/ranking/en//362/5/leader_board_f_key/",
+                               "/ranking/ja//362/5/leader_board_f_key/"};
 
 void scriptedRoutes(service::RouteContext& context) {
   service::routeGetAndPost(context.server, Constant::WAPI::WAPI_GET_GAME_DATA, reply);
@@ -232,7 +233,8 @@ TEST_F(DealInfoTest, FiguresOfTheStatisticsReply) {
       {R"({"list":[{"gameDatas":{"userCount":1,"userCount2":3}}]})", 200, "1/3", "33%", 12},
       {R"({"list":[{"gameDatas":{"userCount":2,"userCount2":3}}]})", 200, "2/3", "67%", 12},
       {R"({"list":[{"gameDatas":{"userCount":5,"userCount2":2}}]})", 200, "5/5", "100%", 12},
-      {R"({"list":[{"gameDatas":{"userCount":12345,"userCount2":123456}}]})", 200, "12345/123456", "10%", 10.5f},
+      {R"({"list":[{"gameDatas":{"userCount":12345,"userCount2":123456}}]})", 200, "12345/123456", "10%",
+       10.5f},
       {R"({"list":[{"gameDatas":{"userCount":"7","userCount2":true}}]})", 200, "0/0", "0%", 12},
       {R"({"list":[{"gameDatas":{"userCount":-4,"userCount2":9}}]})", 200, "0/9", "0%", 12},
       {R"({"list":[{"gameDatas":{}}]})", 200, "0/0", "0%", 12},
@@ -372,8 +374,9 @@ TEST_F(DealInfoTest, TheChoosersPanelKeepsTheLastSelectionsFiguresWhenRepliesCro
 TEST_F(DealInfoTest, AFetchedSolutionIsReplayedToAClearOnANewPlayScreen) {
   const std::vector<std::string> demo = DemoPlayData::getDemoWinningDealAndAutoPlayData(kKind);
   ASSERT_EQ(demo.size(), 2u);
-  scriptPath(Constant::WAPI::WAPI_GET_DEAL_DATA, 200,
-             "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + demo[0] + "\",\"gameData2\":\"" + demo[1] + "\"}}]}");
+  scriptPath(
+      Constant::WAPI::WAPI_GET_DEAL_DATA, 200,
+      "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + demo[0] + "\",\"gameData2\":\"" + demo[1] + "\"}}]}");
   PlayScene::playGame(13, kKind, 2, -1, false, false);
   settle();
   PlayScene* first = PlayScene::getCurrentScene();
@@ -408,7 +411,8 @@ TEST_F(DealInfoTest, AReplayThatCannotBeFetchedOrReadShowsTheToastAndKeepsTheGam
       {"garbage", 200, "}{"},
       {"empty list", 200, R"({"list":[]})"},
       {"no move list", 200, "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + demo[0] + "\"}}]}"},
-      {"bad deal", 200, "{\"list\":[{\"gameDatas\":{\"gameData\":\"N11\",\"gameData2\":\"" + demo[1] + "\"}}]}"},
+      {"bad deal", 200,
+       "{\"list\":[{\"gameDatas\":{\"gameData\":\"N11\",\"gameData2\":\"" + demo[1] + "\"}}]}"},
       {"wrong types", 200, R"({"list":[{"gameDatas":{"gameData":5,"gameData2":[1]}}]})"},
   };
   PlayScene::playGame(13, kKind, 2, -1, false, false);
@@ -433,18 +437,21 @@ TEST_F(DealInfoTest, AReplayThatCannotBeFetchedOrReadShowsTheToastAndKeepsTheGam
 TEST_F(DealInfoTest, AGoodReplayThatArrivesAfterTheScreenLeftChangesNothing) {
   const std::vector<std::string> demo = DemoPlayData::getDemoWinningDealAndAutoPlayData(kKind);
   ASSERT_EQ(demo.size(), 2u);
-  scriptPath(Constant::WAPI::WAPI_GET_DEAL_DATA, 200,
-             "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + demo[0] + "\",\"gameData2\":\"" + demo[1] + "\"}}]}");
+  scriptPath(
+      Constant::WAPI::WAPI_GET_DEAL_DATA, 200,
+      "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + demo[0] + "\",\"gameData2\":\"" + demo[1] + "\"}}]}");
   PlayScene* asking = playScreen();
   ASSERT_NE(asking, nullptr);
   {
     std::lock_guard<std::mutex> guard(script().lock);
-    script().heldId = std::to_string(DatabaseManager::getInstance()->getServerDealIdFromIndex(kKind, 2).second);
+    script().heldId =
+        std::to_string(DatabaseManager::getInstance()->getServerDealIdFromIndex(kKind, 2).second);
   }
   Solitaire::GameLogic::startAutoPlay(kKind, 2);
   // The player moves on to another deal before the answer is in.
   PlayScene::playGame(13, kKind, 3, -1, false, false);
-  for (int i = 0; i < 100 && PlayScene::getCurrentScene() == asking; ++i) engine::Runtime::instance().step(0.025f);
+  for (int i = 0; i < 100 && PlayScene::getCurrentScene() == asking; ++i)
+    engine::Runtime::instance().step(0.025f);
   script().release();
   settle();
   PlayScene* now = PlayScene::getCurrentScene();
