@@ -2,6 +2,8 @@
 // menu, its ranking and share menus and the play menu, pressed as the player presses it, and where
 // each one leads; the greyed choices of a demonstration or an undealt first run; the retry of a deal
 // cleared today asking first.
+#include "Classes/controller/GameLogic.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +13,6 @@
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/Games.h"
-#include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
@@ -96,10 +97,16 @@ TEST_F(GameLogicMenusTest, EveryButtonOfTheOtherMenuAndItsSubmenusLeadsWhereItSh
     Check check;
   } rows[] = {
       {{0}, "deal information popup", [](auto&, auto&) { return DealInfoScene::sCurrentScene != nullptr; }},
-      {{1}, "world ranking", [](auto& t, auto&) { return t.callsTo(JavaMethods::startLeaderBoardActivity).size() == 1; }},
+      {{1},
+       "world ranking",
+       [](auto& t, auto&) { return t.callsTo(JavaMethods::startLeaderBoardActivity).size() == 1; }},
       {{2}, "ranking menu", [](auto&, auto&) { return menuHas(1) && menuHas(2); }},
-      {{2, 1}, "leaderboards", [](auto& t, auto&) { return t.callsTo(JavaMethods::showGoogleLeaderBoard).size() == 1; }},
-      {{2, 2}, "achievements", [](auto& t, auto&) { return t.callsTo(JavaMethods::showGoogleAchivement).size() == 1; }},
+      {{2, 1},
+       "leaderboards",
+       [](auto& t, auto&) { return t.callsTo(JavaMethods::showGoogleLeaderBoard).size() == 1; }},
+      {{2, 2},
+       "achievements",
+       [](auto& t, auto&) { return t.callsTo(JavaMethods::showGoogleAchivement).size() == 1; }},
       {{3}, "records", [](auto&, auto& log) { return log.has("records popup"); }},
       {{4}, "badge calendar", [](auto&, auto& log) { return log.has("badge calendar"); }},
       {{5}, "share menu", [](auto&, auto&) { return menuHas(4); }},
@@ -107,7 +114,9 @@ TEST_F(GameLogicMenusTest, EveryButtonOfTheOtherMenuAndItsSubmenusLeadsWhereItSh
       {{5, 1}, "Facebook", [](auto& t, auto&) { return t.callsTo(JavaMethods::postSNS).size() == 1; }},
       {{5, 2}, "LINE", [](auto& t, auto&) { return t.callsTo(JavaMethods::postSNS).size() == 1; }},
       {{5, 3}, "mail", [](auto& t, auto&) { return t.callsTo(JavaMethods::postMail).size() == 1; }},
-      {{5, 4}, "review", [](auto& t, auto&) { return t.callsTo(JavaMethods::showSupportReviewAlert).size() == 1; }},
+      {{5, 4},
+       "review",
+       [](auto& t, auto&) { return t.callsTo(JavaMethods::showSupportReviewAlert).size() == 1; }},
       {{6}, "rules", [](auto&, auto& log) { return log.has("rules page"); }},
       {{7}, "help", [](auto&, auto& log) { return log.has("help screen"); }},
       {{8}, "information", [](auto&, auto& log) { return log.has("information screen"); }},

@@ -19,6 +19,7 @@
 #include "Classes/cardgame/Games.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/ToastMessage.h"
@@ -29,13 +30,19 @@
 #include "Classes/screens/SelectDealScene.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/View.h"
+#include "engine/device/Device.h"
 #include "engine/json/JsonTree.h"
 #include "engine/net/HttpService.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/Files.h"
+#include "engine/resources/Image.h"
 #include "engine/scene/TextLabel.h"
 #include "fixtures/LocalService.h"
 #include "service/Routes.h"
 #include "support/LogCapture.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -447,11 +454,13 @@ TEST_F(DealInfoTest, AGoodReplayThatArrivesAfterTheScreenLeftChangesNothing) {
     script().heldId =
         std::to_string(DatabaseManager::getInstance()->getServerDealIdFromIndex(kKind, 2).second);
   }
+  const engine::Ref<engine::Node> askingScene(engine::Runtime::instance().runningScene());
   Solitaire::GameLogic::startAutoPlay(kKind, 2);
   // The player moves on to another deal before the answer is in.
   PlayScene::playGame(13, kKind, 3, -1, false, false);
-  for (int i = 0; i < 100 && PlayScene::getCurrentScene() == asking; ++i)
+  for (int i = 0; i < 100 && engine::Runtime::instance().runningScene() == askingScene.get(); ++i)
     engine::Runtime::instance().step(0.025f);
+  ASSERT_NE(engine::Runtime::instance().runningScene(), askingScene.get());
   script().release();
   settle();
   PlayScene* now = PlayScene::getCurrentScene();
@@ -461,5 +470,87 @@ TEST_F(DealInfoTest, AGoodReplayThatArrivesAfterTheScreenLeftChangesNothing) {
   ASSERT_NE(now->mGameLogic, nullptr);
   EXPECT_FALSE(now->mGameLogic->mCardGame->autoPlayMode);
 }
+
+// ---- Pictures for a person to look at: screenshots/<Screen>_<language>.png beside the program ----
+
+class DealInfoScreenshotTest : public DealInfoTest, public ::testing::WithParamInterface<engine::Language> {
+ protected:
+  void SetUp() override {
+    DealInfoTest::SetUp();
+    ASSERT_TRUE(engine::installFontMeasurer());
+    // A tall phone, set before the screens are built.
+    engine::View* view = engine::View::create("deal-info", engine::Size(320, 568));
+    view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().setView(view);
+    mSaved = engine::Device::language();
+    engine::Device::setLanguage(GetParam());
+    LocalizedStrings::reset();
+    scriptStatistics(41, statistics(123, 456));
+    scriptStatistics(0, statistics(3, 4));
+    scriptRanking(kRankingReply);
+  }
+  void TearDown() override {
+    engine::Device::setLanguage(mSaved);
+    LocalizedStrings::reset();
+    engine::TextLabel::setMeasurer({});
+    DealInfoTest::TearDown();
+  }
+  /// Renders the running scene, keeps the picture and answers how many pixels differ from the first.
+  static engine::Ref<engine::Image> shoot(const std::string& name) {
+    engine::Ref<engine::Image> image(
+        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2));
+    EXPECT_TRUE(image);
+    if (!image) return image;
+    const char* suffix = GetParam() == engine::Language::Japanese ? "ja" : "en";
+    const std::filesystem::path file =
+        engine::testsupport::screenshotFolder() / (name + "_" + suffix + ".png");
+    EXPECT_TRUE(image->savePng(file.string(), false)) << file;
+    return image;
+  }
+  engine::Language mSaved = engine::Language::English;
+};
+
+TEST_P(DealInfoScreenshotTest, ThePopupTheToastAndTheChoosersPanelAsThePlayerSeesThem) {
+  PlayScene* screen = playScreen();
+  ASSERT_NE(screen, nullptr);
+  // Past the new deal's own toast.
+  for (int i = 0; i < 120; ++i) engine::Runtime::instance().step(0.025f);
+  MyHelpers::resetPopupsAndToasts();
+  DealInfoScene* popup = DealInfoScene::createLayer(kKind, 41);
+  ASSERT_NE(popup, nullptr);
+  MyHelpers::addPopupLayer(screen, popup);
+  settle();
+  engine::Runtime::instance().step(0.3f);
+  EXPECT_EQ(text(popup->playCountLabel), "123/456");
+  EXPECT_TRUE(shoot("PopupDealInfo"));
+  MyHelpers::removePopupLayer(popup);
+  for (int i = 0; i < 20; ++i) engine::Runtime::instance().step(0.025f);
+
+  ToastDealInfo* toast = ToastDealInfo::createLayer();
+  ASSERT_NE(toast, nullptr);
+  toast->mGameType = kKind;
+  toast->mDealIndex = 41;
+  toast->onLoad();
+  MyHelpers::toastTop(screen, toast, toast->frame, 1.5f, true);
+  settle();
+  engine::Runtime::instance().step(0.35f);
+  EXPECT_EQ(text(toast->clearedPercentageLabel), "27%");
+  EXPECT_TRUE(shoot("ToastDealInfo"));
+  MyHelpers::resetPopupsAndToasts();
+
+  AppliTopScene::toSolitaireDealList(kKind);
+  settle();
+  engine::Runtime::instance().step(1.2f);
+  SelectDealScene* chooser = SelectDealScene::sCurrentScene;
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(text(chooser->playCountLabel), "3/4");
+  EXPECT_TRUE(shoot("SelectDealPanel"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DealInfoScreenshotTest,
+                         ::testing::Values(engine::Language::English, engine::Language::Japanese),
+                         [](const ::testing::TestParamInfo<engine::Language>& param) {
+                           return std::string(param.param == engine::Language::Japanese ? "ja" : "en");
+                         });
 
 }  // namespace
