@@ -19,6 +19,7 @@
 #include "Classes/cardgame/Games.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
@@ -176,6 +177,11 @@ class DealInfoTest : public cardtest::CardGameTest {
     settle();
     return PlayScene::getCurrentScene();
   }
+  /// Stands for the saved game of the deal in play; only whether the file stays matters here.
+  static bool writeSaveFile() {
+    std::ofstream(PlayScene::saveGamePath()) << "saved";
+    return PlayScene::isSaveGame();
+  }
   static int serverIdOf(int deal) {
     int id = -1;
     bool played = false, cleared = false;
@@ -328,8 +334,13 @@ TEST_F(DealInfoTest, WithoutTheServiceEveryPanelOpensAndTheToastKeepsToTheDealNu
 }
 
 TEST_F(DealInfoTest, TheToastOfANewDealShowsItsCounts) {
+  scriptStatistics(2, statistics(7, 8));
   PlayScene* screen = playScreen();
   ASSERT_NE(screen, nullptr);
+  ToastDealInfo* started = ToastDealInfo::sCurrentScene;
+  ASSERT_NE(started, nullptr) << "a numbered deal's start shows the toast";
+  EXPECT_EQ(text(started->dealIdLabel), "#0003");
+  EXPECT_EQ(text(started->playCountLabel), "7/8");
   MyHelpers::resetPopupsAndToasts();
   scriptStatistics(41, statistics(10, 40));
   ToastDealInfo* toast = ToastDealInfo::createLayer();
@@ -388,10 +399,17 @@ TEST_F(DealInfoTest, AFetchedSolutionIsReplayedToAClearOnANewPlayScreen) {
   settle();
   PlayScene* first = PlayScene::getCurrentScene();
   ASSERT_NE(first, nullptr);
+  ASSERT_TRUE(writeSaveFile());
   // After a demonstration the flag is still set; the replay must not play the demonstration.
   PlayScene::demoPlay = true;
-  Solitaire::GameLogic::startAutoPlay(kKind, 2);
+  DealInfoScene* popup = DealInfoScene::createLayer(kKind, 2);
+  ASSERT_NE(popup, nullptr);
+  MyHelpers::addPopupLayer(first, popup);
   settle();
+  popup->onClickAutoPlay(nullptr, engine::ButtonEvent::TouchUpInside);
+  for (int i = 0; i < 10; ++i) engine::Runtime::instance().step(0.025f);
+  settle();
+  EXPECT_FALSE(PlayScene::isSaveGame()) << "the abandoned game's save goes once the replay is in";
   engine::Runtime::instance().step(0.1f);
   EXPECT_FALSE(PlayScene::demoPlay);
   PlayScene* replay = PlayScene::getCurrentScene();
@@ -426,15 +444,22 @@ TEST_F(DealInfoTest, AReplayThatCannotBeFetchedOrReadShowsTheToastAndKeepsTheGam
   settle();
   PlayScene* screen = PlayScene::getCurrentScene();
   ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(writeSaveFile());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     script().reset();
     scriptPath(Constant::WAPI::WAPI_GET_DEAL_DATA, c.status, c.body);
     engine::testsupport::LogCapture log;
-    Solitaire::GameLogic::startAutoPlay(kKind, 2);
+    DealInfoScene* popup = DealInfoScene::createLayer(kKind, 2);
+    ASSERT_NE(popup, nullptr);
+    MyHelpers::addPopupLayer(screen, popup);
+    settle();
+    popup->onClickAutoPlay(nullptr, engine::ButtonEvent::TouchUpInside);
+    for (int i = 0; i < 10; ++i) engine::Runtime::instance().step(0.025f);
     settle();
     EXPECT_EQ(PlayScene::getCurrentScene(), screen) << "the screen stays";
     EXPECT_FALSE(PlayScene::autoPlay);
+    EXPECT_TRUE(PlayScene::isSaveGame()) << "the game in play keeps its save";
     EXPECT_TRUE(log.has("replay data")) << log.text();
     ASSERT_FALSE(MyHelpers::sToasts.empty()) << "the failure toast is queued";
     MyHelpers::resetPopupsAndToasts();
@@ -469,6 +494,44 @@ TEST_F(DealInfoTest, AGoodReplayThatArrivesAfterTheScreenLeftChangesNothing) {
   EXPECT_EQ(PlayScene::dealIndex, 3);
   ASSERT_NE(now->mGameLogic, nullptr);
   EXPECT_FALSE(now->mGameLogic->mCardGame->autoPlayMode);
+}
+
+TEST_F(DealInfoTest, RepliesThatArriveAfterThePopupClosedChangeNothing) {
+  scriptStatistics(41, statistics(3, 4));
+  {
+    std::lock_guard<std::mutex> guard(script().lock);
+    script().heldId = std::to_string(serverIdOf(41));
+  }
+  PlayScene* screen = playScreen();
+  ASSERT_NE(screen, nullptr);
+  DealInfoScene* popup = DealInfoScene::createLayer(kKind, 41);
+  ASSERT_NE(popup, nullptr);
+  const engine::Ref<DealInfoScene> held(popup);
+  MyHelpers::addPopupLayer(screen, popup);
+  for (int i = 0; i < 10; ++i) engine::Runtime::instance().step(0.025f);
+  MyHelpers::removePopupLayer(popup);
+  for (int i = 0; i < 10; ++i) engine::Runtime::instance().step(0.025f);
+  EXPECT_EQ(DealInfoScene::sCurrentScene, nullptr);
+  script().release();
+  settle();
+  EXPECT_FALSE(shown(popup->playCountLabel)) << "the late answer is dropped";
+}
+
+TEST_F(DealInfoTest, WithTheRankingOffTheChooserShowsTheBestTimeAloneAndStillCounts) {
+  scriptStatistics(0, statistics(3, 4));
+  scriptRanking(kRankingReply);
+  GameOptions::getInstance()->rankingEnabled = false;
+  engine::testsupport::LogCapture log;
+  AppliTopScene::toSolitaireDealList(kKind);
+  settle();
+  GameOptions::getInstance()->rankingEnabled = true;
+  SelectDealScene* chooser = SelectDealScene::sCurrentScene;
+  ASSERT_NE(chooser, nullptr);
+  EXPECT_EQ(text(chooser->rankingOffMyBest), "---");
+  EXPECT_TRUE(shown(chooser->bgRankingOff));
+  EXPECT_FALSE(shown(chooser->rankingFirst)) << "no ranking request";
+  EXPECT_FALSE(log.has("leader_board_f")) << log.text();
+  EXPECT_EQ(text(chooser->playCountLabel), "3/4");
 }
 
 // ---- Pictures for a person to look at: screenshots/<Screen>_<language>.png beside the program ----
