@@ -355,6 +355,9 @@ HostReport runHost(const HostOptions& o) {
   MyUserDefault::getInstance()->synchronize();
   engine::KeyValueStore::instance().flush();
   report.databaseCopied = std::filesystem::exists(DatabaseManager::writablePath(0));
+  // The queues hold their screens: let them go while the engine still stands, not in the static
+  // teardown after it (a toast still queued at the end kept the play screen alive until then).
+  MyHelpers::resetPopupsAndToasts();
   // The pictures taken after the last frame (the screenshots) were autoreleased, and no frame
   // drains them any more.
   engine::ReleasePool::instance().drain();

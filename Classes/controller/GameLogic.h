@@ -136,6 +136,25 @@ class GameLogic : public GameLogicBase {
   static StageInfo getStageInfo(int stageIndex, int gameType, int deal);
   /// After a clear of a stage, opens the one after it (the stored highest stage never goes down).
   static void unlockStageAfter(int clearedStage);
+  // ---- The play menus (GameLogicMenus.cpp) ----
+  /// The other menu's choice by tag (-1 when closed).
+  void onOtherMenu(int tag);
+  void onRankingMenu(int tag);
+  void onShareMenu(int tag);
+  /// The play menu's choice by tag (-1 when closed).
+  void onPlayMenuChoice(int tag);
+  /// A demonstration, or a table without cards and without a deal index: the deal's own choices are greyed.
+  bool menuDealUnavailable() const;
+
+  // ---- Replays fetched from the web service (GameLogicReplay.cpp) ----
+  /// Asks the game-data service for the deal and a solving move list of the kind's deal; a good
+  /// answer opens the replay while the screen that asked is still running, any other shows a toast.
+  static void startAutoPlay(int gameType, int dealIndex);
+  /// Opens a new play screen that replays the moves on the deal (the server id is not used).
+  static void startAutoPlayWithDealData(int gameType, int dealIndex, int serverId, const std::string& deal,
+                                        const std::string& moves);
+  /// Whether a fetched deal and move list read completely (a deal of one or two decks, one move at least).
+  static bool isReadableReplay(const std::string& deal, const std::string& moves);
 
   /// Deal string and move list of a replay fetched from the web service; the card game takes both.
   static std::string autoPlayDeal;
@@ -181,6 +200,10 @@ class GameLogic : public GameLogicBase {
   void stopLongPress();
   void dropDragged();
   void tapAt(const engine::Vec2& point);
+  /// The rules, help and information pages: the game is saved before the page opens.
+  void leaveForPage(int tag);
+  /// The debug choices 100 to 102.
+  void onDebugChoice(int tag);
 
   std::shared_ptr<GameLogic*> mLife = std::make_shared<GameLogic*>(this);
   // Game over (GameLogicOver.cpp).

@@ -13,6 +13,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/ToastDealInfo.h"
 #include "Classes/screens/PlayScene.h"
 #include "GameKinds.h"
 #include "engine/scene/Node.h"
@@ -23,6 +24,8 @@ namespace Solitaire {
 
 namespace {
 constexpr float kDelayedStartSeconds = 0.5f;
+/// How long the deal information toast stays down.
+constexpr float kDealToastSeconds = 1.5f;
 constexpr const char* kPlayCountKey = "game.playCount.%d";
 }  // namespace
 
@@ -162,19 +165,17 @@ void GameLogic::toastDealInfo() {
   }
   if (mCardGame != nullptr && (mCardGame->demoMode || mCardGame->autoPlayMode)) return;
   if (mPlayScene != nullptr && mPlayScene->hasSavedGameToRestore()) return;
-  MyHelpers::log("deal information toast: not built yet");
+  if (PlayScene::dealIndex < 0 || mPlayScene == nullptr) return;
+  ToastDealInfo* toast = ToastDealInfo::createLayer();
+  if (toast == nullptr) return;
+  toast->mGameType = mGameType;
+  toast->mDealIndex = PlayScene::dealIndex;
+  toast->onLoad();
+  MyHelpers::toastTop(mPlayScene, toast, toast->frame, kDealToastSeconds, true);
 }
 
 void GameLogic::onDebug() {
   if (mCardGame != nullptr) mCardGame->playMode = mCardGame->playMode == 0 ? 3 : 0;
-}
-
-void GameLogic::onMenu() {
-  MyHelpers::log("OtherMenu.ccbi: the play menus are not built yet");
-}
-
-void GameLogic::onPlayMenu() {
-  MyHelpers::log("PlayMenu.ccbi: the play menus are not built yet");
 }
 
 bool GameLogic::isEnableRestart() {

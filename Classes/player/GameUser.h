@@ -18,8 +18,9 @@
 #include <vector>
 
 namespace engine {
+class JsonNode;
 class Node;
-}
+}  // namespace engine
 
 /// The player-data singleton.
 class GameUser {
@@ -138,6 +139,33 @@ class GameUser {
   /// Applies the "campaign" object of the app-parameter document; a null value changes nothing
   /// (GameUserCampaign.cpp).
   void loadCampaign(const picojson::value& campaign);
+
+  // ---- Own items (GameUserItems.cpp) ----
+  using OwnItems = std::map<int, GameItem>;
+  /// With a user id: refreshes the server time and, whatever it answers, calls back (true, empty).
+  /// Without one: marks the items unavailable and calls back (false, empty) at once.
+  void getOwnItems(std::function<void(bool ok, const OwnItems& items)> callback);
+  /// callback(true), unless the items are unavailable (then the callback is not called).
+  void saveOwnItem(std::function<void(bool ok)> callback);
+  /// The same as saveOwnItem; the item is not looked at.
+  void useOwnItem(const GameItem& item, std::function<void(bool ok)> callback);
+  /// callback(the items are available); the items are not stored.
+  void addOwnItems(const OwnItems& items, std::function<void(bool ok)> callback);
+  /// "%d_%d_%d_%d," for every item of ownItems, in key order.
+  std::string itemsToString() const;
+  /// Reads a text form: four integers with any one character between them, pieces split at ",";
+  /// an unreadable piece is skipped, a later piece with the same key wins.
+  static OwnItems stringToItems(const std::string& text);
+
+  // ---- Server time and the online ranking ----
+  /// Refreshes the server time (GameUserServerTime.cpp): nothing at all without a user id.
+  void updateServerTime(std::function<void(bool ok)> callback);
+  /// The answer of a ranking request: ok when the status was 200 and the body read as JSON; the
+  /// tree (which may be null) is valid only during the call.
+  using RankingReply = std::function<void(bool ok, const engine::JsonNode* reply)>;
+  /// Fetches a ranking board for the key (0 or less: none), marking whether the player holds a
+  /// result on it (GameUserRanking.cpp).
+  void getRanking(int board, RankingReply callback, int key, bool hasBest);
 
   // ---- Adverts (GameUserAdverts.cpp) ----
   /// Lower-case hex MD5 of "<banner 0|1>_<rounded percentage>_" and the advert salt.

@@ -113,21 +113,6 @@ void SelectDealScene::setup() {
   }
 }
 
-void SelectDealScene::applyDealInfo(int deal) {
-  MySprite* old = squareOfDeal(mSelectedDeal);
-  if (old != nullptr) dressSquare(old, false);
-  int id = -1;
-  bool played = false;
-  bool cleared = false;
-  DatabaseManager::getInstance()->selectWinningDeals(mGameKind, deal, false, &id, &played, &cleared);
-  mSelectedDealId = id;
-  mSelectedDeal = deal;
-  if (dealIdLabel != nullptr) dealIdLabel->setText(MyHelpers::formatString("#%04d", deal + 1));
-  engine::log(engine::LogPriority::Info, kTag, "deal information panel: not built yet");
-  MySprite* now = squareOfDeal(deal);
-  if (now != nullptr) dressSquare(now, true);
-}
-
 void SelectDealScene::sendScreenAnalyze() {
   GoogleAnalyticsService::sendScreenName(GoogleAnalyticsService::SCREEN_NAME_SELECT_STAGE);
 }

@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 
 namespace engine {
+class JsonNode;
 class PushButton;
 class TextLabel;
 class Touch;
@@ -66,9 +67,12 @@ class SelectDealScene : public MyBaseScene, public engine::HandlerResolver, publ
   void updatePageWithAnime(bool toNext);
   /// 3 turns to the next page, 4 to the previous one; other directions do nothing.
   void onFlick(int direction);
-  /// Moves the selection to the deal. NOTE: the information panel's texts and web requests are
-  /// not built yet; only the selection and its stored id are kept.
+  /// Moves the selection to the deal and refreshes the information panel: its number, best time,
+  /// and the ranking and statistics requests, whose answers fill it (SelectDealScenePanel.cpp).
   void applyDealInfo(int deal);
+  /// Fills one ranking row; answers the entry's place, or -1.
+  int applyRanking(engine::Node* row, const engine::JsonNode* entry, const std::string& imageName,
+                   engine::Sprite* image);
   void onClickDeal(MySprite* square);
   static void sendScreenAnalyze();
   std::string analyticsScreenName() const override;
@@ -162,4 +166,8 @@ class SelectDealScene : public MyBaseScene, public engine::HandlerResolver, publ
   /// The page pictures this screen decoded last, newest at the back; the sheets' frames still
   /// leave the frame cache as each page goes.
   std::vector<std::pair<std::string, engine::Ref<engine::Texture>>> mPagePictures;
+  void onRankingReply(bool ok, const engine::JsonNode* reply);
+  void onGameDataReply(int status, const engine::JsonNode* reply);
+  /// The profile-image sprites of the top three, remembered at each selection.
+  engine::Node* mRankImages[4] = {nullptr, nullptr, nullptr, nullptr};
 };

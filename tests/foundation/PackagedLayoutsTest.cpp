@@ -307,6 +307,20 @@ std::vector<LayoutCase> cases() {
        {"adParent", "background1", "background2"},
        {"onClickClose"},
        {"onClickClose"},
+      {"PopupDealInfo.ccbi",
+       {"popup", "titleLabel", "autoPlayButton", "rankingMyScore", "rankingFirst", "rankingSecond",
+        "rankingThird", "ranking", "rankingMyScoreRankLabel", "dealIdLabel", "clearedPercentageLabel",
+        "playCountLabel", "clearedCountInGameLabel", "rankingBack", "animeSpr"},
+       {"onClickClose", "onClickLeaderBoard", "onClickAutoPlay"},
+       {"onClickClose", "onClickLeaderBoard", "onClickAutoPlay"},
+       {},
+       nullptr},
+      {"ToastDealInfo.ccbi",
+       {"frame", "rankingMyScore", "rankingFirst", "rankingSecond", "rankingThird", "ranking",
+        "rankingMyScoreRankLabel", "dealIdLabel", "clearedPercentageLabel", "playCountLabel",
+        "clearedCountInGameLabel"},
+       {},
+       {},
        {},
        nullptr},
   };
@@ -354,6 +368,7 @@ TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) 
     const bool queued = c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" ||
                         c.file == "PopupShare.ccbi" || c.file == "PopupMessage.ccbi" ||
                         c.file == "PopupError.ccbi" || c.file == "PopupMyRecord.ccbi";
+                        c.file == "PopupError.ccbi" || c.file == "PopupDealInfo.ccbi";
     if (!queued) continue;
     engine::Ref<Recorder> recorder(new Recorder());
     recorder->release();

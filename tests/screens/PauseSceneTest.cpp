@@ -185,9 +185,13 @@ TEST_F(PauseSceneTest, NewGameRebuildsThePlayScreenForTheSameDealWithThePlayMenu
   EXPECT_EQ(PlayScene::gameId2, Games::GAME_TYPE_PYRAMID);
   EXPECT_EQ(PlayScene::dealIndex, deal);
   EXPECT_FALSE(PlayScene::playPopup);
-  EXPECT_TRUE(log.has("PlayMenu.ccbi")) << log.text();
+  ASSERT_NE(MyHelpers::frontPopup(), nullptr) << "the play menu shows";
+  EXPECT_NE(MyHelpers::findByTag(MyHelpers::frontPopup(), 98), nullptr) << "the play menu's kind label";
   ASSERT_NE(second->mGameLogic, nullptr);
   EXPECT_FALSE(second->mGameLogic->mCardGame->autoPlayMode);
+  // The play menu holds the clock while it is up; closed, the new screen runs.
+  MyHelpers::removePopupLayer(MyHelpers::frontPopup());
+  run(0.5);
   EXPECT_FALSE(second->mPaused);
   EXPECT_FALSE(saveFileExists()) << "the abandoned game is not saved";
 }

@@ -144,7 +144,8 @@ TEST_F(PlaySceneStartTest, WithThePlayMenuAskedForTheScreenOpensItAndTheTitleGai
   run(0.05);
   EXPECT_FALSE(PlayScene::playPopup);
   EXPECT_FALSE(screen->mGameLogic->mPlaying);
-  EXPECT_TRUE(log.has("PlayMenu.ccbi")) << log.text();
+  ASSERT_NE(MyHelpers::frontPopup(), nullptr) << "the play menu shows";
+  EXPECT_NE(MyHelpers::findByTag(MyHelpers::frontPopup(), 98), nullptr) << "the play menu's kind label";
   const std::string expected = title.find('#') == std::string::npos ? title + " #0042" : title;
   EXPECT_EQ(screen->gameNameLabel->getText(), expected);
 }

@@ -1,0 +1,233 @@
+// The deal information popup: its load step, the replies that fill it and its buttons.
+#include "DealInfoScene.h"
+
+#include <vector>
+
+#include "Classes/cardgame/DatabaseManager.h"
+#include "Classes/cardgame/Games.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/Sound.h"
+#include "Classes/player/GameUser.h"
+#include "engine/actions/Actions.h"
+#include "engine/json/JsonTree.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
+
+DealInfoScene* DealInfoScene::sCurrentScene = nullptr;
+
+namespace {
+constexpr const char* kBindingFile = "Classes/DealInfoScene";
+constexpr const char* kBindingFunction = "onAssignCCBMemberVariable";
+constexpr int kScoreTag = 3;
+constexpr int kAnimeFrames = 7;
+constexpr float kAnimeFrameSeconds = 0.15f;
+
+template <class T>
+bool bindAt(engine::Node* node, T*& member, int line) {
+  return engine::bindTyped(node, member, kBindingFile, kBindingFunction, line);
+}
+
+void hide(engine::Node* node) {
+  if (node != nullptr) node->setVisible(false);
+}
+}  // namespace
+
+DealInfoScene* DealInfoScene::createLayer(int kind, int dealIndex) {
+  DealInfoScene* layer = engine::createAutoreleased<DealInfoScene>();
+  if (layer == nullptr) return nullptr;
+  if (MyHelpers::addLocalizedCcbi(layer, kLayoutFile) == nullptr) {
+    engine::log(engine::LogPriority::Error, "DealInfoScene", "the deal information layout did not load");
+  }
+  layer->mDealIndex = dealIndex;
+  layer->mIsPopup = true;
+  layer->mGameType = kind;
+  layer->onLoad();
+  return layer;
+}
+
+void DealInfoScene::onLoad() {
+  sCurrentScene = this;
+  Sound::getInstance()->playSE(Constant::SE::OK_S);
+  bool played = false;
+  bool cleared = false;
+  DatabaseManager::getInstance()->selectWinningDeals(mGameType, mDealIndex, false, &mDealId, &played,
+                                                     &cleared);
+  if (titleLabel != nullptr) titleLabel->setText(Games::getGameName(mGameType));
+  if (dealIdLabel != nullptr) {
+    dealIdLabel->setText(MyHelpers::formatString("#%04d", mDealIndex + 1));
+    dealIdLabel->setFontName(Constant::defaultFontNameJaLarge);
+  }
+  for (engine::Node* node :
+       {static_cast<engine::Node*>(clearedPercentageLabel), static_cast<engine::Node*>(playCountLabel),
+        rankingMyScore, rankingFirst, rankingSecond, rankingThird}) {
+    hide(node);
+  }
+  if (ranking != nullptr) {
+    const std::vector<engine::Node*>& images = ranking->getChildren();
+    for (size_t i = 0; i < 4 && i < images.size(); ++i) mRankImages[i] = images[i];
+    for (size_t i = 1; i < 4; ++i) hide(mRankImages[i]);
+  }
+  const int board = Constant::RANKING::getLeaderBoardId(13, -1, -1);
+  if (board > 0) {
+    const int key = Constant::RANKING::getLeaderBoardKey(13, mGameType, mDealId, -1);
+    const int best = DatabaseManager::getInstance()->selectHighscore(mGameType, mDealId, nullptr);
+    if (rankingMyScore != nullptr) {
+      if (auto* score = dynamic_cast<engine::TextLabel*>(rankingMyScore->getChildByTag(kScoreTag))) {
+        score->setFontName(Constant::defaultFontNameJaLarge);
+        score->setText(DealPanels::bestTimeText(best));
+      }
+    }
+    engine::Ref<DealInfoScene> held(this);
+    GameUser::getInstance()->getRanking(
+        board, [held](bool ok, const engine::JsonNode* reply) { held->onRankingReply(ok, reply); }, key,
+        cleared);
+    if (key > 0) {
+      DealStatistics::request(mGameType, key, [held](int status, const engine::JsonNode* root) {
+        held->onStatisticsReply(status, root);
+      });
+    }
+  }
+  if (rankingBack != nullptr) {
+    engine::Rect rect = rankingBack->getTextureRect();
+    rect.origin.y += 1;
+    rect.size.height -= 2;
+    rankingBack->setTextureRect(rect);
+  }
+}
+
+void DealInfoScene::onStatisticsReply(int status, const engine::JsonNode* root) {
+  if (sCurrentScene != this) return;
+  DealStatistics::fromReply(status, root).show(playCountLabel, clearedPercentageLabel);
+}
+
+void DealInfoScene::onRankingReply(bool ok, const engine::JsonNode* root) {
+  if (!ok || root == nullptr || sCurrentScene != this) return;
+  if (ranking != nullptr) ranking->setVisible(true);
+  const engine::JsonNode* myBest = DealPanels::objectMember(root, "myBest");
+  if (myBest == nullptr) return;
+  const int place =
+      applyRanking(rankingMyScore, myBest, "rankingMyscore", dynamic_cast<engine::Sprite*>(mRankImages[0]));
+  if (rankingMyScoreRankLabel != nullptr) {
+    rankingMyScoreRankLabel->setFontName(Constant::defaultFontNameJaLarge);
+    rankingMyScoreRankLabel->setText(
+        place < 1 ? std::string("---") : MyHelpers::formatString("%d", place) + LocalizedString("位"));
+  }
+  const engine::JsonNode* rankings = root->child("rankings");
+  if (rankings == nullptr || rankings->type() != engine::JsonType::Array) return;
+  engine::Node* rows[3] = {rankingFirst, rankingSecond, rankingThird};
+  const char* names[3] = {"rankingFirst", "rankingSecond", "rankingThird"};
+  const engine::JsonNode* entry = rankings->firstChild();
+  for (int i = 0; i < 3 && entry != nullptr; ++i, entry = entry->nextSibling()) {
+    applyRanking(rows[i], entry, names[i], dynamic_cast<engine::Sprite*>(mRankImages[i + 1]));
+  }
+}
+
+int DealInfoScene::applyRanking(engine::Node* row, const engine::JsonNode* entry,
+                                const std::string& imageName, engine::Sprite* image) {
+  engine::Ref<DealInfoScene> held(this);
+  DealPanels::RowStyle style;
+  style.scoreFont = Constant::defaultFontNameJa;
+  style.imageLoaded = [held](engine::Sprite* sprite, const std::string& path) {
+    if (sCurrentScene != held.get() || sprite == nullptr) return;
+    if (!MyHelpers::addTextureCache(path)) return;
+    // The picture keeps the size it had on screen.
+    const float shown = sprite->getContentSize().height * sprite->getScaleY();
+    MyHelpers::replaceTexture(path, sprite);
+    const float height = sprite->getContentSize().height;
+    if (height > 0) sprite->setScale(shown / height);
+  };
+  return DealPanels::applyRanking(row, entry, imageName, image, style);
+}
+
+void DealInfoScene::anime() {
+  if (animeSpr == nullptr) return;
+  engine::Ref<engine::Sprite> sprite(animeSpr);
+  std::vector<engine::IntervalAction*> steps;
+  for (int frame = 1; frame <= kAnimeFrames; ++frame) {
+    const std::string name = MyHelpers::formatString("popup_bg_chara_%d", frame);
+    steps.push_back(engine::act::call([sprite, name] { sprite->setSpriteFrame(name); }));
+    steps.push_back(engine::act::wait(kAnimeFrameSeconds));
+  }
+  animeSpr->runAction(engine::act::forever(engine::act::chain(steps)));
+}
+
+void DealInfoScene::onClickClose(engine::Object* sender, engine::ButtonEvent event) {
+  (void)sender;
+  (void)event;
+  Sound::getInstance()->playSE(Constant::SE::OK_S);
+  if (mIsPopup) MyHelpers::removePopupLayer(this);
+}
+
+void DealInfoScene::onClickLeaderBoard(engine::Object* sender, engine::ButtonEvent event) {
+  (void)sender;
+  (void)event;
+  const int board = Constant::RANKING::getLeaderBoardId(13, -1, -1);
+  if (board <= 0) return;
+  const int key = Constant::RANKING::getLeaderBoardKey(13, mGameType, mDealId, -1);
+  Sound::getInstance()->playSE(Constant::SE::OK_L);
+  MyOSService::showWorldRanking(board, key);
+}
+
+void DealInfoScene::onClickAutoPlay(engine::Object* sender, engine::ButtonEvent event) {
+  (void)sender;
+  (void)event;
+  Sound::getInstance()->playSE(Constant::SE::OK_S);
+  const int kind = mGameType;
+  const int deal = mDealIndex;
+  // The running game is counted as lost and its save removed only once a good replay arrives, so a
+  // failed fetch leaves the game as it was.
+  MyHelpers::removePopupLayer(this, [kind, deal] { Solitaire::GameLogic::startAutoPlay(kind, deal); });
+}
+
+void DealInfoScene::onExit() {
+  if (sCurrentScene == this) sCurrentScene = nullptr;
+  MyBasePopup::onExit();
+}
+
+engine::ControlHandler DealInfoScene::resolveControl(engine::Object* target, const std::string& name) {
+  if (target != this) return nullptr;
+  using Handler = void (DealInfoScene::*)(engine::Object*, engine::ButtonEvent);
+  static const std::pair<const char*, Handler> kHandlers[] = {
+      {"onClickClose", &DealInfoScene::onClickClose},
+      {"onClickLeaderBoard", &DealInfoScene::onClickLeaderBoard},
+      {"onClickAutoPlay", &DealInfoScene::onClickAutoPlay},
+  };
+  for (const auto& entry : kHandlers) {
+    if (name != entry.first) continue;
+    const Handler handler = entry.second;
+    return [this, handler](engine::Object* sender, engine::ButtonEvent event) {
+      (this->*handler)(sender, event);
+    };
+  }
+  return nullptr;
+}
+
+engine::MenuHandler DealInfoScene::resolveMenu(engine::Object* target, const std::string& name) {
+  (void)target;
+  (void)name;
+  return nullptr;
+}
+
+bool DealInfoScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
+  if (target != this) return false;
+  if (name == "popup") return bindAt(node, popup, __LINE__);
+  if (name == "titleLabel") return bindAt(node, titleLabel, __LINE__);
+  if (name == "autoPlayButton") return bindAt(node, autoPlayButton, __LINE__);
+  if (name == "rankingMyScore") return bindAt(node, rankingMyScore, __LINE__);
+  if (name == "rankingFirst") return bindAt(node, rankingFirst, __LINE__);
+  if (name == "rankingSecond") return bindAt(node, rankingSecond, __LINE__);
+  if (name == "rankingThird") return bindAt(node, rankingThird, __LINE__);
+  if (name == "ranking") return bindAt(node, ranking, __LINE__);
+  if (name == "rankingMyScoreRankLabel") return bindAt(node, rankingMyScoreRankLabel, __LINE__);
+  if (name == "dealIdLabel") return bindAt(node, dealIdLabel, __LINE__);
+  if (name == "clearedPercentageLabel") return bindAt(node, clearedPercentageLabel, __LINE__);
+  if (name == "playCountLabel") return bindAt(node, playCountLabel, __LINE__);
+  if (name == "clearedCountInGameLabel") return bindAt(node, clearedCountInGameLabel, __LINE__);
+  if (name == "rankingBack") return bindAt(node, rankingBack, __LINE__);
+  if (name == "animeSpr") return bindAt(node, animeSpr, __LINE__);
+  return false;
+}
