@@ -47,6 +47,10 @@ void addHealthRoutes(RouteContext& context);
 /// POST "/wapi_gamedata/addGameDataUser/": a deal's played or cleared report, counted per deal.
 void addDealReportRoutes(RouteContext& context);
 
+/// POST "/common_contents/brasquel/app_data/halvanis.json": the app-parameter document; GET the
+/// message list "messages.json" and the message picture "message_image.png" beside it.
+void addAppParamRoutes(RouteContext& context);
+
 /// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated.
 void addTestRoutes(RouteContext& context);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "service/AppParamRoutes.h"
 #include "service/LocalService.h"
 
 namespace {
@@ -15,11 +16,14 @@ struct Options {
   std::string db = "solitaire-service.sqlite";
   service::TestRoutes testRoutes = service::TestRoutes::Enabled;
   std::string settings;
+  std::string appParams;
+  std::string messageImage;
 };
 
 void usage() {
   std::fprintf(stderr,
-               "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--no-test-routes]\n");
+               "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--app-params FILE]\n"
+               "                         [--message-image FILE] [--no-test-routes]\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -39,6 +43,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.db = argv[++i];
     } else if (std::strcmp(argv[i], "--settings") == 0 && hasValue) {
       options.settings = argv[++i];
+    } else if (std::strcmp(argv[i], "--app-params") == 0 && hasValue) {
+      options.appParams = argv[++i];
+    } else if (std::strcmp(argv[i], "--message-image") == 0 && hasValue) {
+      options.messageImage = argv[++i];
     } else if (std::strcmp(argv[i], "--no-test-routes") == 0) {
       options.testRoutes = service::TestRoutes::Disabled;
     } else {
@@ -69,6 +77,11 @@ int main(int argc, char** argv) {
     const std::string key = service::LocalService::readAccessKey(options.settings);
     if (key.empty()) std::fprintf(stderr, "solitaire-service: no access key in the settings file\n");
     localService.setAccessKey(key);
+  }
+  if (!options.appParams.empty() || !options.messageImage.empty()) {
+    service::setAppParamFiles(
+        options.appParams.empty() ? "service/data/app-params.json" : options.appParams,
+        options.messageImage.empty() ? "service/data/message_image.png" : options.messageImage);
   }
   int port = localService.start(options.port, options.db);
   if (port == 0) return 1;
