@@ -9,9 +9,14 @@
 
 #include "AppParamsFixture.h"
 #include "Classes/menus/MessageScene.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "support/LogCapture.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -39,8 +44,8 @@ class GameUserParamsTest : public AppParamsTest {
     settle();
   }
   int64_t syncedServerTime() const {
-    return static_cast<int64_t>(MyHelpers::strDateTimeTo19700101Sec(std::string(player_test::kServerDate) + " " +
-                                                                    player_test::kServerTime));
+    return static_cast<int64_t>(MyHelpers::strDateTimeTo19700101Sec(std::string(player_test::kServerDate) +
+                                                                    " " + player_test::kServerTime));
   }
 };
 
@@ -163,8 +168,8 @@ TEST_F(GameUserParamsTest, VersionsAreComparedByTheirNumbers) {
     bool forced;
   };
   const Case cases[] = {
-      {"2.0.0", "1.9.9", true}, {"1.10", "1.9", true},  {"1.9", "1.10", false}, {"1.2", "1.2.0", false},
-      {"1.2.1", "1.2", true},   {"1.9.9", "1.9.9", false}, {"", "1.0", false},    {"3.0", "", false},
+      {"2.0.0", "1.9.9", true}, {"1.10", "1.9", true},     {"1.9", "1.10", false}, {"1.2", "1.2.0", false},
+      {"1.2.1", "1.2", true},   {"1.9.9", "1.9.9", false}, {"", "1.0", false},     {"3.0", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.minimum) + " against " + c.installed);
@@ -230,7 +235,8 @@ TEST_F(GameUserParamsTest, OkOpensThePlatformsLinkInAWebOrStoreSchemeOnly) {
     std::vector<std::string> opened;
   };
   const Case cases[] = {
-      {"both links", R"("urlAndroid": "market://details?id=x", "url": "https://example.org/")",
+      {"both links",
+       R"("urlAndroid": "market://details?id=x", "url": "https://example.org/")",
        {"market://details?id=x"}},
       {"the shared link only", R"("url": "https://example.org/")", {"https://example.org/"}},
       {"another scheme", "\"url\": \"javascript:alert(1)\"", {}},
@@ -322,5 +328,67 @@ TEST_F(GameUserParamsTest, ADocumentOfWrongTypesKeepsEveryDefaultAndSaysSo) {
   EXPECT_FALSE(user->checkInterstitialAd()) << "a tiny share still counts results without overflowing";
   EXPECT_EQ(user->maxLife, 7);
 }
+
+}  // namespace
+
+namespace {
+
+struct Language {
+  engine::Language language;
+  const char* suffix;
+  const char* title;
+  const char* text;
+};
+
+// The service's message as the player sees it, with the picture fetched from the service.
+class ServerMessageScreenshotTest : public player_test::AppParamsTest,
+                                    public ::testing::WithParamInterface<Language> {
+ protected:
+  void SetUp() override {
+    AppParamsTest::SetUp();
+    ASSERT_TRUE(engine::installFontMeasurer());
+    engine::Device::setLanguage(GetParam().language);
+    LocalizedStrings::reset();
+    screen->addChild(engine::SolidLayer::create(engine::Color4B(46, 125, 50, 255), 320, 568));
+  }
+  void TearDown() override {
+    engine::TextLabel::setMeasurer({});
+    engine::Device::setLanguage(engine::Language::English);
+    LocalizedStrings::reset();
+    AppParamsTest::TearDown();
+  }
+};
+
+TEST_P(ServerMessageScreenshotTest, TheMessageShowsItsTitleTextAndPicture) {
+  notFirstDocument();
+  const Language& language = GetParam();
+  serve(std::string(R"({"message": {"title_)") + language.suffix + R"(": ")" + language.title +
+        R"(", "text_)" + language.suffix + R"(": ")" + language.text + R"(", "image": ")" +
+        service.url("/common_contents/brasquel/app_data/message_image.png") + R"(", "revision": 2}})");
+  fetch();
+  MessageScene* popup = front<MessageScene>();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_TRUE(popup->image->isVisible());
+  engine::Ref<engine::Image> image(
+      engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2));
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(image->savePng(
+      (engine::testsupport::screenshotFolder() / (std::string("ServerMessage_") + language.suffix + ".png"))
+          .string(),
+      false));
+  // The picture's blue-green gradient in the middle of the panel.
+  const engine::Rect box =
+      popup->image->getParent()->getNodeToWorldTransform().apply(popup->image->getBoundingBox());
+  const engine::Color4B middle = engine::testsupport::pixelAt(*image, box.getMidX(), box.getMidY());
+  EXPECT_EQ(middle.g, 140);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, ServerMessageScreenshotTest,
+    ::testing::Values(Language{engine::Language::English, "en", "News",
+                               "New designs have arrived.\\nChoose them in the settings."},
+                      Language{engine::Language::Japanese, "ja", "お知らせ",
+                               "新しいデザインが追加されました。\\n設定から選んでください。"}),
+    [](const ::testing::TestParamInfo<Language>& shown) { return std::string(shown.param.suffix); });
 
 }  // namespace
