@@ -134,8 +134,9 @@ void setAppParamFiles(const std::string& documentPath, const std::string& messag
 
 void addAppParamRoutes(RouteContext& context) {
   const std::string accessKey = context.accessKey;
-  routeGetAndPost(context.server, kDocumentPath,
-                  [accessKey](const Request& request, Response& response) { serveDocument(accessKey, request, response); });
+  routeGetAndPost(context.server, kDocumentPath, [accessKey](const Request& request, Response& response) {
+    serveDocument(accessKey, request, response);
+  });
   routeGetAndPost(context.server, kMessagesPath, serveMessages);
   routeGetAndPost(context.server, kImagePath, serveImage);
 }

@@ -79,14 +79,17 @@ engine::ControlHandler BadgeCalendarScene::resolveControl(engine::Object* target
   if (target != this) return nullptr;
   using Member = void (BadgeCalendarScene::*)(engine::Object*, engine::ButtonEvent);
   static const std::pair<const char*, Member> handlers[] = {
-      {"onClickClose", &BadgeCalendarScene::onClickClose},   {"onClickPrev", &BadgeCalendarScene::onClickPrev},
-      {"onClickNext", &BadgeCalendarScene::onClickNext},     {"onClickHelp", &BadgeCalendarScene::onClickHelp},
+      {"onClickClose", &BadgeCalendarScene::onClickClose},
+      {"onClickPrev", &BadgeCalendarScene::onClickPrev},
+      {"onClickNext", &BadgeCalendarScene::onClickNext},
+      {"onClickHelp", &BadgeCalendarScene::onClickHelp},
       {"onClickHelpClose", &BadgeCalendarScene::onClickHelpClose},
   };
   for (const auto& [handlerName, member] : handlers) {
     if (name != handlerName) continue;
     const Member chosen = member;
-    return [this, chosen](engine::Object* sender, engine::ButtonEvent event) { (this->*chosen)(sender, event); };
+    return
+        [this, chosen](engine::Object* sender, engine::ButtonEvent event) { (this->*chosen)(sender, event); };
   }
   return nullptr;
 }
@@ -112,14 +115,16 @@ bool BadgeCalendarScene::bindMember(engine::Object* target, const std::string& n
 
 void BadgeCalendarScene::onLoad() {
   Sound::getInstance()->playSE(Constant::SE::OK_S);
-  if (background1 != nullptr && background1->isVisible()) PlayScene::applyBackground(background1, background2);
+  if (background1 != nullptr && background1->isVisible())
+    PlayScene::applyBackground(background1, background2);
   engine::FrameAtlas::instance().addSheet("08_Award.plist");
   engine::FrameAtlas::instance().addSheet("png4444_2.plist");
   MyHelpers::getToday(&todayYear, &todayMonth, &todayDay);
   applyCalendar(todayYear, todayMonth);
   if (popup == nullptr || popup->getParent() == nullptr) return;
   const engine::Vec2 target = popup->getPosition();
-  popup->setPosition(popup->getParent()->getBoundingBox().size.width / 2, -popup->getBoundingBox().size.height / 2);
+  popup->setPosition(popup->getParent()->getBoundingBox().size.width / 2,
+                     -popup->getBoundingBox().size.height / 2);
   popup->runAction(act::glideTo(kSlideInSeconds, target));
 }
 
@@ -160,7 +165,8 @@ void BadgeCalendarScene::applyCalendar(int year, int month) {
         ++day;
       }
       const bool isToday = todaysMonth && day == todayDay;
-      engine::Sprite* cell = engine::Sprite::createWithSpriteFrameName(isToday ? "calendar_bg_today" : "calendar_bg");
+      engine::Sprite* cell =
+          engine::Sprite::createWithSpriteFrameName(isToday ? "calendar_bg_today" : "calendar_bg");
       if (cell != nullptr) {
         cell->setPosition(x, y);
         if (weeks >= 6) {
@@ -172,7 +178,8 @@ void BadgeCalendarScene::applyCalendar(int year, int month) {
       }
       if (day >= 1 && day <= last) {
         const std::string date = MyHelpers::formatString("%04d%02d%02d", year, month, day);
-        const auto found = std::find_if(rows.begin(), rows.end(), [&date](const auto& row) { return row.first == date; });
+        const auto found =
+            std::find_if(rows.begin(), rows.end(), [&date](const auto& row) { return row.first == date; });
         const bool hasRow = found != rows.end() && found->second >= 0;
         drawDay(engine::Vec2(x, y), day, hasRow ? found->second : -1, hasRow, isToday);
       }

@@ -37,7 +37,8 @@ int64_t GameUser::syncedServerTime() const {
 int64_t GameUser::getNow() const {
   const int64_t synced = syncedServerTime();
   if (serverTimeSyncClock == 0 || serverTimeSyncClock <= sAppActiveTime) return synced;
-  return static_cast<int64_t>(static_cast<double>(synced) + (MyHelpers::getCurrentTime() - serverTimeSyncClock));
+  return static_cast<int64_t>(static_cast<double>(synced) +
+                              (MyHelpers::getCurrentTime() - serverTimeSyncClock));
 }
 
 void GameUser::startLifeRecovery() {
@@ -80,7 +81,8 @@ void GameUser::checkLifeRecovery() {
   if (life >= recoverMaxLife) return;
   const int64_t period = lifeRecoverySec;
   if (period <= 0) {
-    engine::log(engine::LogPriority::Warn, "GameUser", "life recovery period is not positive; no life recovers");
+    engine::log(engine::LogPriority::Warn, "GameUser",
+                "life recovery period is not positive; no life recovers");
     return;
   }
   const int64_t elapsed = getNow() - lifeRecoveryStartTime;
@@ -120,7 +122,8 @@ void GameUser::loadNotification(const picojson::value& notification) {
     unuseMessages.clear();
     for (const picojson::value& element : list.get<picojson::array>()) {
       if (!element.is<picojson::object>()) {
-        engine::log(engine::LogPriority::Warn, "GameUser", "app parameters: a reminder is not an object; skipped");
+        engine::log(engine::LogPriority::Warn, "GameUser",
+                    "app parameters: a reminder is not an object; skipped");
         continue;
       }
       NotificationItem item;

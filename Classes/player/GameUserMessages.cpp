@@ -116,7 +116,8 @@ MessageScene* buildMessage(const MessageTexts& texts, std::function<void(bool)> 
 
 }  // namespace
 
-bool GameUser::checkVersionAndMessage(const picojson::value& version, const std::vector<std::string>& headers) {
+bool GameUser::checkVersionAndMessage(const picojson::value& version,
+                                      const std::vector<std::string>& headers) {
   (void)headers;
   const std::string minimum =
       app_document::readString(version, onAndroid() ? "minVersionAndroid" : "minVersionIOS", "");
@@ -127,7 +128,8 @@ bool GameUser::checkVersionAndMessage(const picojson::value& version, const std:
   if (popup == nullptr) return false;
   if (popup->titleLabel != nullptr) popup->titleLabel->setText("");
   if (popup->detailLabel != nullptr)
-    popup->detailLabel->setText(app_document::readString(version, "text_" + engine::Device::languageCode(), ""));
+    popup->detailLabel->setText(
+        app_document::readString(version, "text_" + engine::Device::languageCode(), ""));
   if (popup->image != nullptr) MyHelpers::replaceTexture("img_update", popup->image);
   popup->forced = true;
   popup->callback = [](bool) { MyOSService::openURL(Constant::APPSTORE_URL); };

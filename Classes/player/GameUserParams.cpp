@@ -34,7 +34,8 @@ void GameUser::loadAppParams(std::function<void(bool)> callback) {
   };
   MyHelpers::ValueReply reply = [callback](int status, const picojson::value& document) {
     if (status != 200 || !document.is<picojson::object>()) {
-      engine::logf(engine::LogPriority::Warn, "GameUser", "app parameters: no usable reply (status %d)", status);
+      engine::logf(engine::LogPriority::Warn, "GameUser", "app parameters: no usable reply (status %d)",
+                   status);
       answerLater(callback, false);
       return;
     }
@@ -53,7 +54,8 @@ void GameUser::applyAppParams(const picojson::value& document, const std::functi
       if (app_document::asInt(element, &value)) {
         dailyPresentRandom.emplace_back(kSolitaireGameId, value);
       } else {
-        engine::log(engine::LogPriority::Warn, "GameUser", "app parameters: a daily present is no number; skipped");
+        engine::log(engine::LogPriority::Warn, "GameUser",
+                    "app parameters: a daily present is no number; skipped");
       }
     }
   }

@@ -30,9 +30,8 @@ void GameUser::tryDailyPresentItem(engine::Node* node, bool refreshServerTime) {
   sPrevDay = sToday;
   lastDailyPresentTime = now;
   // Whatever the own items answer, the document comes next; the live object takes each answer.
-  getOwnItems([](bool) {
-    getInstance()->loadAppParams([](bool ok) { getInstance()->finishDailyCheck(ok); });
-  });
+  getOwnItems(
+      [](bool) { getInstance()->loadAppParams([](bool ok) { getInstance()->finishDailyCheck(ok); }); });
 }
 
 void GameUser::finishDailyCheck(bool ok) {

@@ -114,7 +114,8 @@ class BadgeCalendarSceneTest : public bridge_test::BridgeTest {
     std::vector<engine::Sprite*> found;
     for (engine::Node* child : popup->calendarParent->getChildren()) {
       auto* sprite = dynamic_cast<engine::Sprite*>(child);
-      if (sprite != nullptr && sprite != popup->light && sprite->isVisible() && match(sprite->getSpriteFrameName()))
+      if (sprite != nullptr && sprite != popup->light && sprite->isVisible() &&
+          match(sprite->getSpriteFrameName()))
         found.push_back(sprite);
     }
     return found;
@@ -154,7 +155,8 @@ TEST_F(BadgeCalendarSceneTest, TheGridFitsEachMonthsWeeks) {
     ASSERT_EQ(grid.size(), static_cast<size_t>(c.rowsDrawn * 7));
     const float rowHeight = static_cast<float>(static_cast<int>(240.0f / static_cast<float>(c.weeks)));
     EXPECT_FLOAT_EQ(grid[0]->getPosition().x, 20);
-    EXPECT_FLOAT_EQ(grid[0]->getPosition().y, static_cast<float>(static_cast<int>(240 - static_cast<int>(rowHeight) / 2)));
+    EXPECT_FLOAT_EQ(grid[0]->getPosition().y,
+                    static_cast<float>(static_cast<int>(240 - static_cast<int>(rowHeight) / 2)));
     EXPECT_FLOAT_EQ(grid[0]->getPosition().y - grid[7]->getPosition().y, rowHeight);
     int outside = 0;
     for (size_t i = 0; i < grid.size(); ++i) {
@@ -173,8 +175,13 @@ TEST_F(BadgeCalendarSceneTest, TheGridFitsEachMonthsWeeks) {
 }
 
 TEST_F(BadgeCalendarSceneTest, EachDayShowsTheBadgeOfItsClearsAndTodayItsLight) {
-  rows({{"20240301", 0}, {"20240302", 4}, {"20240303", 5}, {"20240304", 9}, {"20240305", 10},
-        {"20240306", -1}, {"20240315", 1}});
+  rows({{"20240301", 0},
+        {"20240302", 4},
+        {"20240303", 5},
+        {"20240304", 9},
+        {"20240305", 10},
+        {"20240306", -1},
+        {"20240315", 1}});
   BadgeCalendarScene* popup = open(kMarch15th2024);
   ASSERT_NE(popup, nullptr);
   std::vector<std::string> frames;
@@ -235,9 +242,9 @@ TEST_F(BadgeCalendarSceneTest, ThePagingButtonsFollowTheRowsAndToday) {
   EXPECT_TRUE(popup->nextButton->isEnabled());
   EXPECT_EQ(popup->nextButton->getOpacity(), 255);
   const std::vector<engine::Sprite*> february = cells(popup);
-  EXPECT_TRUE(std::none_of(february.begin(), february.end(),
-                           [](engine::Sprite* s) { return s->getSpriteFrameName() == "calendar_bg_today"; }))
-      << "another month marks no day";
+  EXPECT_TRUE(std::none_of(february.begin(), february.end(), [](engine::Sprite* s) {
+    return s->getSpriteFrameName() == "calendar_bg_today";
+  })) << "another month marks no day";
   popup->applyCalendar(1999, 12);
   EXPECT_FALSE(popup->prevButton->isEnabled()) << "nothing before December 1999";
 }
@@ -261,7 +268,8 @@ struct Language {
   const char* suffix;
 };
 
-class BadgeCalendarScreenshotTest : public BadgeCalendarSceneTest, public ::testing::WithParamInterface<Language> {
+class BadgeCalendarScreenshotTest : public BadgeCalendarSceneTest,
+                                    public ::testing::WithParamInterface<Language> {
  protected:
   void SetUp() override {
     BadgeCalendarSceneTest::SetUp();
@@ -280,7 +288,8 @@ class BadgeCalendarScreenshotTest : public BadgeCalendarSceneTest, public ::test
     EXPECT_TRUE(image);
     if (image) {
       EXPECT_TRUE(image->savePng(
-          (engine::testsupport::screenshotFolder() / (name + "_" + GetParam().suffix + ".png")).string(), false));
+          (engine::testsupport::screenshotFolder() / (name + "_" + GetParam().suffix + ".png")).string(),
+          false));
     }
     return image;
   }
@@ -304,12 +313,15 @@ TEST_P(BadgeCalendarScreenshotTest, TheScreenFormKeepsItsBackdrop) {
   advance(0.5f);
   engine::Ref<engine::Image> image = shoot("BadgeCalendarScreen");
   ASSERT_TRUE(image);
-  EXPECT_NE(engine::testsupport::pixelAt(*image, 4, 4), engine::Color4B(0, 0, 0, 255)) << "the table backdrop";
+  EXPECT_NE(engine::testsupport::pixelAt(*image, 4, 4), engine::Color4B(0, 0, 0, 255))
+      << "the table backdrop";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BadgeCalendarScreenshotTest,
                          ::testing::Values(Language{engine::Language::English, "en"},
                                            Language{engine::Language::Japanese, "ja"}),
-                         [](const ::testing::TestParamInfo<Language>& shown) { return std::string(shown.param.suffix); });
+                         [](const ::testing::TestParamInfo<Language>& shown) {
+                           return std::string(shown.param.suffix);
+                         });
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Lives on a real preference file: additions within the bounds, the recovery by server time on the
 // manual clock, the time to the next life, and the reminder notifications planned and cancelled.
+#include "Classes/player/GameUser.h"
+
 #include <gtest/gtest.h>
 #include <picojson.h>
 
@@ -10,7 +12,6 @@
 #include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSServiceMethods.h"
-#include "Classes/player/GameUser.h"
 #include "engine/core/Clock.h"
 #include "engine/device/Device.h"
 #include "engine/storage/KeyValueStore.h"
@@ -98,7 +99,8 @@ TEST_F(GameUserLivesTest, ADropBelowTheRecoveryLimitStartsAPeriodOnlyWithAServer
     EXPECT_EQ(add(-1), 1);
     EXPECT_EQ(user->life, 4);
     EXPECT_EQ(user->lifeRecoveryStartTime, known ? synced() : 0);
-    EXPECT_DOUBLE_EQ(store.getDouble("lifeRecoveryStartTime", -1), known ? static_cast<double>(synced()) : 0.0);
+    EXPECT_DOUBLE_EQ(store.getDouble("lifeRecoveryStartTime", -1),
+                     known ? static_cast<double>(synced()) : 0.0);
     if (known) {
       EXPECT_DOUBLE_EQ(user->serverTimeSyncClock, MyHelpers::getCurrentTime());
     }
@@ -119,9 +121,9 @@ TEST_F(GameUserLivesTest, WholePeriodsGrantLivesUpToTheRecoveryLimit) {
     bool restarted;
   };
   const Case cases[] = {
-      {2, 2700, 5, true},  // three periods of 900 s
-      {4, 2700, 5, true},  // only one is missing
-      {2, 899, 2, false},  // not a whole period yet
+      {2, 2700, 5, true},   // three periods of 900 s
+      {4, 2700, 5, true},   // only one is missing
+      {2, 899, 2, false},   // not a whole period yet
       {5, 9000, 5, false},  // at the limit nothing recovers
   };
   for (const Case& c : cases) {
@@ -186,7 +188,8 @@ TEST_F(GameUserLivesTest, RemindersArePlannedInTheDeviceLanguageAndCancelledFirs
                 bridge_test::call(JavaMethods::cancelAllLocalNotification, {int32_t{1}, int32_t{10}})}));
   EXPECT_EQ(side->callsTo(JavaMethods::sendLocalNotification),
             (std::vector<engine::JavaCallRecord>{
-                bridge_test::call(JavaMethods::sendLocalNotification, {86400.0f, int32_t{1}, std::string("あした")}),
+                bridge_test::call(JavaMethods::sendLocalNotification,
+                                  {86400.0f, int32_t{1}, std::string("あした")}),
                 bridge_test::call(JavaMethods::sendLocalNotification,
                                   {259200.0f, int32_t{2}, std::string("みっか")})}));
 

@@ -206,6 +206,25 @@ TEST_F(GameUserParamsTest, AMessageShowsOncePerRevisionWithItsPicture) {
   EXPECT_EQ(front<MessageScene>(), nullptr);
 }
 
+TEST_F(GameUserParamsTest, TheNextMessageShowsItsOwnPictureNotTheCachedOne) {
+  notFirstDocument();
+  const std::string picture = service.url("/common_contents/brasquel/app_data/message_image.png");
+  serve(R"({"message": {"title_en": "First", "image": ")" + picture + R"(", "revision": 2}})");
+  fetch();
+  ASSERT_NE(front<MessageScene>(), nullptr);
+  EXPECT_EQ(front<MessageScene>()->image->getContentSize(), engine::Size(200, 100));
+  answerMessage(true);
+
+  serve(R"({"message": {"title_en": "Second", "image": ")" + picture + R"(", "revision": 3}})");
+  engine::Ref<engine::Image> small(
+      engine::Image::createWithPixels(40, 20, std::vector<uint8_t>(40 * 20 * 4, 200)));
+  ASSERT_TRUE(small->savePng(folder.file("small.png"), true));
+  service::setAppParamFiles(folder.file("params.json"), folder.file("small.png"));
+  fetch();
+  ASSERT_NE(front<MessageScene>(), nullptr);
+  EXPECT_EQ(front<MessageScene>()->image->getContentSize(), engine::Size(40, 20));
+}
+
 TEST_F(GameUserParamsTest, AMessageWithoutItsPictureOrTextBehavesAsTheServiceMeantIt) {
   notFirstDocument();
   // A picture that cannot be fetched: the message shows without it and counts as shown.

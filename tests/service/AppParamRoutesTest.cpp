@@ -1,5 +1,7 @@
 // The app-parameter routes of the local service: the document for a keyed request with the root
 // filled in, refusals of wrong requests and broken files, the message list and the picture.
+#include "service/AppParamRoutes.h"
+
 #include <gtest/gtest.h>
 #include <picojson.h>
 
@@ -7,7 +9,6 @@
 #include <string>
 
 #include "fixtures/LocalService.h"
-#include "service/AppParamRoutes.h"
 #include "tests/service/RawClient.h"
 
 namespace {
@@ -17,15 +18,17 @@ constexpr const char* kForm = "appli_id=49&access_key=LoopWapiKey00001&user_id=1
 
 class AppParamRoutesTest : public fixtures::LocalServiceTest {
  protected:
-  void TearDown() override { service::setAppParamFiles(example("app-params.json"), example("message_image.png")); }
+  void TearDown() override {
+    service::setAppParamFiles(example("app-params.json"), example("message_image.png"));
+  }
 
   static std::string example(const std::string& name) {
     return std::string(SOLITAIRE_SOURCE_DIR) + "/service/data/" + name;
   }
 
   rawclient::Answer post(const std::string& path, const std::string& form) {
-    const std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" +
-                                std::to_string(localService().port()) +
+    const std::string request = "POST " + path +
+                                " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(localService().port()) +
                                 "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
                                 std::to_string(form.size()) + "\r\n\r\n" + form;
     return rawclient::exchange(localService().port(), request);
