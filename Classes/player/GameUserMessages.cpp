@@ -13,6 +13,7 @@
 #include "Classes/menus/MessageScene.h"
 #include "GameUserDocument.h"
 #include "GameUserPrefs.h"
+#include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/resources/TextureStore.h"
@@ -96,7 +97,7 @@ MessageTexts readMessage(const picojson::value& message) {
 
 // Queues the built popup over the running scene and stores the revision as shown.
 void showMessage(MessageScene* popup, const std::string& key, int revision) {
-  MyHelpers::addPopupLayer(nullptr, popup);
+  MyHelpers::addPopupLayer(engine::Runtime::instance().runningScene(), popup);
   popup->onLoad();
   MyUserDefault::getInstance()->setIntegerForKey(key, revision);
 }
@@ -133,7 +134,7 @@ bool GameUser::checkVersionAndMessage(const picojson::value& version,
   if (popup->image != nullptr) MyHelpers::replaceTexture("img_update", popup->image);
   popup->forced = true;
   popup->callback = [](bool) { MyOSService::openURL(Constant::APPSTORE_URL); };
-  MyHelpers::addPopupLayer(nullptr, popup);
+  MyHelpers::addPopupLayer(engine::Runtime::instance().runningScene(), popup);
   popup->onLoad();
   return true;
 }
