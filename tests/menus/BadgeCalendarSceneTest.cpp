@@ -263,6 +263,30 @@ TEST_F(BadgeCalendarSceneTest, TheHelpPanelOpensAndClosesAndClosingLeavesTheQueu
   EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
 }
 
+TEST_F(BadgeCalendarSceneTest, OnlyTheScreenFormPlacesTheBanner) {
+  BadgeCalendarScene* popup = open(kMarch15th2024);
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(side->callsTo(JavaMethods::createAd).empty()) << "a popup leaves the screen's adverts alone";
+
+  engine::Clock::setManualWall(kMarch15th2024);
+  MyHelpers::resetPopupsAndToasts();
+  engine::Scene* calendarScene = BadgeCalendarScene::createScene();
+  ASSERT_NE(calendarScene, nullptr);
+  engine::Runtime::instance().replaceScene(calendarScene);
+  advance(0.25f);
+  auto* screenForm = dynamic_cast<BadgeCalendarScene*>(calendarScene->getChildren().back());
+  ASSERT_NE(screenForm, nullptr);
+  EXPECT_FALSE(screenForm->popupMode);
+  EXPECT_NE(screenForm->background1, nullptr) << "the backdrop stays";
+  EXPECT_EQ(side->callsTo(JavaMethods::createAd).size(), 1u);
+
+  GameUser::getInstance()->bannerUse = false;
+  MyBaseScene::sAdhandle = AdHandle{};
+  side->java.clearCalls();
+  screenForm->createAd();
+  EXPECT_TRUE(side->callsTo(JavaMethods::createAd).empty()) << "banners are off";
+}
+
 struct Language {
   engine::Language language;
   const char* suffix;
