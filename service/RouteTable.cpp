@@ -14,6 +14,7 @@ const std::vector<RouteGroupEntry>& builtInRouteGroups() {
       {"ranking", addRankingRoutes, RouteScope::Always},
       {"profile", addProfileRoutes, RouteScope::Always},
       {"dealData", addDealDataRoutes, RouteScope::Always},
+      {"appParams", addAppParamRoutes, RouteScope::Always},
       {"test", addTestRoutes, RouteScope::TestOnly},
   };
   return groups;

@@ -64,6 +64,10 @@ void addProfileRoutes(RouteContext& context);
 /// POST "/wapi_gamedata/getGameData/" (a deal and its solution) and ".../getGameData2/" (its statistics).
 void addDealDataRoutes(RouteContext& context);
 
+/// POST "/common_contents/brasquel/app_data/halvanis.json": the app-parameter document; GET the
+/// message list "messages.json" and the message picture "message_image.png" beside it.
+void addAppParamRoutes(RouteContext& context);
+
 /// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated, and
 /// POST "/test/script" (form: path, status, body, delay, content_type) and "/test/script/clear" (path,
 /// or every script when missing) to script a path's reply from outside the process.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "service/AppParamRoutes.h"
 #include "service/LocalService.h"
 
 namespace {
@@ -16,12 +17,14 @@ struct Options {
   service::TestRoutes testRoutes = service::TestRoutes::Enabled;
   std::string settings;
   std::string solutions;
+  std::string appParams;
+  std::string messageImage;
 };
 
 void usage() {
   std::fprintf(stderr,
-               "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--solutions FILE]"
-               " [--no-test-routes]\n");
+               "usage: solitaire-service [--port N] [--db FILE] [--settings FILE] [--solutions FILE]\n"
+               "                         [--app-params FILE] [--message-image FILE] [--no-test-routes]\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -43,6 +46,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
       options.settings = argv[++i];
     } else if (std::strcmp(argv[i], "--solutions") == 0 && hasValue) {
       options.solutions = argv[++i];
+    } else if (std::strcmp(argv[i], "--app-params") == 0 && hasValue) {
+      options.appParams = argv[++i];
+    } else if (std::strcmp(argv[i], "--message-image") == 0 && hasValue) {
+      options.messageImage = argv[++i];
     } else if (std::strcmp(argv[i], "--no-test-routes") == 0) {
       options.testRoutes = service::TestRoutes::Disabled;
     } else {
@@ -77,6 +84,11 @@ int main(int argc, char** argv) {
         service::LocalService::readSettingsKey(options.settings, "rankingAccessKey"));
   }
   if (!options.solutions.empty()) localService.setDealSolutionsSource(options.solutions);
+  if (!options.appParams.empty() || !options.messageImage.empty()) {
+    service::setAppParamFiles(
+        options.appParams.empty() ? "service/data/app-params.json" : options.appParams,
+        options.messageImage.empty() ? "service/data/message_image.png" : options.messageImage);
+  }
   int port = localService.start(options.port, options.db);
   if (port == 0) return 1;
   std::printf("listening on 127.0.0.1:%d\n", port);

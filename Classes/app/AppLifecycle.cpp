@@ -121,6 +121,7 @@ void AppLifecycle::screenSizeChanged(int width, int height) {
 
 void AppLifecycle::onForeground() {
   appActiveTime = MyHelpers::getCurrentTime();
+  GameUser::sAppActiveTime = appActiveTime;
 }
 
 void AppLifecycle::pauseApp() {

@@ -6,6 +6,10 @@
 //   GameUserApp.cpp      the app's background and foreground steps
 //   GameUserAdverts.cpp  the advert-settings digest and the interstitial rule
 //   GameUserUnlocks.cpp  the design unlocks earned by total clears
+//   GameUserParams.cpp   the app-parameter document: fetch and application
+//   GameUserLives.cpp    lives, their recovery by server time, the reminder notifications
+//   GameUserMessages.cpp server messages and the forced update check
+//   GameUserStamp.cpp    the daily check, the daily badge calendar and the network-error popup
 #pragma once
 
 #include <picojson.h>
@@ -20,6 +24,7 @@
 namespace engine {
 class JsonNode;
 class Node;
+class Scene;
 }  // namespace engine
 
 /// The player-data singleton.
@@ -83,7 +88,8 @@ class GameUser {
   // ---- App background and foreground (GameUserApp.cpp) ----
   /// The app pauses; nothing to do.
   void saveOnToBackground() {}
-  /// Cancels the reminder notifications 1 to 10 (planning new ones comes with the app parameters).
+  /// Cancels the reminder notifications 1 to 10, then, when notifications are on, plans one per
+  /// reminder text (at most ten), `hour` hours ahead, in the device's language.
   void scheduleUnuseNotification();
   /// Every return to the front: sPrevRestoreCheckSec goes to 0, and a sign-in callback still waiting
   /// is answered with false 10 s later, unless this object was replaced meanwhile.
@@ -93,8 +99,52 @@ class GameUser {
   /// true to offer it again. The flow is not built yet: it logs so and answers false at once.
   void startRestoreFlow(std::function<void(bool again)> callback);
 
-  /// The daily check against the web service (not built yet: logged only).
-  void tryDailyPresentItem(engine::Node* node, bool refresh);
+  // ---- Daily check (GameUserStamp.cpp) ----
+  /// Once per server day (or every 4 hours): refreshes the app parameters and, on the first opening
+  /// of a local day, stamps it and shows the daily badge calendar. `node` is not used.
+  void tryDailyPresentItem(engine::Node* node, bool refreshServerTime);
+  /// The network-error popup on the scene 0.2 s later, when a popup may be added there.
+  static void addErrorPopup(engine::Scene* scene);
+
+  // ---- Server time and own items, requested by the daily check ----
+  /// Asks the service for its date and time; the callback gets the outcome. Nothing happens for an
+  /// unregistered player (GameUserServerTime.cpp).
+  void updateServerTime(std::function<void(bool ok)> callback);
+
+  // ---- App-parameter document (GameUserParams.cpp) ----
+  /// Fetches the document and applies it; the callback gets true once applied, false when no
+  /// usable reply came, always 0.01 s later. It is never called while a forced update is shown.
+  void loadAppParams(std::function<void(bool ok)> callback);
+
+  // ---- Lives and reminders (GameUserLives.cpp) ----
+  /// Adds n lives (n may be negative) within 0 and maxLife; the callback says whether it applied.
+  void addLife(const std::function<void(bool applied)>& callback, int n);
+  /// Starts a recovery period at the last synced server time.
+  void startLifeRecovery();
+  /// No period runs any more.
+  void endLifeRecovery();
+  /// The server time now, in seconds since 1970: the last sync advanced by the local clock.
+  int64_t getNow() const;
+  /// Grants the lives that came back since the running period began.
+  void checkLifeRecovery();
+  /// Seconds until the next life comes back; 0 when none is recovering.
+  int getRecoveryLifeSec() const;
+  /// The same as updateServerTime.
+  void updateLife(std::function<void(bool ok)> callback);
+  /// Refreshes the server time of a registered player with a life, which runs the recovery check;
+  /// the callback is never called.
+  void recoveryLife(std::function<void(bool ok)> callback);
+  /// Applies the "notification" object of the app-parameter document; a null value changes nothing.
+  void loadNotification(const picojson::value& notification);
+
+  // ---- Messages and version (GameUserMessages.cpp) ----
+  /// Shows the forced update popup when the installed version is older than the document's
+  /// minimum for this platform; answers whether it did. The headers are not used.
+  bool checkVersionAndMessage(const picojson::value& version, const std::vector<std::string>& headers);
+  /// Shows the message stored under "message.key.<name>" when its revision is new; the callback
+  /// gets true once answered, or at once when it is not due.
+  void loadMessage(const std::string& name, const picojson::value& message,
+                   const std::vector<std::string>& headers, std::function<void(bool ok)> callback);
   /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).
   void popupUnlocked();
 
@@ -168,6 +218,8 @@ class GameUser {
   void getRanking(int board, RankingReply callback, int key, bool hasBest);
 
   // ---- Adverts (GameUserAdverts.cpp) ----
+  /// Applies the "ad" object of the app-parameter document; a null value changes nothing.
+  void loadAd(const picojson::value& ad);
   /// Lower-case hex MD5 of "<banner 0|1>_<rounded percentage>_" and the advert salt.
   std::string createAdMD5() const;
   /// Whether the result now being shown gets a full-screen advert: one result in N + 1 with
@@ -235,6 +287,9 @@ class GameUser {
   static std::string sPrevDay;
   /// Reset to 0 at every return to the foreground; read by nothing.
   static double sPrevRestoreCheckSec;
+  /// Local clock of the last return to the foreground (set by the application); the server time
+  /// stands still from then until the next sync.
+  static double sAppActiveTime;
   /// Preference key of the cached profile picture's time.
   static constexpr const char* USER_IMAGE_PREV_TIME_KEY = "user.image.prevTime";
 
@@ -251,6 +306,14 @@ class GameUser {
   uint64_t mGeneration = 0;
   /// Whether the object made in `generation` is still the singleton.
   static bool isLive(uint64_t generation);
+  /// The document's steps after a usable reply (GameUserParams.cpp).
+  void applyAppParams(const picojson::value& document, const std::function<void(bool)>& callback);
+  /// The first life count of step 9, then the callback.
+  void giveFirstLives(int initialLife, const std::function<void(bool)>& callback);
+  /// The daily check's steps once the document has been applied (GameUserStamp.cpp).
+  void finishDailyCheck(bool ok);
+  /// The server time of the last sync, without the local advance.
+  int64_t syncedServerTime() const;
 
   static GameUser* sInstance;
 };

@@ -9,14 +9,8 @@ namespace {
 
 // A sign-in the platform never answered is given up this long after the app returns.
 constexpr float kSignInGiveUpSeconds = 10;
-constexpr int kFirstReminder = 1;
-constexpr int kLastReminder = 10;
 
 }  // namespace
-
-void GameUser::scheduleUnuseNotification() {
-  MyOSService::cancelAllLocalNotification(kFirstReminder, kLastReminder);
-}
 
 void GameUser::onAppEnterForeground() {
   sPrevRestoreCheckSec = 0;
@@ -32,13 +26,6 @@ void GameUser::onAppEnterForeground() {
     user->signInCallback = nullptr;
     waiting(false);
   });
-}
-
-void GameUser::tryDailyPresentItem(engine::Node* node, bool refresh) {
-  (void)node;
-  engine::log(
-      engine::LogPriority::Info, "GameUser",
-      refresh ? "daily check with a server-time refresh: not built yet" : "daily check: not built yet");
 }
 
 void GameUser::popupUnlocked() {}

@@ -25,6 +25,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
+#include "engine/net/HttpService.h"
 #include "engine/resources/ContentScale.h"
 #include "engine/resources/Files.h"
 
@@ -203,14 +204,15 @@ TEST_F(AppLifecycleTest, TwoBackgroundStepsOverAPlayedGameSaveAndFlushOnceAndThe
   EXPECT_EQ(count(JavaMethods::dataChanged), 1u) << "the preferences are flushed once";
   EXPECT_EQ(count(JavaMethods::analyzeSave), 1u);
 
-  foundation_test::LogCapture log;
+  // A registered player, so that the daily check goes past its first step and notes its time.
+  GameUser::getInstance()->userId = "12345";
+  engine::Clock::advance(5);
   app.enterForeground();
   EXPECT_DOUBLE_EQ(GameUser::sPrevRestoreCheckSec, 0) << "the player data heard the return";
-  const auto& lines = log.lines();
-  EXPECT_EQ(
-      std::count_if(lines.begin(), lines.end(),
-                    [](const auto& line) { return line.text.find("daily check with a server-time") == 0; }),
-      1);
+  EXPECT_DOUBLE_EQ(GameUser::getInstance()->lastDailyPresentTime, MyHelpers::getCurrentTime())
+      << "the daily check ran";
+  // No service answers here: its request is dropped, so no network-error popup holds the screen.
+  engine::HttpService::instance().reset();
   EXPECT_EQ(screenNames(), std::vector<std::string>{"Game"});
   // The player data's sign-in give-up was planned once: one answer after its 10 s.
   engine::Runtime::instance().stepFrames(100, 0.125f);

@@ -256,6 +256,9 @@ TEST_F(TopScreenTest, WithAUserIdAndNoSavedGameTheKindChosenLastStartsAtOnce) {
 
 TEST_F(TopScreenTest, WithAUserIdAndASavedGameANewPlayScreenResumesIt) {
   GameUser::getInstance()->userId = "u-12345";
+  // Checked against the service just now: the play screens' daily check stays away (no service
+  // answers here, and its network-error popup would hold the deal).
+  GameUser::getInstance()->lastDailyPresentTime = MyHelpers::getCurrentTime();
   // A game of the second kind in play, saved with a score; then "selectGame" names the first kind.
   MyUserDefault::getInstance()->setIntegerForKey("selectGame", 1);
   openTop();

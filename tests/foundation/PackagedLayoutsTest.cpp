@@ -164,6 +164,12 @@ const std::set<std::string> kSelectDealHandlers = {"onClickClose",       "onClic
 /// The menu-entry handlers of the files whose menus have any; every other file has none.
 const std::map<std::string, std::set<std::string>> kMenuHandlers = {{"SelectDeal.ccbi", {"onClickPageDot"}}};
 
+const std::set<std::string> kBadgeCalendarMembers = {
+    "animeSpr", "monthLabel", "calendarParent", "helpView",    "helpCloseButton", "popup",
+    "light",    "prevButton", "nextButton",     "background1", "background2",     "adParent"};
+const std::set<std::string> kBadgeCalendarHandlers = {"onClickClose", "onClickPrev", "onClickNext",
+                                                      "onClickHelp", "onClickHelpClose"};
+
 std::vector<LayoutCase> cases() {
   auto generic = [](const std::string& file, std::vector<int> tags) {
     return LayoutCase{file, {}, kGenericHandlers, {"onClickButton"}, std::move(tags), nullptr};
@@ -321,6 +327,16 @@ std::vector<LayoutCase> cases() {
         "clearedCountInGameLabel"},
        {},
        {},
+      {"PopupBadgeCalendar.ccbi",
+       kBadgeCalendarMembers,
+       kBadgeCalendarHandlers,
+       kBadgeCalendarHandlers,
+       {},
+       nullptr},
+      {"PopupDailyBadgeCalendar.ccbi",
+       kBadgeCalendarMembers,
+       kBadgeCalendarHandlers,
+       kBadgeCalendarHandlers,
        {},
        nullptr},
   };

@@ -225,6 +225,37 @@ TEST_F(GameUserTest, TheDigestRoundsThePercentage) {
   EXPECT_EQ(user->createAdMD5(), adDigest(true, INT_MAX));
 }
 
+TEST_F(GameUserTest, TheAdvertObjectSetsTheBannerAndTheShareWithAFreshDigest) {
+  struct Case {
+    const char* ad;
+    bool banner;
+    float percentage;
+  };
+  const Case cases[] = {
+      {R"({"banner": {"use": "TRUE"}, "interstitial": {"percentage": 24.6}})", true, 24.6f},
+      {R"({"banner": {"use": "off"}})", false, 24.6f},
+      {R"({"banner": {"use": "Yes"}, "interstitial": {}})", true, 0},
+      {R"({"banner": {}, "interstitial": {"percentage": 150}})", true, 100},
+      {R"({"banner": {"use": "1"}, "interstitial": {"percentage": -5}})", true, 0},
+      {R"({"banner": {"use": "no"}})", false, 0},
+  };
+  GameUser* user = GameUser::getInstance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ad);
+    picojson::value ad;
+    ASSERT_TRUE(picojson::parse(ad, c.ad).empty());
+    user->loadAd(ad);
+    EXPECT_EQ(user->bannerUse, c.banner);
+    EXPECT_FLOAT_EQ(user->interstitialPercentage, c.percentage);
+    EXPECT_EQ(store.getString("ad.digit", ""), user->createAdMD5());
+    EXPECT_EQ(store.getBool("ad.banner", !c.banner), c.banner);
+  }
+  // A null object changes nothing, not even the digest.
+  store.setString("ad.digit", "kept");
+  user->loadAd(picojson::value());
+  EXPECT_EQ(store.getString("ad.digit", ""), "kept");
+}
+
 TEST_F(GameUserTest, OneResultInNPlusOneGetsAnInterstitial) {
   struct Case {
     float percentage;
