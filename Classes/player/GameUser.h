@@ -106,10 +106,6 @@ class GameUser {
   /// The network-error popup on the scene 0.2 s later, when a popup may be added there.
   static void addErrorPopup(engine::Scene* scene);
 
-  // ---- Server time and own items, requested by the daily check ----
-  /// Asks the service for its date and time; the callback gets the outcome. Nothing happens for an
-  /// unregistered player (GameUserServerTime.cpp).
-  void updateServerTime(std::function<void(bool ok)> callback);
 
   // ---- App-parameter document (GameUserParams.cpp) ----
   /// Fetches the document and applies it; the callback gets true once applied, false when no
