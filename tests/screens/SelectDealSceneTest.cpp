@@ -331,7 +331,7 @@ TEST_F(SelectDealSceneTest, ADealOrAKindTheBuildDoesNotHoldIsLoggedAndTheNearest
       ASSERT_NE(game, nullptr);
       EXPECT_EQ(game->allCards.size(), 52u) << "a deal of the kind instead";
     } else {
-      EXPECT_TRUE(log.has("PlayMenu.ccbi")) << "the play menu instead of a game";
+      EXPECT_TRUE(MyHelpers::isPopuplayerDisplayed()) << "the play menu instead of a game";
     }
   }
 }
