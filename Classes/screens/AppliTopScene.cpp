@@ -11,6 +11,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/NicknameScene.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
 #include "SelectDealScene.h"
@@ -138,14 +139,11 @@ void AppliTopScene::showTutorial() {
 }
 
 void AppliTopScene::showNicknamePopup() {
-  // A registration ends by opening the first game with the first-run guidance; that is where the
-  // flow goes on while the popup is missing (the player stays unregistered).
-  engine::log(engine::LogPriority::Info, kTag, "nickname popup not built yet; opening the first game");
-  PlayScene::firstFlow = 1;
-  PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
-  PlayScene::gameId2 = Games::getGames().empty() ? 0 : Games::getGames().front();
-  engine::Scene* play = PlayScene::createScene();
-  if (play != nullptr) MyHelpers::replaceScene(play);
+  // The registration the popup starts opens the first game with the first-run guidance.
+  NicknameScene* popup = NicknameScene::createLayer();
+  if (popup == nullptr) return;
+  MyHelpers::addPopupLayer(this, popup);
+  popup->onLoad();
 }
 
 void AppliTopScene::toSolitaireDealList(int kind) {

@@ -44,19 +44,17 @@ std::string formatWith(const char* format, Args... args) {
   char text[512];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic ignored "-Wformat-security"
   std::snprintf(text, sizeof(text), format, args...);
 #pragma GCC diagnostic pop
   return text;
 }
 
-template <class... Args>
-std::string formatted(const char* key, Args... args) {
-  return formatWith(LocalizedString(key), args...);
-}
-
 std::string gameNameForSns(int kind) {
+  // The share names are keys of the kinds table, whose keys the tables are checked for.
+  const auto lookUp = static_cast<const char* (*)(const std::string&, const char*)>(&LocalizedString);
   // NOTE: the name goes once more through the formatter, as every share text of the app does.
-  return MyHelpers::formatString("%s", LocalizedString(Games::getGameNameForSns(kind)));
+  return formatWith(lookUp(Games::getGameNameForSns(kind), nullptr));
 }
 
 // The kind the game-kind chooser last stored, checked against the offered list.
@@ -204,7 +202,7 @@ void PlayResultScene::closeSubMenu() {
 }
 
 std::string PlayResultScene::createSnsText() const {
-  return formatted("SNS Initial Text Game Result", mClearTime);
+  return formatWith(LocalizedString("SNS Initial Text Game Result"), mClearTime);
 }
 
 void PlayResultScene::openPlayMenu() {
@@ -350,7 +348,7 @@ void PlayResultScene::goShare(engine::Node* parent, int kind, int dealNumber,
   menu->callback = [kind, dealNumber, callback = std::move(callback)](int tag) {
     if (callback) callback();
     const std::string name = gameNameForSns(kind);
-    const std::string post = formatted("SNS Initial Text Play", name.c_str(), dealNumber);
+    const std::string post = formatWith(LocalizedString("SNS Initial Text Play"), name.c_str(), dealNumber);
     const std::string link =
         formatWith(Constant::SNS_DEAL_SHARE_URL.c_str(), languageCode().c_str(), kind, dealNumber);
     switch (tag) {
@@ -367,7 +365,7 @@ void PlayResultScene::goShare(engine::Node* parent, int kind, int dealNumber,
         return;
       case 3:
         MyOSService::postMail(LocalizedString("SNS Mail Subject"),
-                              formatted("SNS Mail Text", name.c_str(), dealNumber), link);
+                              formatWith(LocalizedString("SNS Mail Text"), name.c_str(), dealNumber), link);
         return;
       case 4:
         okLarge();

@@ -19,6 +19,7 @@
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/menus/NicknameScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
@@ -26,6 +27,7 @@
 #include "engine/storage/VarFile.h"
 #include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
+#include "fixtures/ScriptedService.h"
 
 namespace {
 
@@ -46,11 +48,28 @@ class TopScreenTest : public AppShellTest {
     DatabaseManager::getInstance()->setup();
   }
   void TearDown() override {
+    service.settle();
+    service.stop();
     engine::Runtime::instance().reset();
     engine::ReleasePool::instance().drain();
     resetFlow();
+    Constant::resetSettings();
     AppShellTest::TearDown();
   }
+  /// The nickname popup is up: the player taps OK and the service registers them.
+  void registerThroughTheNicknamePopup() {
+    ASSERT_NE(NicknameScene::getInstance(), nullptr) << "the nickname popup is open";
+    fixtures::ScriptedReply registered;
+    registered.body = R"({"ret":0,"userId":"12345"})";
+    service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
+    fixtures::ScriptedReply time;
+    time.body = R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})";
+    service.replies().set(Constant::WAPI::WAPI_GET_TIME, time);
+    ASSERT_TRUE(service.start());
+    NicknameScene::getInstance()->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
+    for (int i = 0; i < 3; ++i) service.settle();
+  }
+  fixtures::ScriptedService service;
   static void resetFlow() {
     MyHelpers::resetPopupsAndToasts();
     AppliTopScene::sGoneRestore = false;
@@ -151,8 +170,10 @@ TEST_F(TopScreenTest, AFreshFolderGoesFromTheSplashThroughTheFirstRunFlowToAPlay
   EXPECT_TRUE(AppliTopScene::sGonePageTutorial);
   EXPECT_EQ(lineCount(log, "restore flow not built yet"), 1);
   EXPECT_EQ(lineCount(log, "tutorial not built yet"), 1);
-  EXPECT_EQ(lineCount(log, "nickname popup not built yet"), 1);
   EXPECT_EQ(platformLogCount("onLoad userId=(none)"), 2) << "two top screens, one after the tutorial";
+  EXPECT_EQ(playScreen(), nullptr) << "the nickname popup comes first";
+  registerThroughTheNicknamePopup();
+  EXPECT_FALSE(GameUser::getInstance()->userId.empty());
   ASSERT_NE(playScreen(), nullptr);
   EXPECT_EQ(PlayScene::gameId, Constant::GAME_ID_SOLITAIRE);
   EXPECT_EQ(PlayScene::gameId2, kinds.front());
@@ -171,8 +192,8 @@ TEST_F(TopScreenTest, ALaterTopScreenOfTheSameRunGoesStraightToTheNicknameStep) 
   frames(2);
   EXPECT_EQ(lineCount(log, "restore flow not built yet"), 0);
   EXPECT_EQ(lineCount(log, "tutorial not built yet"), 0);
-  EXPECT_EQ(lineCount(log, "nickname popup not built yet"), 1);
-  EXPECT_NE(playScreen(), nullptr);
+  EXPECT_NE(NicknameScene::getInstance(), nullptr);
+  EXPECT_EQ(playScreen(), nullptr);
 }
 
 TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals) {
@@ -182,6 +203,7 @@ TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals
   ASSERT_FALSE(DatabaseManager::getInstance()->setup());
   engine::Runtime::instance().runWithScene(SplashScene::createScene());
   frames(24);
+  registerThroughTheNicknamePopup();
   ASSERT_NE(playScreen(), nullptr);
   frames(120);
   expectPlayable(playScreen(), kinds.front());

@@ -219,6 +219,12 @@ std::vector<LayoutCase> cases() {
        {},
        nullptr},
       {"PopupError.ccbi", {}, {"onClickOK"}, {"onClickOK"}, {}, nullptr},
+      {"PopupNickname.ccbi",
+       {"editParent", "popup", "scrollBack", "countryLabel", "userImage"},
+       {"onClickOK", "onClickCountry", "onClickAlbum"},
+       {"onClickOK", "onClickCountry", "onClickAlbum"},
+       {},
+       nullptr},
       {"RectangleAdAlert.ccbi",
        {"yesButton", "noButton", "adParent"},
        {"onClickYes", "onClickNo"},
@@ -321,7 +327,7 @@ TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) 
   for (const LayoutCase& c : cases()) {
     const bool queued = c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" ||
                         c.file == "PopupShare.ccbi" || c.file == "PopupMessage.ccbi" ||
-                        c.file == "PopupError.ccbi";
+                        c.file == "PopupError.ccbi" || c.file == "PopupNickname.ccbi";
     if (!queued) continue;
     engine::Ref<Recorder> recorder(new Recorder());
     recorder->release();
