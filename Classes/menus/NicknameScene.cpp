@@ -65,7 +65,8 @@ engine::ControlHandler NicknameScene::resolveControl(engine::Object* target, con
   if (name == "onClickCountry") handler = &NicknameScene::onClickCountry;
   if (name == "onClickAlbum") handler = &NicknameScene::onClickAlbum;
   if (handler == nullptr) return nullptr;
-  return [this, handler](engine::Object* sender, engine::ButtonEvent event) { (this->*handler)(sender, event); };
+  return
+      [this, handler](engine::Object* sender, engine::ButtonEvent event) { (this->*handler)(sender, event); };
 }
 
 bool NicknameScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
@@ -84,7 +85,8 @@ void NicknameScene::onLoad() {
   sInstance = this;
   engine::Node* panel = popup != nullptr ? popup : static_cast<engine::Node*>(this);
   const engine::Size size = editParent != nullptr ? editParent->getBoundingBox().size : engine::Size(200, 30);
-  mEditBox = engine::TextField::create(size, engine::NinePatch::createWithSpriteFrameName("profile_bg_nickname"));
+  mEditBox =
+      engine::TextField::create(size, engine::NinePatch::createWithSpriteFrameName("profile_bg_nickname"));
   if (editParent != nullptr) mEditBox->setPosition(editParent->getPosition());
   mEditBox->setFontColor(engine::Color3B(0, 0, 0));
   mEditBox->setPlaceholder("Name:");
@@ -180,23 +182,28 @@ void NicknameScene::onClickCountry(engine::Object*, engine::ButtonEvent) {
 }
 
 void NicknameScene::onClickAlbum(engine::Object*, engine::ButtonEvent) {
-  if (LoadingScene* overlay = LoadingScene::createLayer(); overlay != nullptr && getParent() != nullptr) {
-    overlay->startAnimation(getParent());
-  }
+  engine::Ref<LoadingScene> overlay(LoadingScene::createLayer());
+  if (overlay && getParent() != nullptr) overlay->startAnimation(getParent());
   engine::Ref<NicknameScene> self(this);
-  MyOSService::imagePicker(engine::Size(100, 100), [self](bool ok, const std::string& path) {
-    MyHelpers::delay(kPickerDelay, [self, ok, path] {
-      // A popup that has gone meanwhile has nothing to show the picture in.
-      if (sInstance != self.get()) return;
-      self->onImagePicked(ok, path);
-    });
+  MyOSService::imagePicker(engine::Size(100, 100), [self, overlay](bool ok, const std::string& path) {
+    // The overlay is the one node that runs while the popup waits under it.
+    engine::Node* runner = overlay && overlay->getParent() != nullptr ? overlay.get() : nullptr;
+    MyHelpers::delay(
+        kPickerDelay,
+        [self, overlay, ok, path] {
+          if (overlay) overlay->stopAnimation();
+          // A popup that has gone meanwhile has nothing to show the picture in.
+          if (sInstance != self.get()) return;
+          self->onImagePicked(ok, path);
+        },
+        runner);
   });
 }
 
 void NicknameScene::onImagePicked(bool ok, const std::string& path) {
-  if (LoadingScene* overlay = LoadingScene::findInstance(getParent())) overlay->stopAnimation();
   if (!ok) {
-    MyHelpers::toastTop(this, "", LocalizedString("画像を取得できませんでした。"), "", kToastSeconds, true, true);
+    MyHelpers::toastTop(this, "", LocalizedString("画像を取得できませんでした。"), "", kToastSeconds, true,
+                        true);
     return;
   }
   if (path.empty() || userImage == nullptr) return;
@@ -206,7 +213,8 @@ void NicknameScene::onImagePicked(bool ok, const std::string& path) {
   if (!MyHelpers::isValidTextureImageFile(path)) {
     // Not a picture: the chosen one stays, as after a failed pick.
     engine::log(engine::LogPriority::Warn, "NicknameScene", "the picked file is no image; the picture stays");
-    MyHelpers::toastTop(this, "", LocalizedString("画像を取得できませんでした。"), "", kToastSeconds, true, true);
+    MyHelpers::toastTop(this, "", LocalizedString("画像を取得できませんでした。"), "", kToastSeconds, true,
+                        true);
     return;
   }
   MyHelpers::replaceTexture(path, userImage);
@@ -256,7 +264,8 @@ void NicknameScene::registerWith(const std::string& path) {
   MyOSService::setStatusBarBlack(true);
   const std::string nickname = mEditBox != nullptr ? mEditBox->getText() : std::string();
   engine::Ref<NicknameScene> self(this);
-  GameUser::getInstance()->regUser(nickname, mCountry, [self, path](bool ok) { self->onRegUserDone(ok, path); });
+  GameUser::getInstance()->regUser(nickname, mCountry,
+                                   [self, path](bool ok) { self->onRegUserDone(ok, path); });
 }
 
 void NicknameScene::onRegUserDone(bool ok, const std::string& path) {

@@ -107,11 +107,8 @@ void GameUser::regUser(const std::string& nickname, const std::string& country,
     // Registered before: only the steps after the registration are tried again.
     engine::log(engine::LogPriority::Info, kTag,
                 "already registered; the steps after the registration run again");
-    const uint64_t generation = mGeneration;
-    MyHelpers::delay(0, [generation, callback = std::move(callback)] {
-      if (!isLive(generation)) return;
-      getInstance()->afterRegistration({callback});
-    });
+    // NOTE: not through a delay: the popup that asks pauses the running scene's actions.
+    afterRegistration({std::move(callback)});
     return;
   }
   if (gRegistering) {
