@@ -173,8 +173,8 @@ engine::ControlHandler PlayResultScene::buttonHandler(const std::string& name) {
   if (found == buttons.end()) return nullptr;
   const Button& button = found->second;
   return [this, &button](engine::Object*, engine::ButtonEvent) {
-    if (button.guarded && ignoreClick()) return;
     if (button.busy && mBusy) return;
+    if (button.guarded && ignoreClick()) return;
     button.action(this);
   };
 }

@@ -106,7 +106,8 @@ TEST_F(RankingViewTest, AClearAlreadyPostedTodayOnlyFetchesTheBoard) {
   PlayResultScene::Figures figures = clear(83.45);
   figures.registerRanking = false;
   PlayResultScene* screen = showAndSettle(figures);
-  EXPECT_EQ(service.replies().seen(boardPath()).at(0).form, (engine::HttpFields{{"dummy", "2"}, {"key", "4002"}}));
+  EXPECT_EQ(service.replies().seen(boardPath()).at(0).form,
+            (engine::HttpFields{{"dummy", "2"}, {"key", "4002"}}));
   EXPECT_FALSE(screen->rankingBack->isVisible()) << "a fetch shows no place";
   EXPECT_EQ(shown(screen->mLeaderSprites[0], "text2_l_"), "01:23.45");
 }
@@ -173,13 +174,15 @@ TEST_F(RankingViewTest, MalformedEntriesFallBackToTheirDefaults) {
     std::string leaderTime;
   };
   const std::vector<Case> cases = {
-      {"no rankings", R"({"myBest":{"ranks":{"ranking":3,"score":"00:01:23.45"}},"count":{"count":9}})", true, ""},
+      {"no rankings", R"({"myBest":{"ranks":{"ranking":3,"score":"00:01:23.45"}},"count":{"count":9}})", true,
+       ""},
       {"rankings not an array", R"({"rankings":{"ranks":{"score":"00:00:10.00"}}})", false, ""},
       {"leader without ranks", R"({"rankings":[{"x":1}]})", false, ""},
       {"leader score missing", R"({"rankings":[{"ranks":{}}]})", false, "..."},
       {"leader score empty", R"({"rankings":[{"ranks":{"score":""}}]})", false, "..."},
       {"leader score of another type", R"({"rankings":[{"ranks":{"score":[1,2]}}]})", false, "..."},
-      {"place as text", R"({"myBest":{"ranks":{"ranking":"4","score":"00:01:23.45"}},"count":{"count":9}})", true, ""},
+      {"place as text", R"({"myBest":{"ranks":{"ranking":"4","score":"00:01:23.45"}},"count":{"count":9}})",
+       true, ""},
       {"place as an object", R"({"myBest":{"ranks":{"ranking":{},"score":"00:01:23.45"}}})", false, ""},
       {"place 1000", R"({"myBest":{"ranks":{"ranking":1000,"score":"00:01:23.45"}},"count":{"count":2000}})",
        false, ""},
