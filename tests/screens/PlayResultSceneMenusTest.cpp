@@ -94,7 +94,8 @@ TEST_F(ResultMenusTest, EveryButtonLeadsWhereItShould) {
   };
   const std::vector<Case> cases = {
       {"onClickRetry", [](ResultMenusTest&, const LogCapture&) { return runningScreenIs<PlayScene>(); }},
-      {"onClickNext", [](ResultMenusTest& t, const LogCapture&) { return PlayResultScene::getCurrentScene() == t.screen; }},
+      {"onClickNext",
+       [](ResultMenusTest& t, const LogCapture&) { return PlayResultScene::getCurrentScene() == t.screen; }},
       {"onClickHome", [](ResultMenusTest&, const LogCapture&) { return runningScreenIs<AppliTopScene>(); }},
       {"onClickList", [](ResultMenusTest&, const LogCapture&) { return runningScreenIs<SelectDealScene>(); }},
       {"onClickRecommend",
@@ -107,11 +108,14 @@ TEST_F(ResultMenusTest, EveryButtonLeadsWhereItShould) {
                 std::vector<engine::JavaValue>{std::string("362"), std::string("4002")};
        }},
       {"onClickGameCenter",
-       [](ResultMenusTest& t, const LogCapture&) { return t.callsTo(JavaMethods::showGoogleLeaderBoard) == 1; }},
+       [](ResultMenusTest& t, const LogCapture&) {
+         return t.callsTo(JavaMethods::showGoogleLeaderBoard) == 1;
+       }},
       {"onClickTwitter",
        [&](ResultMenusTest& t, const LogCapture&) {
          auto args = t.lastArgs(JavaMethods::postSNS);
-         return args.size() == 3 && args[0] == engine::JavaValue(int32_t{1}) && args[1] == engine::JavaValue(resultText);
+         return args.size() == 3 && args[0] == engine::JavaValue(int32_t{1}) &&
+                args[1] == engine::JavaValue(resultText);
        }},
       {"onClickLine",
        [](ResultMenusTest& t, const LogCapture&) {
@@ -127,16 +131,26 @@ TEST_F(ResultMenusTest, EveryButtonLeadsWhereItShould) {
        [](ResultMenusTest& t, const LogCapture&) {
          return t.lastArgs(JavaMethods::openURL) == std::vector<engine::JavaValue>{Constant::APPSTORE_URL};
        }},
-      {"onClickClose", [](ResultMenusTest& t, const LogCapture&) { return PlayResultScene::getCurrentScene() == t.screen; }},
-      {"onClickPlay", [](ResultMenusTest&, const LogCapture&) { return menuWithTags({0, 1, 2, 3, 4, 98, 99}); }},
-      {"onClickMenu", [](ResultMenusTest&, const LogCapture&) { return menuWithTags({0, 1, 2, 3, 4, 5, 6, 7, 8}); }},
-      {"onClickSetting", [](ResultMenusTest&, const LogCapture& log) { return log.has("settings popup: not built yet"); }},
+      {"onClickClose",
+       [](ResultMenusTest& t, const LogCapture&) { return PlayResultScene::getCurrentScene() == t.screen; }},
+      {"onClickPlay",
+       [](ResultMenusTest&, const LogCapture&) {
+         return menuWithTags({0, 1, 2, 3, 4, 98, 99});
+       }},
+      {"onClickMenu",
+       [](ResultMenusTest&, const LogCapture&) {
+         return menuWithTags({0, 1, 2, 3, 4, 5, 6, 7, 8});
+       }},
+      {"onClickSetting",
+       [](ResultMenusTest&, const LogCapture& log) { return log.has("settings popup: not built yet"); }},
       {"onClickShare",
        [](ResultMenusTest&, const LogCapture&) {
          return menuWithTags({0, 1, 2, 3, 4}) && !menuWithTags({5});
        }},
-      {"onClickMyScore", [](ResultMenusTest&, const LogCapture& log) { return log.has("records popup: not built yet"); }},
-      {"onClickDailyBadge", [](ResultMenusTest&, const LogCapture& log) { return log.has("badge calendar: not built yet"); }},
+      {"onClickMyScore",
+       [](ResultMenusTest&, const LogCapture& log) { return log.has("records popup: not built yet"); }},
+      {"onClickDailyBadge",
+       [](ResultMenusTest&, const LogCapture& log) { return log.has("badge calendar: not built yet"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
@@ -178,13 +192,19 @@ TEST_F(ResultMenusTest, ThePlayMenuShowsTheDealAndKindAndStartsWhatIsChosen) {
   };
   const std::vector<Case> cases = {
       {0, [] { return runningScreenIs<SelectDealScene>(); }},
-      {1, [] { return runningScreenIs<PlayScene>() && PlayScene::gameId3 == -1 && !PlayScene::dailyChallenge; }},
+      {1,
+       [] { return runningScreenIs<PlayScene>() && PlayScene::gameId3 == -1 && !PlayScene::dailyChallenge; }},
       {2,
        [] {
          // The card game takes the flag as it deals: the deal shown is the day's.
-         return runningScreenIs<PlayScene>() && PlayScene::dealIndex == CardGame::getDailyChallengeDealIndex(kKind);
+         return runningScreenIs<PlayScene>() &&
+                PlayScene::dealIndex == CardGame::getDailyChallengeDealIndex(kKind);
        }},
-      {3, [] { return runningScreenIs<PlayScene>() && PlayScene::gameId3 == kDealId - 1 && !PlayScene::dailyChallenge; }},
+      {3,
+       [] {
+         return runningScreenIs<PlayScene>() && PlayScene::gameId3 == kDealId - 1 &&
+                !PlayScene::dailyChallenge;
+       }},
       {4, [] { return menuWithTags({0}) && !menuWithTags({98}); }},
   };
   for (const Case& c : cases) {
@@ -224,19 +244,27 @@ TEST_F(ResultMenusTest, TheOtherMenuAndItsRankingMenu) {
     std::function<bool(ResultMenusTest&, const LogCapture&)> arrived;
   };
   const std::vector<Case> cases = {
-      {0, [](ResultMenusTest&, const LogCapture& log) { return log.has("deal information popup: not built yet"); }},
+      {0, [](ResultMenusTest&,
+             const LogCapture& log) { return log.has("deal information popup: not built yet"); }},
       {1,
        [](ResultMenusTest& t, const LogCapture&) {
          return t.lastArgs(JavaMethods::startLeaderBoardActivity) ==
                 std::vector<engine::JavaValue>{std::string("362"), std::string("4002")};
        }},
-      {2, [](ResultMenusTest&, const LogCapture&) { return menuWithTags({1, 2}) && !menuWithTags({3}); }},
+      {2,
+       [](ResultMenusTest&, const LogCapture&) {
+         return menuWithTags({1, 2}) && !menuWithTags({3});
+       }},
       {3, [](ResultMenusTest&, const LogCapture& log) { return log.has("records popup: not built yet"); }},
       {4, [](ResultMenusTest&, const LogCapture& log) { return log.has("badge calendar: not built yet"); }},
-      {5, [](ResultMenusTest&, const LogCapture&) { return menuWithTags({0, 1, 2, 3, 4}) && !menuWithTags({5}); }},
+      {5,
+       [](ResultMenusTest&, const LogCapture&) {
+         return menuWithTags({0, 1, 2, 3, 4}) && !menuWithTags({5});
+       }},
       {6, [](ResultMenusTest&, const LogCapture& log) { return log.has("rules page (en): not built yet"); }},
       {7, [](ResultMenusTest&, const LogCapture& log) { return log.has("help page: not built yet"); }},
-      {8, [](ResultMenusTest&, const LogCapture& log) { return log.has("information screen: not built yet"); }},
+      {8,
+       [](ResultMenusTest&, const LogCapture& log) { return log.has("information screen: not built yet"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);
@@ -248,7 +276,8 @@ TEST_F(ResultMenusTest, TheOtherMenuAndItsRankingMenu) {
     EXPECT_TRUE(c.arrived(*this, log)) << log.text();
   }
   // The game-service menu's two choices.
-  for (auto [tag, method] : {std::pair{1, JavaMethods::showGoogleLeaderBoard}, std::pair{2, JavaMethods::showGoogleAchivement}}) {
+  for (auto [tag, method] :
+       {std::pair{1, JavaMethods::showGoogleLeaderBoard}, std::pair{2, JavaMethods::showGoogleAchivement}}) {
     SCOPED_TRACE(tag);
     freshScreen();
     tap("onClickMenu");
@@ -264,9 +293,21 @@ TEST_F(ResultMenusTest, TheShareMenuPostsTheDealWithItsLink) {
     std::function<bool(ResultMenusTest&)> arrived;
   };
   const std::vector<Case> cases = {
-      {0, [](ResultMenusTest& t) { return !t.lastArgs(JavaMethods::postSNS).empty() && t.lastArgs(JavaMethods::postSNS)[0] == engine::JavaValue(int32_t{1}); }},
-      {1, [](ResultMenusTest& t) { return !t.lastArgs(JavaMethods::postSNS).empty() && t.lastArgs(JavaMethods::postSNS)[0] == engine::JavaValue(int32_t{2}); }},
-      {2, [](ResultMenusTest& t) { return !t.lastArgs(JavaMethods::postSNS).empty() && t.lastArgs(JavaMethods::postSNS)[0] == engine::JavaValue(int32_t{3}); }},
+      {0,
+       [](ResultMenusTest& t) {
+         return !t.lastArgs(JavaMethods::postSNS).empty() &&
+                t.lastArgs(JavaMethods::postSNS)[0] == engine::JavaValue(int32_t{1});
+       }},
+      {1,
+       [](ResultMenusTest& t) {
+         return !t.lastArgs(JavaMethods::postSNS).empty() &&
+                t.lastArgs(JavaMethods::postSNS)[0] == engine::JavaValue(int32_t{2});
+       }},
+      {2,
+       [](ResultMenusTest& t) {
+         return !t.lastArgs(JavaMethods::postSNS).empty() &&
+                t.lastArgs(JavaMethods::postSNS)[0] == engine::JavaValue(int32_t{3});
+       }},
       {3, [](ResultMenusTest& t) { return t.callsTo(JavaMethods::postMail) == 1; }},
       {4, [](ResultMenusTest& t) { return t.callsTo(JavaMethods::showSupportReviewAlert) == 1; }},
   };

@@ -5,10 +5,14 @@
 
 #include <fstream>
 
+#include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/SpriteFrame.h"
 #include "engine/resources/Texture.h"
+#include "engine/scene/TextLabel.h"
 #include "screens/ResultOnlineFixture.h"
 #include "support/LogCapture.h"
+#include "support/Screenshots.h"
 
 namespace result_test {
 namespace {
@@ -248,6 +252,34 @@ TEST_F(RankingViewTest, AReplyForAScreenThatHasGoneIsDropped) {
   for (int i = 0; i < 3; ++i) settle();
   EXPECT_TRUE(first->mRankSprites.empty()) << "the first screen took nothing";
   EXPECT_TRUE(first->mLeaderSprites[0].empty());
+}
+
+TEST_F(RankingViewTest, APictureOfTheRankingInBothLanguages) {
+  ASSERT_TRUE(engine::installFontMeasurer());
+  const std::string board = boardReply(12, "00:01:23.45", 3456, "00:01:02.03", "/img/me.png", "/img/ace.png");
+  reply(boardPath(), board);
+  reply("/ranking/ja/12345/362/5/leader_board_f_key/", board);
+  scriptPicture("/img/me.png", online_test::pngBytes());
+  scriptPicture("/img/ace.png", online_test::pngBytes());
+  start();
+  for (auto [language, name] :
+       {std::pair{engine::Language::English, "en"}, std::pair{engine::Language::Japanese, "ja"}}) {
+    SCOPED_TRACE(name);
+    engine::Device::setLanguage(language);
+    LocalizedStrings::reset();
+    PlayResultScene* screen = showAndSettle(clear(83.45));
+    ASSERT_NE(screen, nullptr);
+    frames(40);
+    EXPECT_TRUE(screen->rankingBack->isVisible());
+    engine::Ref<engine::Image> image(
+        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(image->savePng(
+        (engine::testsupport::screenshotFolder() / (std::string("PlayResultRanking_") + name + ".png"))
+            .string(),
+        false));
+  }
+  engine::TextLabel::setMeasurer({});
 }
 
 }  // namespace
