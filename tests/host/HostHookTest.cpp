@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "Classes/foundation/Constant.h"
+#include "Classes/menus/NicknameScene.h"
+#include "engine/net/HttpService.h"
+#include "fixtures/ScriptedService.h"
 #include "host/EndToEnd.h"
 #include "support/TempFolder.h"
 
@@ -41,9 +45,25 @@ TEST(HostHookTest, TheHookEndsTheRunWhenItSaysSoOrTheRunEndsAtTheSeconds) {
 
   EXPECT_TRUE(inOwnProcess([&] {
     host::HostOptions options = hookedRun(temp.file("timed"), 5);
+    // The first run ends with a registration, which the service answers.
+    fixtures::ScriptedService service;
+    fixtures::ScriptedReply registered;
+    registered.body = R"({"ret":0,"userId":"12345"})";
+    service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
+    ASSERT_TRUE(service.startService());
+    options.settingsFile = service.settingsFile();
     double lastElapsed = 0;
-    options.eachFrame = [&lastElapsed](host::HostFrame& f) {
+    bool tapped = false;
+    options.eachFrame = [&lastElapsed, &tapped](host::HostFrame& f) {
       lastElapsed = f.elapsed();
+      // Frames on the manual clock outrun the loopback: a reply on its way is waited for.
+      if (engine::HttpService::instance().pendingCount() > 0) {
+        engine::HttpService::instance().waitForReply(std::chrono::milliseconds(200));
+      }
+      if (NicknameScene* popup = NicknameScene::getInstance(); popup != nullptr && !tapped) {
+        tapped = true;
+        popup->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
+      }
       return true;
     };
     const host::HostReport report = host::runHost(options);
