@@ -15,9 +15,9 @@
 #include "Classes/foundation/PopupMenu.h"
 #include "Classes/menus/ErrorScene.h"
 #include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/SpriteFrame.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "player/OnlineTestSupport.h"
@@ -30,7 +30,8 @@ using online_test::kTimePath;
 
 // True when a label under the node shows the text.
 bool showsText(engine::Node* node, const std::string& text) {
-  if (auto* label = dynamic_cast<engine::TextLabel*>(node); label != nullptr && label->getText() == text) return true;
+  if (auto* label = dynamic_cast<engine::TextLabel*>(node); label != nullptr && label->getText() == text)
+    return true;
   for (engine::Node* child : node->getChildren()) {
     if (showsText(child, text)) return true;
   }
@@ -212,7 +213,8 @@ TEST_F(NicknameSceneTest, AFailedRegistrationShowsTheErrorOverAPopupThatCanTryAg
 
 TEST_F(NicknameSceneTest, APictureInBothLanguages) {
   ASSERT_TRUE(engine::installFontMeasurer());
-  for (auto [language, name] : {std::pair{engine::Language::English, "en"}, std::pair{engine::Language::Japanese, "ja"}}) {
+  for (auto [language, name] :
+       {std::pair{engine::Language::English, "en"}, std::pair{engine::Language::Japanese, "ja"}}) {
     SCOPED_TRACE(name);
     MyHelpers::resetPopupsAndToasts();
     engine::Device::setLanguage(language);
@@ -223,8 +225,11 @@ TEST_F(NicknameSceneTest, APictureInBothLanguages) {
     frames(12);
     engine::Ref<engine::Image> image(engine::Renderer::render(scene, 640, 1136, 2));
     ASSERT_TRUE(image);
-    EXPECT_TRUE(image->savePng((engine::testsupport::screenshotFolder() / (std::string("Nickname_") + name + ".png")).string(), false));
-    EXPECT_TRUE(showsText(shown, language == engine::Language::Japanese ? "ニックネーム登録" : "Your ranking name"));
+    EXPECT_TRUE(image->savePng(
+        (engine::testsupport::screenshotFolder() / (std::string("Nickname_") + name + ".png")).string(),
+        false));
+    EXPECT_TRUE(
+        showsText(shown, language == engine::Language::Japanese ? "ニックネーム登録" : "Your ranking name"));
   }
   engine::TextLabel::setMeasurer({});
 }

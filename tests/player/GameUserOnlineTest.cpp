@@ -342,7 +342,8 @@ class ProfileTest : public OnlineTest {
     return got;
   }
   void profileWithImage(const std::string& image) {
-    reply(kProfilePath, R"({"user":{"User":{"nickname":"Taro","country_name":"JPN","image_url":")" + image + R"("}}})");
+    reply(kProfilePath,
+          R"({"user":{"User":{"nickname":"Taro","country_name":"JPN","image_url":")" + image + R"("}}})");
   }
   std::string imageFile() const { return MyHelpers::getWritablePath() + GameUser::USER_IMAGE_FILE; }
 };
@@ -409,7 +410,8 @@ TEST_F(ProfileTest, APictureIsTakenOnlyWhenItDownloadsAndDecodes) {
     std::ifstream in(imageFile(), std::ios::binary);
     const std::string onDisk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(onDisk, c.ok ? png : "old picture") << "a failed picture leaves the old file";
-    EXPECT_EQ(store.getDouble(GameUser::USER_IMAGE_PREV_TIME_KEY) > 0, c.ok) << "the cache renews on success only";
+    EXPECT_EQ(store.getDouble(GameUser::USER_IMAGE_PREV_TIME_KEY) > 0, c.ok)
+        << "the cache renews on success only";
     if (c.imageUrl.empty() || c.imageUrl.front() != '/') {
       EXPECT_EQ(sent("/img/u1.png"), 0u);
     }
@@ -418,8 +420,9 @@ TEST_F(ProfileTest, APictureIsTakenOnlyWhenItDownloadsAndDecodes) {
 
 TEST_F(ProfileTest, BadProfileRepliesCountAsFailedReads) {
   storeRegisteredId();
-  for (const std::string& body : {std::string("[]"), std::string("{}"), std::string(R"({"user":{"User":{}}})"),
-                                  std::string(R"({"user":"Taro"})"), std::string("garbage")}) {
+  for (const std::string& body :
+       {std::string("[]"), std::string("{}"), std::string(R"({"user":{"User":{}}})"),
+        std::string(R"({"user":"Taro"})"), std::string("garbage")}) {
     SCOPED_TRACE(body);
     service.stop();
     service.replies().clear();

@@ -82,7 +82,9 @@ class OnlineTest : public bridge_test::BridgeTest {
     scripted.body = body;
     service.replies().set(path, scripted);
   }
-  void reply(const std::string& path, fixtures::ScriptedReply scripted) { service.replies().set(path, scripted); }
+  void reply(const std::string& path, fixtures::ScriptedReply scripted) {
+    service.replies().set(path, scripted);
+  }
   /// The registration and the server time answered as a working service does.
   void scriptWorkingService() {
     reply(kRegisterPath, R"({"ret":0,"userId":"12345"})");
