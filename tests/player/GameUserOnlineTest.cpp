@@ -170,6 +170,20 @@ TEST_F(RegistrationTest, AStoredIdIsTakenOnlyWithItsDigest) {
   }
 }
 
+TEST_F(RegistrationTest, ARestoreTakesUpTheStoredIdAndHandsItToTheJavaSide) {
+  GameUser* user = GameUser::restart();
+  ASSERT_TRUE(user->userId.empty());
+  storeRegisteredId("67890");
+  user->life = 4;
+  user->restoreUser();
+  EXPECT_EQ(user->userId, "67890");
+  EXPECT_EQ(user->life, 0);
+  EXPECT_EQ(side->callsTo(JavaMethods::savePreferenceString).back().args,
+            (std::vector<engine::JavaValue>{std::string("rankingUserId"), std::string("67890")}));
+  EXPECT_EQ(side->callsTo(JavaMethods::savePreferenceBool).back().args,
+            (std::vector<engine::JavaValue>{std::string("rankingAgreement"), true}));
+}
+
 TEST_F(RegistrationTest, RequestLogLinesNeverShowTheUserId) {
   storeRegisteredId();
   reply("/ranking/en/12345/362/5/leader_board_f/", R"({"rankings":[]})");
