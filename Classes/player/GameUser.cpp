@@ -12,6 +12,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "GameUserPrefs.h"
 #include "engine/log/Log.h"
+#include "engine/net/UrlPolicy.h"
 
 const std::string GameUser::DownloadBackgroundItem::BOTTOM_LEFT = "bottom_left";
 
@@ -81,8 +82,11 @@ void GameUser::loadUserId() {
     return;
   }
   const std::string digit = player_prefs::readString("digit", "");
-  if (digit.empty() || digit != MyHelpers::createMD5(stored + Constant::USER_ID_DIGEST_SALT)) return;
+  if (digit.empty() || digit != userIdDigest(stored)) return;
   userId = stored;
+  // The id fills a path segment of the ranking requests; their log lines must not show it.
+  engine::addLogSecret(userId);
+  engine::addLogSecret(MyHelpers::urlEncode(userId));
 }
 
 void GameUser::loadLives() {

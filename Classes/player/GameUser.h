@@ -10,6 +10,10 @@
 //   GameUserLives.cpp    lives, their recovery by server time, the reminder notifications
 //   GameUserMessages.cpp server messages and the forced update check
 //   GameUserStamp.cpp    the daily check, the daily badge calendar and the network-error popup
+//   GameUserRegistration.cpp  the user id and the one registration with the web service
+//   GameUserServerTime.cpp    the service's clock
+//   GameUserRanking.cpp       posting to and fetching the online ranking boards
+//   GameUserProfile.cpp       the ranking profile and its cached picture
 #pragma once
 
 #include <picojson.h>
@@ -78,6 +82,70 @@ class GameUser {
   void onSignInGoogle(bool ok, const std::string& email);
   /// Sets "user.image.prevTime" to 0, so the next profile picture request downloads it again.
   void removeUserProfileCache();
+
+  // ---- Identity and registration (GameUserRegistration.cpp) ----
+  /// The digest stored as "digit" beside the user id.
+  static std::string userIdDigest(const std::string& id);
+  /// Registers the player once, then fetches the own items and the app parameters and opens the first
+  /// game. `callback` answers once: false when the registration or the own items failed, true when
+  /// both succeeded. With a user id already held, nothing is registered again: the follow-up runs.
+  /// A call while a registration is on its way waits for that one's answer.
+  void regUser(const std::string& nickname, const std::string& country,
+               std::function<void(bool ok)> callback);
+  /// Hands the user id to the Java side's ranking pages and tells the backup agent.
+  void afterRegUser();
+  /// After a restore wrote "userId" and "digit": takes them up and tells the Java side.
+  void restoreUser();
+  /// Nothing to send in this app.
+  void localUserInfoToCloud() {}
+  /// True while a registration request is on its way (for whichever object sent it).
+  static bool isRegistering();
+
+  // ---- Server time (GameUserServerTime.cpp) ----
+  /// Asks the service for its date and time; without a user id nothing is sent and the callback is
+  /// never called.
+  void updateServerTime(std::function<void(bool ok)> callback);
+  /// Takes "date" and "time" of a reply (each empty when missing) and the local clock.
+  void updateServerTime(const engine::JsonNode* reply);
+  /// Grants the lives that came back since the period began (GameUserLives.cpp).
+  void checkLifeRecovery();
+
+  // ---- Own items and the app parameters (GameUserOwnItems.cpp, GameUserAppParams.cpp) ----
+  using OwnItemsCallback = std::function<void(bool ok, const std::map<int, GameItem>& items)>;
+  /// With a user id: the server time, then (true, no items) whatever it answered. Without: (false).
+  void getOwnItems(OwnItemsCallback callback);
+  /// Fetches and applies the app-parameter document; true once it was applied.
+  void loadAppParams(std::function<void(bool ok)> callback);
+
+  // ---- Online ranking (GameUserRanking.cpp) ----
+  /// (status 200 and a JSON body, the body's tree or null); the tree lives only during the call.
+  using RankingCallback = std::function<void(bool ok, const engine::JsonNode* reply)>;
+  /// Posts a result to a board; key, value and value2 of 0 or less are not sent.
+  void registRanking(int board, double score, RankingCallback callback, int key, int value, int value2);
+  /// Fetches a board; hasBest says the player holds a result there.
+  void getRanking(int board, RankingCallback callback, int key, bool hasBest);
+  /// The board's URL for this player and device language.
+  std::string rankingUrl(int board, int key) const;
+  /// The score as the board takes it: "%f" of the float when it has a fraction, else "%d".
+  static std::string rankingScoreText(double score);
+  /// True for a picture path under the ranking root that cannot leave it (it begins with "/").
+  static bool isRankingImagePath(const std::string& path);
+
+  // ---- Ranking profile (GameUserProfile.cpp) ----
+  using ProfileCallback = std::function<void(bool ok, const picojson::object& profile)>;
+  using ProfileImageCallback = std::function<void(bool ok, const std::string& nickname,
+                                                  const std::string& country, const std::string& imagePath)>;
+  /// Reads the profile of any user id: (true, "user"/"User") when it is there.
+  void getUserProfile(const std::string& id, ProfileCallback callback);
+  /// Edits the player's nickname and country ("---" when empty); a success makes the cache stale.
+  void updateUserProfile(const std::string& nickname, const std::string& country,
+                         std::function<void(bool ok)> callback);
+  /// The player's nickname, country and picture path, from the cache while it is under an hour old.
+  void getUserProfileImage(ProfileImageCallback callback);
+  static constexpr const char* USER_IMAGE_FILE = "userImage.png";
+  /// Renames a downloaded picture over the target when it decodes; else removes it, and the target
+  /// stays as it was. True when the target now holds the new picture.
+  static bool takeDownloadedImage(const std::string& downloaded, const std::string& target);
 
   // ---- Screens' hooks that have nothing to do in this app ----
   void updateLifePanel(engine::Node* node) { (void)node; }
@@ -297,6 +365,11 @@ class GameUser {
   void loadDesignLists();
   void loadReminders();
   void loadCampaign();
+
+  /// The registration's answer, for whichever object is live when it arrives.
+  static void onRegistrationReply(int status, const engine::JsonNode* root);
+  /// The steps after a registration: own items, then the app parameters and the first game.
+  void afterRegistration(std::vector<std::function<void(bool)>> answers);
 
   /// Which object this is: a closure that outlives it compares this with the live instance's.
   uint64_t mGeneration = 0;

@@ -12,6 +12,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/menus/TutorialScene.h"
+#include "Classes/menus/NicknameScene.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
 #include "SelectDealScene.h"
@@ -144,16 +145,11 @@ void AppliTopScene::showTutorial() {
 }
 
 void AppliTopScene::showNicknamePopup() {
-  // A registration ends by opening the first game with the first-run guidance; that is where the
-  // flow goes on while the popup is missing (the player stays unregistered).
-  engine::log(engine::LogPriority::Info, kTag, "nickname popup not built yet; opening the first game");
-  // Without registration every run comes here: a game saved by an earlier run is resumed as a
-  // registered player's would be, not dropped by the guidance, which is only for a fresh start.
-  PlayScene::firstFlow = PlayScene::isSaveGame() ? 0 : 1;
-  PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
-  PlayScene::gameId2 = Games::getGames().empty() ? 0 : Games::getGames().front();
-  engine::Scene* play = PlayScene::createScene();
-  if (play != nullptr) MyHelpers::replaceScene(play);
+  // The registration the popup starts opens the first game with the first-run guidance.
+  NicknameScene* popup = NicknameScene::createLayer();
+  if (popup == nullptr) return;
+  MyHelpers::addPopupLayer(this, popup);
+  popup->onLoad();
 }
 
 void AppliTopScene::toSolitaireDealList(int kind) {

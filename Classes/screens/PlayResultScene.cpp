@@ -1,4 +1,4 @@
-// PlayResultScene: creation, bindings, showing and removing, the banner, the buttons and the back key.
+// PlayResultScene: creation, bindings, showing and removing, the banner, the home button.
 #include "PlayResultScene.h"
 
 #include <functional>
@@ -25,14 +25,6 @@ constexpr const char* kTag = "PlayResultScene";
 constexpr const char* kLayout = "PlayResult.ccbi";
 constexpr const char* kBindingFile = "Classes/PlayResultScene";
 constexpr const char* kBindingFunction = "onAssignCCBMemberVariable";
-
-// The handlers of the layout whose screens and menus come later: each says so in the log.
-constexpr const char* kLaterHandlers[] = {
-    "onClickRetry",      "onClickList",    "onClickRecommend", "onClickWorldRanking",
-    "onClickGameCenter", "onClickTwitter", "onClickLine",      "onClickFacebook",
-    "onClickReview",     "onClickClose",   "onClickPlay",      "onClickMenu",
-    "onClickSetting",    "onClickShare",   "onClickMyScore",   "onClickDailyBadge",
-};
 
 }  // namespace
 
@@ -116,20 +108,6 @@ void PlayResultScene::createAd() {
   sAdhandle = AdService::createAd(AdService::AD_BANNER, box.origin, box.size);
 }
 
-void PlayResultScene::onBackKey() {
-  if (backKeyToPopup()) return;
-  if (mSubMenuOpen) {
-    notBuiltYet("sub-menu close");
-    return;
-  }
-  Sound::getInstance()->playSE(Constant::SE::OK_L);
-  if (mStageIndex >= 0 && mGameType >= 0) {
-    notBuiltYet("stage select");
-    return;
-  }
-  toTopScreen();
-}
-
 void PlayResultScene::toTopScreen() {
   engine::Scene* top = AppliTopScene::createScene();
   if (top == nullptr) {
@@ -153,10 +131,7 @@ engine::ControlHandler PlayResultScene::resolveControl(engine::Object* target, c
     };
   }
   if (name == "onClickNext") return [](engine::Object*, engine::ButtonEvent) {};
-  for (const char* later : kLaterHandlers) {
-    if (name == later) return [this, later](engine::Object*, engine::ButtonEvent) { notBuiltYet(later); };
-  }
-  return nullptr;
+  return buttonHandler(name);
 }
 
 bool PlayResultScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {

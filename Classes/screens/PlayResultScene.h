@@ -5,8 +5,12 @@
 //   PlayResultScene.cpp         creation, bindings, show and remove, adverts, buttons and back key
 //   PlayResultSceneFigures.cpp  the load step: figures, clear records, stamp panel, decoration
 //   PlayResultSceneRecords.cpp  the preference records: counts, totals, streaks, reportLose
+//   PlayResultSceneRanking.cpp  the online ranking: the place, the leader and the profile pictures
+//   PlayResultSceneMenus.cpp    the buttons, the back key and the play, other and share menus
 #pragma once
 
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include "engine/layout/Binding.h"
 
 namespace engine {
+class JsonNode;
 class PushButton;
 class Scene;
 class Sprite;
@@ -153,6 +158,22 @@ class PlayResultScene : public MyBaseScene, public engine::HandlerResolver, publ
   /// The time as shown: "mm:ss.hh" from the whole hundredths rounded to nearest.
   static std::string formatClearTime(double seconds);
 
+  // ---- Online ranking (PlayResultSceneRanking.cpp) ----
+  /// Fills the profile picture and up to three digit rows (time, score, moves) from a ranking entry.
+  void applyRanking(const engine::JsonNode* entry, const std::string& imageName, engine::Sprite* image,
+                    const std::vector<engine::Node*>& nodes);
+  /// The digit rows of the place, the ranked count and the leader's time, score and moves.
+  std::vector<engine::Sprite*> mRankSprites, mCountSprites;
+  std::array<std::vector<engine::Sprite*>, 3> mLeaderSprites;
+
+  // ---- Buttons and menus (PlayResultSceneMenus.cpp) ----
+  /// The share menu on `parent` for the kind and the 1-based deal number; `callback`, when set,
+  /// runs first on every choice.
+  static void goShare(engine::Node* parent, int kind, int dealNumber, std::function<void()> callback);
+  /// The result text of the social posts.
+  std::string createSnsText() const;
+  void closeSubMenu();
+
  private:
   // ---- Load step parts (PlayResultSceneFigures.cpp) ----
   void showStageAndNext();
@@ -172,6 +193,25 @@ class PlayResultScene : public MyBaseScene, public engine::HandlerResolver, publ
 
   /// A handler of a later screen: says so in the log.
   void notBuiltYet(const char* handler);
+
+  // ---- Online ranking ----
+  void startRanking();
+  void onRankingReply(bool ok, const engine::JsonNode* reply, bool posted);
+  void showPlace(const engine::JsonNode* reply);
+  void downloadRankingImage(const std::string& url, const std::string& imageName, engine::Sprite* image);
+  /// The one ranking request of this screen has been sent.
+  bool mRankingAsked = false;
+
+  // ---- Buttons and menus ----
+  /// The handler of a button of the layout; null for a name it does not know.
+  engine::ControlHandler buttonHandler(const std::string& name);
+  void openPlayMenu();
+  void onPlayMenu(int tag);
+  void openOtherMenu();
+  void onOtherMenu(int tag);
+  void openRankingMenu();
+  /// Runs `start` at once, or after a yes to the today-retry question when the deal was cleared today.
+  static void askTodayRetry(int kind, int dealId, std::function<void()> start);
   /// Replaces the running scene by the top screen.
   void toTopScreen();
 

@@ -68,7 +68,7 @@ void PlayResultScene::onLoad() {
   Sound::getInstance()->playSE(Constant::SE::RESULT_CLEAR);
   showNewRecordMark();
   showFigures();
-  notBuiltYet("online ranking");
+  startRanking();
   if (mLifeBonus > 0) notBuiltYet("life bonus");
   if (mCleared && rankingBack != nullptr) recordClear();
   // A replay or demonstration is no game of the player's: it must not break a win streak.

@@ -7,6 +7,8 @@
 
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
 
 namespace engine {
 namespace {
@@ -39,7 +41,38 @@ bool hasPart(const UrlHandle& handle, CURLUPart which) {
   return present;
 }
 
+// Secrets are registered on the game thread and read wherever a request is logged.
+std::mutex gSecretsMutex;
+std::set<std::string> gSecrets;
+
+std::string maskSecretSegments(const std::string& path) {
+  std::lock_guard<std::mutex> lock(gSecretsMutex);
+  if (gSecrets.empty()) return path;
+  std::string out;
+  size_t start = 0;
+  while (true) {
+    const size_t slash = path.find('/', start);
+    const std::string segment =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    out += gSecrets.count(segment) != 0 ? "***" : segment;
+    if (slash == std::string::npos) return out;
+    out += '/';
+    start = slash + 1;
+  }
+}
+
 }  // namespace
+
+void addLogSecret(const std::string& secret) {
+  if (secret.empty()) return;
+  std::lock_guard<std::mutex> lock(gSecretsMutex);
+  gSecrets.insert(secret);
+}
+
+void clearLogSecrets() {
+  std::lock_guard<std::mutex> lock(gSecretsMutex);
+  gSecrets.clear();
+}
 
 bool isLoopbackHost(const std::string& rawHost) {
   std::string host = rawHost;
@@ -74,7 +107,7 @@ std::string urlForLog(const std::string& url) {
   std::string text = part(handle, CURLUPART_SCHEME) + "://" + part(handle, CURLUPART_HOST);
   std::string port = part(handle, CURLUPART_PORT);
   if (!port.empty()) text += ":" + port;
-  return text + part(handle, CURLUPART_PATH);
+  return text + maskSecretSegments(part(handle, CURLUPART_PATH));
 }
 
 const char* describeVerdict(UrlVerdict verdict) {

@@ -21,8 +21,15 @@ UrlVerdict checkUrl(const std::string& url);
 /// True for "localhost", an IPv4 address in 127.0.0.0/8 or the IPv6 loopback (brackets allowed).
 bool isLoopbackHost(const std::string& host);
 
-/// The URL as log lines show it: scheme, host, port and path, without credentials, query or fragment.
+/// The URL as log lines show it: scheme, host, port and path, without credentials, query or fragment;
+/// a path segment equal to a registered secret shows as "***".
 std::string urlForLog(const std::string& url);
+
+/// Registers a text that may fill a path segment (a user id) and must never reach a log line; an
+/// empty text is ignored. Safe from any thread.
+void addLogSecret(const std::string& secret);
+/// Forgets every registered secret (tests, a fresh run).
+void clearLogSecrets();
 
 /// A short reason for a verdict other than Allowed.
 const char* describeVerdict(UrlVerdict verdict);

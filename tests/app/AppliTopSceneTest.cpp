@@ -21,6 +21,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/menus/TutorialScene.h"
+#include "Classes/menus/NicknameScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
@@ -28,6 +29,7 @@
 #include "engine/storage/VarFile.h"
 #include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
+#include "fixtures/ScriptedService.h"
 
 namespace {
 
@@ -48,11 +50,28 @@ class TopScreenTest : public AppShellTest {
     DatabaseManager::getInstance()->setup();
   }
   void TearDown() override {
+    service.settle();
+    service.stop();
     engine::Runtime::instance().reset();
     engine::ReleasePool::instance().drain();
     resetFlow();
+    Constant::resetSettings();
     AppShellTest::TearDown();
   }
+  /// The nickname popup is up: the player taps OK and the service registers them.
+  void registerThroughTheNicknamePopup() {
+    ASSERT_NE(NicknameScene::getInstance(), nullptr) << "the nickname popup is open";
+    fixtures::ScriptedReply registered;
+    registered.body = R"({"ret":0,"userId":"12345"})";
+    service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
+    fixtures::ScriptedReply time;
+    time.body = R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})";
+    service.replies().set(Constant::WAPI::WAPI_GET_TIME, time);
+    ASSERT_TRUE(service.start());
+    NicknameScene::getInstance()->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
+    for (int i = 0; i < 3; ++i) service.settle();
+  }
+  fixtures::ScriptedService service;
   static void resetFlow() {
     MyHelpers::resetPopupsAndToasts();
     AppliTopScene::sGoneRestore = false;
@@ -175,11 +194,12 @@ TEST_F(TopScreenTest, AFreshFolderGoesFromTheSplashThroughTheFirstRunFlowToAPlay
   EXPECT_TRUE(AppliTopScene::sGonePageTutorial);
   EXPECT_EQ(lineCount(log, "restore flow not built yet"), 1);
   tapThroughTutorial();
-  // The tutorial's end is a new top screen; that one goes straight to the nickname step, which opens
-  // the first game.
+  // The tutorial's end is a new top screen; that one goes straight to the nickname step.
   frames(3);
-  EXPECT_EQ(lineCount(log, "nickname popup not built yet"), 1);
   EXPECT_EQ(platformLogCount("onLoad userId=(none)"), 2) << "two top screens, one after the tutorial";
+  EXPECT_EQ(playScreen(), nullptr) << "the nickname popup comes first";
+  registerThroughTheNicknamePopup();
+  EXPECT_FALSE(GameUser::getInstance()->userId.empty());
   ASSERT_NE(playScreen(), nullptr);
   EXPECT_EQ(PlayScene::gameId, Constant::GAME_ID_SOLITAIRE);
   EXPECT_EQ(PlayScene::gameId2, kinds.front());
@@ -201,8 +221,8 @@ TEST_F(TopScreenTest, ALaterTopScreenOfTheSameRunGoesStraightToTheNicknameStep) 
   frames(2);
   EXPECT_EQ(lineCount(log, "restore flow not built yet"), 0);
   EXPECT_EQ(TutorialScene::layerOf(engine::Runtime::instance().runningScene()), nullptr);
-  EXPECT_EQ(lineCount(log, "nickname popup not built yet"), 1);
-  EXPECT_NE(playScreen(), nullptr);
+  EXPECT_NE(NicknameScene::getInstance(), nullptr);
+  EXPECT_EQ(playScreen(), nullptr);
 }
 
 TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals) {
@@ -214,6 +234,7 @@ TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals
   frames(24);
   tapThroughTutorial();
   frames(3);
+  registerThroughTheNicknamePopup();
   ASSERT_NE(playScreen(), nullptr);
   chooseInTheGuidance(0);
   frames(120);

@@ -225,6 +225,12 @@ std::vector<LayoutCase> cases() {
        {},
        nullptr},
       {"PopupError.ccbi", {}, {"onClickOK"}, {"onClickOK"}, {}, nullptr},
+      {"PopupNickname.ccbi",
+       {"editParent", "popup", "scrollBack", "countryLabel", "userImage"},
+       {"onClickOK", "onClickCountry", "onClickAlbum"},
+       {"onClickOK", "onClickCountry", "onClickAlbum"},
+       {},
+       nullptr},
       {"RectangleAdAlert.ccbi",
        {"yesButton", "noButton", "adParent"},
        {"onClickYes", "onClickNo"},
@@ -389,6 +395,7 @@ TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) 
                         c.file == "PopupShare.ccbi" || c.file == "PopupMessage.ccbi" ||
                         c.file == "PopupError.ccbi" || c.file == "PopupMyRecord.ccbi";
                         c.file == "PopupError.ccbi" || c.file == "PopupDealInfo.ccbi";
+                        c.file == "PopupError.ccbi" || c.file == "PopupNickname.ccbi";
     if (!queued) continue;
     engine::Ref<Recorder> recorder(new Recorder());
     recorder->release();

@@ -17,12 +17,15 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/menus/TutorialScene.h"
+#include "Classes/menus/NicknameScene.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayResultScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/HttpService.h"
 #include "engine/scene/Node.h"
+#include "fixtures/ScriptedService.h"
 #include "tools/dealdb/common/DealDatabase.h"
 
 namespace host_e2e {
@@ -71,8 +74,21 @@ bool Driver::tapThroughTutorial(host::HostFrame& f) {
   return true;
 }
 
+void Driver::registerWhenAsked() {
+  NicknameScene* popup = NicknameScene::getInstance();
+  if (mRegistered || popup == nullptr) return;
+  mRegistered = true;
+  popup->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
+}
+
 bool Driver::frame(host::HostFrame& f) {
   if (tapThroughTutorial(f)) return true;
+  registerWhenAsked();
+  // Frames on the manual clock outrun the loopback: a reply on its way is waited for, so each one
+  // arrives in the frame after it was sent.
+  if (engine::HttpService::instance().pendingCount() > 0) {
+    engine::HttpService::instance().waitForReply(std::chrono::milliseconds(200));
+  }
   while (mNext < mSteps.size()) {
     // The step may add steps after itself: it is copied out of the list first.
     const Step step = mSteps[mNext];
@@ -97,9 +113,18 @@ bool Driver::frame(host::HostFrame& f) {
 
 bool Driver::run(const std::string& writable, const std::string& language, engine::Size frame,
                  const std::function<void(host::HostOptions&)>& adjust) {
+  // The first run ends with a registration, which the service answers.
+  fixtures::ScriptedService service;
+  fixtures::ScriptedReply registered;
+  registered.body = R"({"ret":0,"userId":"12345"})";
+  service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
+  fixtures::ScriptedReply time;
+  time.body = R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})";
+  service.replies().set(Constant::WAPI::WAPI_GET_TIME, time);
+  EXPECT_TRUE(service.startService());
   host::HostOptions options;
   options.assetRoot = SOLITAIRE_ASSETS_DIR;
-  options.settingsFile = std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json";
+  options.settingsFile = service.settingsFile();
   options.writablePath = writable;
   options.language = language;
   options.frameSize = frame;

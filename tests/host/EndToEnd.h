@@ -42,7 +42,8 @@ class Driver {
   /// Waits the given frames.
   static Step frames(const std::string& name, long count);
   /// A headless fast run of the host on the manual clock with these steps, on the packaged assets and
-  /// a writable folder; answers whether every step finished.
+  /// a writable folder, with the local service answering a registration; answers whether every step
+  /// finished.
   /// `adjust` may change the options before the run (a window run on the real clock, say).
   bool run(const std::string& writable, const std::string& language = "en",
            engine::Size frame = engine::Size(640, 1136),
@@ -54,7 +55,10 @@ class Driver {
   /// While the first run's tutorial shows, taps through its pages as a player would.
   bool tapThroughTutorial(host::HostFrame& f);
   bool mTutorialPressed = false;
+  /// A new player registers: the nickname popup's OK is tapped once when the popup is up.
+  void registerWhenAsked();
   std::vector<Step> mSteps;
+  bool mRegistered = false;
   std::size_t mNext = 0;
   long mFramesInStep = 0;
   bool mFailed = false;

@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "Classes/foundation/Constant.h"
+#include "Classes/menus/NicknameScene.h"
+#include "engine/net/HttpService.h"
+#include "fixtures/ScriptedService.h"
 #include "host/EndToEnd.h"
 #include "support/TempFolder.h"
 
@@ -43,12 +47,28 @@ TEST(HostHookTest, TheHookEndsTheRunWhenItSaysSoOrTheRunEndsAtTheSeconds) {
     host::HostOptions options = hookedRun(temp.file("timed"), 5);
     // The first run's tutorial: a tap on each of its two pages.
     for (double at : {1.5, 2.0}) options.events.push_back({host::HostEvent::Kind::Tap, at, {160, 240}});
+    // Then a registration, which the service answers.
+    fixtures::ScriptedService service;
+    fixtures::ScriptedReply registered;
+    registered.body = R"({"ret":0,"userId":"12345"})";
+    service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
+    ASSERT_TRUE(service.startService());
+    options.settingsFile = service.settingsFile();
     double lastElapsed = 0;
+    bool tapped = false;
     // The first-run guidance waits for a kind to be chosen before the first game plays.
     std::vector<Step> choose = chooseKindInFirstRun(0);
     std::size_t next = 0;
     options.eachFrame = [&](host::HostFrame& f) {
       lastElapsed = f.elapsed();
+      // Frames on the manual clock outrun the loopback: a reply on its way is waited for.
+      if (engine::HttpService::instance().pendingCount() > 0) {
+        engine::HttpService::instance().waitForReply(std::chrono::milliseconds(200));
+      }
+      if (NicknameScene* popup = NicknameScene::getInstance(); popup != nullptr && !tapped) {
+        tapped = true;
+        popup->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
+      }
       if (next < choose.size() && choose[next].done(f)) ++next;
       return true;
     };

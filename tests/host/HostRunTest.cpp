@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "Classes/foundation/Constant.h"
 #include "engine/base/Object.h"
 #include "engine/resources/Image.h"
+#include "fixtures/ScriptedService.h"
 #include "support/TempFolder.h"
 
 namespace host {
@@ -54,8 +56,24 @@ HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::stri
 // A script that taps the first kind's button of the game-kind chooser the first-run guidance opens
 // over the first game (its place on a 320 x 568 design screen), well after it has slid in.
 std::string firstRunChoice(const engine::testsupport::TempFolder& temp) {
-  return " --script " + quoted(temp.write("first-run.txt", "tap 160,349@3\n"));
+  return " --script " + quoted(temp.write("first-run.txt", "tap 160,349@4\n"));
 }
+// The local service answering a new player's registration, and the tap on the nickname popup's OK
+// (design point of its button, once the first-run flow has shown it) that sends it.
+struct RegisteringService {
+  RegisteringService() {
+    fixtures::ScriptedReply registered;
+    registered.body = R"({"ret":0,"userId":"12345"})";
+    service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
+    fixtures::ScriptedReply time;
+    time.body = R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})";
+    service.replies().set(Constant::WAPI::WAPI_GET_TIME, time);
+    EXPECT_TRUE(service.startService());
+  }
+  std::string settings() { return service.settingsFile(); }
+  static constexpr const char* kTapOk = " --tap 160,124@2.8";
+  fixtures::ScriptedService service;
+};
 
 // The picture of a file, held: no frame runs in this program to drain what decoding autoreleased.
 engine::Ref<engine::Image> decodedPicture(const std::string& file) {
@@ -116,9 +134,12 @@ TEST(HostRunTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
 
 TEST(HostRunTest, TheAppStartsThroughTheSplashAndPlaysTheLifecycleEvents) {
   engine::testsupport::TempFolder temp("host-run");
+  RegisteringService service;
   const auto [status, output] =
-      runHostWith(temp, std::string("--fast --seconds 5 --background 0.1 --foreground 0.2") + kTutorialTaps +
-                            firstRunChoice(temp));
+      runHostWith(temp,
+                  std::string("--fast --seconds 6 --background 0.1 --foreground 0.2") + kTutorialTaps +
+                      RegisteringService::kTapOk + firstRunChoice(temp),
+                  service.settings());
   ASSERT_EQ(status, 0) << output;
   const size_t background = output.find("event 0.100 s: background");
   const size_t foreground = output.find("event 0.200 s: foreground");
@@ -199,15 +220,17 @@ double startFigure(const std::string& output, const std::string& milestone) {
 // cold start under 500 ms, a warm one under 200 ms) are for the benchmarks on a quiet machine.
 TEST(HostRunTest, TheFirstStartIsColdAndTheNextOneWarm) {
   engine::testsupport::TempFolder temp("host-start");
-  const auto first =
-      runHostWith(temp, std::string("--fast --seconds 5") + kTutorialTaps + firstRunChoice(temp));
+  RegisteringService service;
+  const auto first = runHostWith(
+      temp, std::string("--fast --seconds 6") + kTutorialTaps + RegisteringService::kTapOk + firstRunChoice(temp),
+      service.settings());
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("start: cold (no preferences yet), first screen drawn "), std::string::npos)
       << first.output;
   EXPECT_NE(first.output.find("deal database copy: in the writable folder"), std::string::npos)
       << first.output;
-  const auto second =
-      runHostWith(temp, std::string("--fast --seconds 5") + kTutorialTaps + firstRunChoice(temp));
+  // Registered by the first run: the second goes straight to the kind chosen last.
+  const auto second = runHostWith(temp, "--fast --seconds 5");
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_NE(second.output.find("start: warm (preferences kept from an earlier run), first screen drawn "),
             std::string::npos)

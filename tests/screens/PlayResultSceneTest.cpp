@@ -16,6 +16,7 @@
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/ToastMessage.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/AppliTopScene.h"
@@ -414,9 +415,8 @@ TEST_F(PlayResultSceneTest, ShownItNamesItselfAndPlaysTheTopMusicAndTheHomeButto
   EXPECT_NE(engine::Audio::music().path.find("bgm_common"), std::string::npos);
   EXPECT_EQ(PlayResultScene::getCurrentScene(), screen);
 
-  engine::testsupport::LogCapture log;
   screen->resolveControl(screen, "onClickPlay")(nullptr, engine::ButtonEvent::TouchUpInside);
-  EXPECT_TRUE(log.has("onClickPlay: not built yet"));
+  EXPECT_NE(dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup()), nullptr) << "the play menu";
   screen->resolveControl(screen, "onClickHome")(nullptr, engine::ButtonEvent::TouchUpInside);
   step();
   engine::Scene* running = engine::Runtime::instance().runningScene();

@@ -55,4 +55,16 @@ TEST(UrlPolicyTest, LogFormDropsCredentialsQueryAndFragment) {
   EXPECT_EQ(engine::urlForLog("::"), "<malformed URL>");
 }
 
+TEST(UrlPolicyTest, LogFormMasksRegisteredSecretsInWholePathSegments) {
+  engine::clearLogSecrets();
+  engine::addLogSecret("12345");
+  engine::addLogSecret("");
+  EXPECT_EQ(engine::urlForLog("http://127.0.0.1/ranking/en/12345/362/5/leader_board_f/"),
+            "http://127.0.0.1/ranking/en/***/362/5/leader_board_f/");
+  // Only whole segments: a deal key or a longer number that contains the text stays readable.
+  EXPECT_EQ(engine::urlForLog("http://127.0.0.1/a/123456/x12345"), "http://127.0.0.1/a/123456/x12345");
+  engine::clearLogSecrets();
+  EXPECT_EQ(engine::urlForLog("http://127.0.0.1/ranking/en/12345/"), "http://127.0.0.1/ranking/en/12345/");
+}
+
 }  // namespace
