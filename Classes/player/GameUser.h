@@ -107,15 +107,7 @@ class GameUser {
   void updateServerTime(std::function<void(bool ok)> callback);
   /// Takes "date" and "time" of a reply (each empty when missing) and the local clock.
   void updateServerTime(const engine::JsonNode* reply);
-  /// Grants the lives that came back since the period began (GameUserLives.cpp).
-  void checkLifeRecovery();
-
-  // ---- Own items and the app parameters (GameUserOwnItems.cpp, GameUserAppParams.cpp) ----
   using OwnItemsCallback = std::function<void(bool ok, const std::map<int, GameItem>& items)>;
-  /// With a user id: the server time, then (true, no items) whatever it answered. Without: (false).
-  void getOwnItems(OwnItemsCallback callback);
-  /// Fetches and applies the app-parameter document; true once it was applied.
-  void loadAppParams(std::function<void(bool ok)> callback);
 
   // ---- Online ranking (GameUserRanking.cpp) ----
   /// (status 200 and a JSON body, the body's tree or null); the tree lives only during the call.
@@ -271,15 +263,8 @@ class GameUser {
   /// an unreadable piece is skipped, a later piece with the same key wins.
   static OwnItems stringToItems(const std::string& text);
 
-  // ---- Server time and the online ranking ----
-  /// Refreshes the server time (GameUserServerTime.cpp): nothing at all without a user id.
-  void updateServerTime(std::function<void(bool ok)> callback);
-  /// The answer of a ranking request: ok when the status was 200 and the body read as JSON; the
-  /// tree (which may be null) is valid only during the call.
-  using RankingReply = std::function<void(bool ok, const engine::JsonNode* reply)>;
-  /// Fetches a ranking board for the key (0 or less: none), marking whether the player holds a
-  /// result on it (GameUserRanking.cpp).
-  void getRanking(int board, RankingReply callback, int key, bool hasBest);
+  /// The answer of a ranking request, as the deal information reads it.
+  using RankingReply = RankingCallback;
 
   // ---- Adverts (GameUserAdverts.cpp) ----
   /// Applies the "ad" object of the app-parameter document; a null value changes nothing.
