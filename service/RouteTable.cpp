@@ -9,6 +9,7 @@ const std::vector<RouteGroupEntry>& builtInRouteGroups() {
   static const std::vector<RouteGroupEntry> groups = {
       {"health", addHealthRoutes, RouteScope::Always},
       {"dealReports", addDealReportRoutes, RouteScope::Always},
+      {"designs", addDesignRoutes, RouteScope::Always},
       {"test", addTestRoutes, RouteScope::TestOnly},
   };
   return groups;

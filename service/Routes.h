@@ -47,6 +47,12 @@ void addHealthRoutes(RouteContext& context);
 /// POST "/wapi_gamedata/addGameDataUser/": a deal's played or cleared report, counted per deal.
 void addDealReportRoutes(RouteContext& context);
 
+/// GET/POST "/design/large/<file>" and "/design/small/<file>": the downloadable design sheets and
+/// pictures of designFolder() (high-resolution and plain), with the thumbnail sheet.
+void addDesignRoutes(RouteContext& context);
+/// Where the generated downloadable designs lie.
+std::string designFolder();
+
 /// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated.
 void addTestRoutes(RouteContext& context);
 

@@ -9,6 +9,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/SettingScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
@@ -78,6 +79,10 @@ bool AppLifecycle::launch() {
                                            engine::ResolutionPolicy::ShowAll);
   MyUserDefault::getInstance()->synchronize();
   Constant::RANKING::setServerDealIdLookup(serverDealId);
+  // The generic popups and the pause screen dress their campaign button as the settings popup does.
+  MyHelpers::neighbours().loadCampaignButton = [](engine::Node* node) {
+    SettingScene::loadCampaignButton(node);
+  };
 
   engine::Scene* first =
       platform == engine::Platform::Android ? SplashScene::createScene() : AppliTopScene::createScene();

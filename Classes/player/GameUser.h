@@ -5,7 +5,8 @@
 //   GameUser.cpp         the singleton, construction from the store, re-creation, the sign-in answer
 //   GameUserApp.cpp      the app's background and foreground steps
 //   GameUserAdverts.cpp  the advert-settings digest and the interstitial rule
-//   GameUserUnlocks.cpp  the design unlocks earned by total clears
+//   GameUserUnlocks.cpp  the design unlocks earned by total clears and by sharing
+//   GameUserDownloads.cpp the download lists of the app parameters and the thumbnail sheet
 #pragma once
 
 #include <picojson.h>
@@ -94,7 +95,8 @@ class GameUser {
 
   /// The daily check against the web service (not built yet: logged only).
   void tryDailyPresentItem(engine::Node* node, bool refresh);
-  /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).
+  /// After a successful share ("shared"): unlocks every downloadable design and queues
+  /// "PopupUnlock.ccbi" on the running scene, while any design is still locked (GameUserUnlocks.cpp).
   void popupUnlocked();
 
   // ---- App-parameter loaders of the design lists and the campaign ----
@@ -104,6 +106,9 @@ class GameUser {
   /// Applies the "campaign" object of the app-parameter document; a null value changes nothing
   /// (GameUserCampaign.cpp).
   void loadCampaign(const picojson::value& campaign);
+  /// The campaign picture of a number in the writable folder: 1 "top_bg.png", 2 "top_logo.png",
+  /// 3 "top_btn_cp.png"; "" for any other number (GameUserCampaignFiles.cpp).
+  static std::string getTopCampaignFile(int n);
 
   // ---- Adverts (GameUserAdverts.cpp) ----
   /// Lower-case hex MD5 of "<banner 0|1>_<rounded percentage>_" and the advert salt.
@@ -116,6 +121,15 @@ class GameUser {
   /// After a clear with the new total clear count: every list entry whose threshold equals `count`
   /// unlocks the next design of its kind (while any is locked) and queues a toast on `node`.
   void unlockCheck(engine::Node* node, int count);
+  /// Sets each unlocked count to the length of its list and stores the three counts.
+  void unlockAllContents();
+  /// True while a downloadable design of any kind is still locked.
+  bool existsNoUnlockedContents() const;
+
+  // ---- Design lists and the thumbnail sheet (GameUserDownloads.cpp) ----
+  /// Fetches the thumbnail sheet from thumbnailUrl, one fetch at a time; a success with a date
+  /// stores it as designThumbnailDate.
+  void downloadThumbnail(const std::string& date);
 
   // ---- Members, in the stored data's order ----
   std::vector<DownloadItem> downloadCards;

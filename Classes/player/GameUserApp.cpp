@@ -40,5 +40,3 @@ void GameUser::tryDailyPresentItem(engine::Node* node, bool refresh) {
       engine::LogPriority::Info, "GameUser",
       refresh ? "daily check with a server-time refresh: not built yet" : "daily check: not built yet");
 }
-
-void GameUser::popupUnlocked() {}

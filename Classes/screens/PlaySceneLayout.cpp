@@ -10,6 +10,7 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/SettingScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -283,8 +284,11 @@ void PlayScene::onBackKey() {
 void PlayScene::settingPopup(std::function<void()> onClose) {
   mSettingOpen = true;
   saveGame();
-  (void)onClose;
-  engine::log(engine::LogPriority::Info, kTag, "settings popup: not built yet");
+  SettingScene* popup = SettingScene::createLayer();
+  if (popup == nullptr) return;
+  popup->closeCallback = std::move(onClose);
+  MyHelpers::addPopupLayer(this, popup);
+  popup->onLoad();
 }
 
 void PlayScene::changedOptions(int what) {

@@ -162,7 +162,11 @@ const std::set<std::string> kSelectDealHandlers = {"onClickClose",       "onClic
                                                    "onClickLeaderBoard", "onClickPlay", "onClickGameList",
                                                    "onClickShare"};
 /// The menu-entry handlers of the files whose menus have any; every other file has none.
-const std::map<std::string, std::set<std::string>> kMenuHandlers = {{"SelectDeal.ccbi", {"onClickPageDot"}}};
+const std::map<std::string, std::set<std::string>> kMenuHandlers = {
+    {"SelectDeal.ccbi", {"onClickPageDot"}},
+    {"Setting.ccbi",
+     {"onClickBGM", "onClickSE", "onClickStockLocate", "onClickAutoMove", "onClickNGAnime",
+      "onClickHighlight", "onClickNotification", "onClickRanking"}}};
 
 std::vector<LayoutCase> cases() {
   auto generic = [](const std::string& file, std::vector<int> tags) {
@@ -276,6 +280,17 @@ std::vector<LayoutCase> cases() {
         "onClickReview", "onClickClose", "onClickPlay", "onClickMenu", "onClickSetting", "onClickShare",
         "onClickMyScore", "onClickDailyBadge"},
        {},
+       nullptr},
+      {"Setting.ccbi",
+       {"soundButton",   "bgmButton",       "notificationButton", "rankingButton",    "autoMoveButton",
+        "ngAnimeButton", "highlightButton", "stockLocateButton",  "cloudButton",      "optionsTab",
+        "designTab",     "campaignTab",     "helpButton",         "optionPage",       "designPage",
+        "campaignPage",  "cardParent",      "cardBackParent",     "backgroundParent", "firstFlowLabels"},
+       {"onClickClose", "onClickHelp", "onClickProfile", "onClickCloud", "onClickCard", "onClickCardBack",
+        "onClickBackground", "onClickTab", "onClickDownloadTest", "onClickDownloadTest2",
+        "onClickDownloadTest3"},
+       {"onClickClose", "onClickHelp", "onClickProfile", "onClickCloud", "onClickTab"},
+       {0, 1, 2, 201, 202, 501},
        nullptr},
   };
 }
