@@ -9,12 +9,16 @@
 #include <filesystem>
 #include <functional>
 
+#include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyOSServiceState.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/player/ContentsManager.h"
 #include "Classes/player/GameUser.h"
+#include "Classes/screens/PlayScene.h"
 #include "engine/net/HttpService.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"
@@ -22,6 +26,7 @@
 #include "engine/scene/MenuEntry.h"
 #include "engine/ui/PushButton.h"
 #include "fixtures/LocalService.h"
+#include "foundation/JavaSideTestSupport.h"
 #include "foundation/PopupTestSupport.h"
 #include "service/Routes.h"
 
@@ -216,6 +221,55 @@ TEST_F(SettingSceneTest, AFailedDownloadShowsTheFailureAndKeepsTheIcon) {
   advance(2.2f);
   EXPECT_NE(offered->getChildByTag(SettingScene::TAG_DOWNLOAD_ICON), nullptr);
   EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 0);
+}
+
+TEST_F(SettingSceneTest, ShareToUnlockPostsAboutTheDealInPlay) {
+  ASSERT_TRUE(Constant::loadSettings(fixtures::ScopedLocalService::exampleSettingsPath()));
+  bridge_test::JavaSide side;
+  GameUser::getInstance()->downloadCardBacks = {{10, "k4"}};
+  PlayScene::gameId2 = 5;
+  PlayScene::dealIndex = -1;
+  EXPECT_FALSE(open()->helpButton->isVisible()) << "no numbered deal in play";
+  MyHelpers::resetPopupsAndToasts();
+  PlayScene::dealIndex = 41;
+  SettingScene* popup = open();
+  ASSERT_TRUE(popup->helpButton->isVisible());
+  int closed = 0;
+  popup->closeCallback = [&closed] { ++closed; };
+  popup->onClickHelp(nullptr, engine::ButtonEvent::TouchUpInside);
+  advance(0.3f);
+  EXPECT_EQ(closed, 1) << "the settings popup closed first";
+  auto* share = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+  ASSERT_NE(share, nullptr);
+  engine::Audio::reset();
+  share->callback(2);  // LINE: no click sound
+  EXPECT_TRUE(effectsPlayed().empty());
+  const auto posts = side.callsTo(JavaMethods::postSNS);
+  ASSERT_EQ(posts.size(), 1u);
+  const std::string post = posts[0].describe();
+  EXPECT_NE(post.find("(3, "), std::string::npos) << post;
+  EXPECT_NE(post.find("/challenge/en/halvanis.html?g=5&d=42"), std::string::npos) << post;
+  EXPECT_NE(post.find("42"), std::string::npos) << post;
+  share->callback(0);  // Twitter, after the click
+  EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"se_bpop_1"});
+  share->callback(-1);  // closed: nothing posted
+  EXPECT_EQ(side.callsTo(JavaMethods::postSNS).size(), 2u);
+  PlayScene::dealIndex = -1;
+  Constant::resetSettings();
+}
+
+TEST_F(SettingSceneTest, RowsOfferNoMoreDownloadsThanTheListHolds) {
+  GameUser* user = GameUser::getInstance();
+  user->downloadCardBacks = {{10, service.url("/design/small/card_back_4.png")}};
+  user->unlockedCardBackCount = 3;  // restored from a backup taken with a longer list
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("");
+  settle();
+  store.setInt("setting.select", 1);
+  SettingScene* popup = open();
+  EXPECT_NE(popup->cardBackContainer->getChildByTag(4), nullptr);
+  EXPECT_EQ(popup->cardBackContainer->getChildByTag(5), nullptr);
+  EXPECT_EQ(popup->cardBackContainer->getChildrenCount(), 5u + 1u) << "four built in, one download, the mark";
 }
 
 }  // namespace
