@@ -16,6 +16,7 @@
 #include "Classes/foundation/MyOSServiceState.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/foundation/Sound.h"
 #include "Classes/player/ContentsManager.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
@@ -270,6 +271,20 @@ TEST_F(SettingSceneTest, RowsOfferNoMoreDownloadsThanTheListHolds) {
   EXPECT_NE(popup->cardBackContainer->getChildByTag(4), nullptr);
   EXPECT_EQ(popup->cardBackContainer->getChildByTag(5), nullptr);
   EXPECT_EQ(popup->cardBackContainer->getChildrenCount(), 5u + 1u) << "four built in, one download, the mark";
+}
+
+TEST_F(SettingSceneTest, TheSoundSwitchesPlayWhatTheyTurnOn) {
+  folder.write("Published/android/sound/bgm_common.ogg", "placeholder");
+  SettingScene* popup = open();
+  engine::Audio::reset();
+  popup->soundButton->activate();  // off: silent
+  EXPECT_TRUE(effectsPlayed().empty());
+  popup->soundButton->activate();  // on: the click after the switch
+  EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"se_bpop_1"});
+  popup->bgmButton->activate();  // no play screen: the top screen's music
+  EXPECT_NE(engine::Audio::music().path.find("bgm_common"), std::string::npos);
+  popup->bgmButton->activate();
+  EXPECT_FALSE(Sound::getInstance()->isBGMPlaying());
 }
 
 }  // namespace
