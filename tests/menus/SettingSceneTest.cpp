@@ -17,6 +17,7 @@
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/foundation/ToastMessage.h"
 #include "Classes/player/ContentsManager.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
@@ -25,6 +26,7 @@
 #include "engine/resources/FrameAtlas.h"
 #include "engine/scene/ImageMenuEntry.h"
 #include "engine/scene/MenuEntry.h"
+#include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"
 #include "fixtures/LocalService.h"
 #include "foundation/JavaSideTestSupport.h"
@@ -85,6 +87,13 @@ class SettingSceneTest : public foundation_test::PopupTest {
     store.clear();
     ASSERT_TRUE(store.open(path));
     GameOptions::restart();
+  }
+
+  /// The text of the last queued top toast; empty when none.
+  static std::string lastToastText() {
+    if (MyHelpers::sToasts.empty()) return {};
+    auto* toast = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
+    return toast != nullptr && toast->detailLabel != nullptr ? toast->detailLabel->getText() : std::string();
   }
 
   fixtures::ScopedLocalService service;
@@ -195,6 +204,7 @@ TEST_F(SettingSceneTest, ADesignUnlockedAtItsClearCountIsOfferedAndDownloadedOnA
   settle();
   EXPECT_TRUE(fs::exists(MyHelpers::getWritablePath() + "card_back_4.png"));
   EXPECT_TRUE(ContentsManager::getInstance()->isDownloaded("card_back_", 4));
+  EXPECT_EQ(lastToastText(), LocalizedString("ダウンロードが完了しました。"));
   advance(2.2f);
   EXPECT_EQ(offered->getChildByTag(SettingScene::TAG_DOWNLOAD_ICON), nullptr) << "the icon goes after 2.1 s";
   popup->onClickCardBack(offered, engine::ButtonEvent::TouchUpInside);
@@ -219,6 +229,7 @@ TEST_F(SettingSceneTest, AFailedDownloadShowsTheFailureAndKeepsTheIcon) {
   settle();
   EXPECT_FALSE(ContentsManager::getInstance()->isDownloaded("card_back_", 4));
   EXPECT_FALSE(fs::exists(MyHelpers::getWritablePath() + "card_back_4.png"));
+  EXPECT_EQ(lastToastText(), LocalizedString("ダウンロードが失敗しました。"));
   advance(2.2f);
   EXPECT_NE(offered->getChildByTag(SettingScene::TAG_DOWNLOAD_ICON), nullptr);
   EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 0);
