@@ -62,6 +62,19 @@ TEST_F(ContentsManagerTest, APictureAndASheetAreFetchedRecordedOnceAndReadBackAt
   EXPECT_EQ(contents()->downloadedContents["card_back_"], std::vector<int>{5});
 }
 
+TEST_F(ContentsManagerTest, TwoFetchesOfOneDesignAtOnceLeaveOneWholeDesign) {
+  std::vector<bool> answers;
+  for (int i = 0; i < 2; ++i)
+    contents()->downloadSpriteFrame("card", 3, service.url("/design/small/card3"),
+                                    [&answers](bool ok) { answers.push_back(ok); });
+  settle();
+  EXPECT_EQ(answers, (std::vector<bool>{true, true}));
+  EXPECT_EQ(readFile(writablePath("card3.png")), readFile(designFile("card3.png")));
+  EXPECT_EQ(readFile(writablePath("card3.plist")), readFile(designFile("card3.plist")));
+  EXPECT_EQ(contents()->downloadedContents["card"], std::vector<int>{3});
+  EXPECT_TRUE(partFiles().empty());
+}
+
 TEST_F(ContentsManagerTest, TheThumbnailSheetIsKeptWithoutItsNumberAndReplacesTheOldOne) {
   writable.write("thumbnail.plist", "old");
   writable.write("thumbnail.png", "old");
