@@ -15,6 +15,7 @@ const std::vector<RouteGroupEntry>& builtInRouteGroups() {
       {"profile", addProfileRoutes, RouteScope::Always},
       {"dealData", addDealDataRoutes, RouteScope::Always},
       {"appParams", addAppParamRoutes, RouteScope::Always},
+      {"designs", addDesignRoutes, RouteScope::Always},
       {"test", addTestRoutes, RouteScope::TestOnly},
   };
   return groups;

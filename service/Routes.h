@@ -68,6 +68,13 @@ void addDealDataRoutes(RouteContext& context);
 /// message list "messages.json" and the message picture "message_image.png" beside it.
 void addAppParamRoutes(RouteContext& context);
 
+/// GET/POST "/design/large/<file>" and "/design/small/<file>": the downloadable design sheets and
+/// pictures of designFolder() (high-resolution and plain), with the thumbnail sheet.
+void addDesignRoutes(RouteContext& context);
+/// Where the generated downloadable designs lie.
+std::string designFolder();
+
+
 /// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated, and
 /// POST "/test/script" (form: path, status, body, delay, content_type) and "/test/script/clear" (path,
 /// or every script when missing) to script a path's reply from outside the process.

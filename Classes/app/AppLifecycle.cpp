@@ -9,6 +9,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/SettingScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
@@ -80,6 +81,10 @@ bool AppLifecycle::launch() {
   // Before anything reads the player data: a restore cut off at the last run is completed first.
   GameUser::finishPendingRestore();
   Constant::RANKING::setServerDealIdLookup(serverDealId);
+  // The generic popups and the pause screen dress their campaign button as the settings popup does.
+  MyHelpers::neighbours().loadCampaignButton = [](engine::Node* node) {
+    SettingScene::loadCampaignButton(node);
+  };
 
   engine::Scene* first =
       platform == engine::Platform::Android ? SplashScene::createScene() : AppliTopScene::createScene();

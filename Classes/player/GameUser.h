@@ -5,7 +5,8 @@
 //   GameUser.cpp         the singleton, construction from the store, re-creation, the sign-in answer
 //   GameUserApp.cpp      the app's background and foreground steps
 //   GameUserAdverts.cpp  the advert-settings digest and the interstitial rule
-//   GameUserUnlocks.cpp  the design unlocks earned by total clears
+//   GameUserUnlocks.cpp  the design unlocks earned by total clears and by sharing
+//   GameUserDownloads.cpp the download lists of the app parameters and the thumbnail sheet
 //   GameUserParams.cpp   the app-parameter document: fetch and application
 //   GameUserLives.cpp    lives, their recovery by server time, the reminder notifications
 //   GameUserMessages.cpp server messages and the forced update check
@@ -202,6 +203,10 @@ class GameUser {
   void loadMessage(const std::string& name, const picojson::value& message,
                    const std::vector<std::string>& headers, std::function<void(bool ok)> callback);
   /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).
+  /// The daily check against the web service (not built yet: logged only).
+  void tryDailyPresentItem(engine::Node* node, bool refresh);
+  /// After a successful share ("shared"): unlocks every downloadable design and queues
+  /// "PopupUnlock.ccbi" on the running scene, while any design is still locked (GameUserUnlocks.cpp).
   void popupUnlocked();
 
   // ---- Sign-in and backup (GameUserBackup.cpp) ----
@@ -245,6 +250,9 @@ class GameUser {
   /// Applies the "campaign" object of the app-parameter document; a null value changes nothing
   /// (GameUserCampaign.cpp).
   void loadCampaign(const picojson::value& campaign);
+  /// The campaign picture of a number in the writable folder: 1 "top_bg.png", 2 "top_logo.png",
+  /// 3 "top_btn_cp.png"; "" for any other number (GameUserCampaignFiles.cpp).
+  static std::string getTopCampaignFile(int n);
 
   // ---- Own items (GameUserItems.cpp) ----
   using OwnItems = std::map<int, GameItem>;
@@ -279,6 +287,15 @@ class GameUser {
   /// After a clear with the new total clear count: every list entry whose threshold equals `count`
   /// unlocks the next design of its kind (while any is locked) and queues a toast on `node`.
   void unlockCheck(engine::Node* node, int count);
+  /// Sets each unlocked count to the length of its list and stores the three counts.
+  void unlockAllContents();
+  /// True while a downloadable design of any kind is still locked.
+  bool existsNoUnlockedContents() const;
+
+  // ---- Design lists and the thumbnail sheet (GameUserDownloads.cpp) ----
+  /// Fetches the thumbnail sheet from thumbnailUrl, one fetch at a time; a success with a date
+  /// stores it as designThumbnailDate.
+  void downloadThumbnail(const std::string& date);
 
   // ---- Members, in the stored data's order ----
   std::vector<DownloadItem> downloadCards;

@@ -28,4 +28,3 @@ void GameUser::onAppEnterForeground() {
   });
 }
 
-void GameUser::popupUnlocked() {}

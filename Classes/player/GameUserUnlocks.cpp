@@ -1,9 +1,13 @@
-// GameUser: downloadable designs unlocked one after another by the player's total clear count.
+// GameUser: downloadable designs unlocked one after another by the player's total clear count, or all
+// at once after a successful share.
 #include "GameUser.h"
 
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/foundation/PopupMenuCCB.h"
+#include "ContentsManager.h"
+#include "engine/core/Runtime.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"
 
@@ -24,6 +28,8 @@ struct UnlockKind {
 // The thumbnail sheet's frames when the downloaded sheet is there and whole; empty otherwise, and
 // the toast then shows its texts without an icon.
 std::string thumbnailIcon(const std::string& frame) {
+  if (ContentsManager::getInstance()->downloadedContents[ContentsManager::THUMBNAIL_KEY].empty())
+    return std::string();
   const std::string sheet = MyHelpers::getWritablePath() + "thumbnail.plist";
   if (!engine::Files::instance().isFile(sheet) || !MyHelpers::isValidTextureAtlas(sheet))
     return std::string();
@@ -67,4 +73,30 @@ void GameUser::unlockCheck(engine::Node* node, int count) {
   unlockMatches(node, count, downloadBackgrounds,
                 UnlockKind{unlockedBackgroundCount, downloadBackgrounds.size(), "unlockedBackgroundCount",
                            "thumbnail_background_%02d", 4, LocalizedString("新しい「ゲーム背景」ゲット！")});
+}
+
+void GameUser::unlockAllContents() {
+  unlockedCardCount = static_cast<int>(downloadCards.size());
+  unlockedCardBackCount = static_cast<int>(downloadCardBacks.size());
+  unlockedBackgroundCount = static_cast<int>(downloadBackgrounds.size());
+  MyUserDefault* store = MyUserDefault::getInstance();
+  store->setIntegerForKey("unlockedCardCount", unlockedCardCount);
+  store->setIntegerForKey("unlockedCardBackCount", unlockedCardBackCount);
+  store->setIntegerForKey("unlockedBackgroundCount", unlockedBackgroundCount);
+}
+
+bool GameUser::existsNoUnlockedContents() const {
+  auto locked = [](int unlocked, size_t length) {
+    return unlocked < 0 || static_cast<size_t>(unlocked) < length;
+  };
+  return locked(unlockedCardCount, downloadCards.size()) ||
+         locked(unlockedCardBackCount, downloadCardBacks.size()) ||
+         locked(unlockedBackgroundCount, downloadBackgrounds.size());
+}
+
+void GameUser::popupUnlocked() {
+  if (!MyUserDefault::getInstance()->getBoolForKey("shared", false) || !existsNoUnlockedContents()) return;
+  unlockAllContents();
+  if (PopupMenuCCB* popup = PopupMenuCCB::createLayer("PopupUnlock.ccbi"))
+    MyHelpers::addPopupLayer(engine::Runtime::instance().runningScene(), popup);
 }

@@ -15,6 +15,7 @@
 #include "Classes/foundation/PopupMenu.h"
 #include "Classes/foundation/PopupShare.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/SettingScene.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
 #include "engine/device/Device.h"
@@ -151,7 +152,12 @@ void AppliTopScene::onClickStart(engine::Object* /*sender*/, engine::ButtonEvent
 void AppliTopScene::onClickSetting(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {
   if (ignoreClick()) return;
   playOkLarge();
-  engine::log(engine::LogPriority::Info, kTag, "the settings popup is not built yet");
+  SettingScene* popup = SettingScene::createLayer();
+  if (popup == nullptr) return;
+  engine::Ref<AppliTopScene> self(this);
+  popup->closeCallback = [self] { self->updateSoundButton(); };
+  MyHelpers::addPopupLayer(this, popup);
+  popup->onLoad();
 }
 
 void AppliTopScene::onClickHelp(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {

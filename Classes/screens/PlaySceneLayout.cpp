@@ -10,6 +10,7 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/SettingScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -283,14 +284,11 @@ void PlayScene::onBackKey() {
 void PlayScene::settingPopup(std::function<void()> onClose) {
   mSettingOpen = true;
   saveGame();
-  (void)onClose;
-  engine::log(engine::LogPriority::Info, kTag, "settings popup: not built yet");
-  if (firstFlow != 3) return;
-  // Without the popup the first-run guidance cannot go on past it, and the table it held stays
-  // undealt: the guidance ends here and the chosen kind's game starts afresh, as a new game from
-  // the play menu would.
-  firstFlow = 0;
-  runActionDelayed([] { playGame(Constant::GAME_ID_SOLITAIRE, gameId2, gameId3, -1, false, false); }, 0);
+  SettingScene* popup = SettingScene::createLayer();
+  if (popup == nullptr) return;
+  popup->closeCallback = std::move(onClose);
+  MyHelpers::addPopupLayer(this, popup);
+  popup->onLoad();
 }
 
 void PlayScene::changedOptions(int what) {

@@ -162,7 +162,11 @@ const std::set<std::string> kSelectDealHandlers = {"onClickClose",       "onClic
                                                    "onClickLeaderBoard", "onClickPlay", "onClickGameList",
                                                    "onClickShare"};
 /// The menu-entry handlers of the files whose menus have any; every other file has none.
-const std::map<std::string, std::set<std::string>> kMenuHandlers = {{"SelectDeal.ccbi", {"onClickPageDot"}}};
+const std::map<std::string, std::set<std::string>> kMenuHandlers = {
+    {"SelectDeal.ccbi", {"onClickPageDot"}},
+    {"Setting.ccbi",
+     {"onClickBGM", "onClickSE", "onClickStockLocate", "onClickAutoMove", "onClickNGAnime",
+      "onClickHighlight", "onClickNotification", "onClickRanking"}}};
 
 const std::set<std::string> kBadgeCalendarMembers = {
     "animeSpr", "monthLabel", "calendarParent", "helpView",    "helpCloseButton", "popup",
@@ -348,6 +352,17 @@ std::vector<LayoutCase> cases() {
        kBadgeCalendarHandlers,
        kBadgeCalendarHandlers,
        {},
+       nullptr},
+      {"Setting.ccbi",
+       {"soundButton",   "bgmButton",       "notificationButton", "rankingButton",    "autoMoveButton",
+        "ngAnimeButton", "highlightButton", "stockLocateButton",  "cloudButton",      "optionsTab",
+        "designTab",     "campaignTab",     "helpButton",         "optionPage",       "designPage",
+        "campaignPage",  "cardParent",      "cardBackParent",     "backgroundParent", "firstFlowLabels"},
+       {"onClickClose", "onClickHelp", "onClickProfile", "onClickCloud", "onClickCard", "onClickCardBack",
+        "onClickBackground", "onClickTab", "onClickDownloadTest", "onClickDownloadTest2",
+        "onClickDownloadTest3"},
+       {"onClickClose", "onClickHelp", "onClickProfile", "onClickCloud", "onClickTab"},
+       {0, 1, 2, 201, 202, 501},
        nullptr},
   };
 }

@@ -31,8 +31,9 @@ engine::Color3B rgb(uint32_t value) {
   return engine::Color3B(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
 }
 
-// The felt of a table background: the built-in designs "pre_bg_<n>_..." each have their own colour,
-// so the player tells them apart in the settings; every other background is the common green.
+// The felt of a table background: the designs "pre_bg_<n>_..." (named by the frame's text, which is
+// its name unless the manifest gives one) each have their own colour, so the player tells them apart
+// in the settings; every other background is the common green.
 engine::Color4B backgroundFelt(const std::string& name) {
   static const std::string kDesign = "pre_bg_";
   if (name.rfind(kDesign, 0) == 0 && name.size() > kDesign.size()) {
@@ -43,6 +44,10 @@ engine::Color4B backgroundFelt(const std::string& name) {
         return rgba(0x7a2335);
       case '4':
         return rgba(0x4b2f7a);
+      case '5':
+        return rgba(0x8d5a12);
+      case '6':
+        return rgba(0x00695c);
       default:
         break;
     }
@@ -64,7 +69,7 @@ Look lookOf(const FrameSpec& frame) {
     case FrameStyle::Spot:
       return {rgba(0xffffff, 170), rgba(0x000000, 50), rgb(0xe0e0e0)};
     case FrameStyle::Background:
-      return {rgba(0x1b5e20), backgroundFelt(frame.name), rgb(0xe8f5e9), 0};
+      return {rgba(0x1b5e20), backgroundFelt(frame.text), rgb(0xe8f5e9), 0};
     case FrameStyle::Icon:
       return {rgba(0x8a5a10), rgba(0xf0a030), rgb(0x202020), 2};
     case FrameStyle::Clear:

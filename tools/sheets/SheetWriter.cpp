@@ -66,7 +66,10 @@ std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngByte
     pictures.push_back(picture);
     sizes.emplace_back(picture ? picture->width() : 1, picture ? picture->height() : 1);
   }
-  const Packing packing = pack(sizes, static_cast<int>(kMaxSheetWidthPoints * scale), kPadding);
+  // A one-frame sheet is also handed out as a lone picture (a downloadable card back), which must be
+  // exactly the frame's size.
+  const int padding = sheet.frames.size() == 1 ? 0 : kPadding;
+  const Packing packing = pack(sizes, static_cast<int>(kMaxSheetWidthPoints * scale), padding);
   engine::Image* atlas = engine::Image::createWithPixels(
       packing.width, packing.height,
       std::vector<uint8_t>(size_t(packing.width) * size_t(packing.height) * 4, 0));

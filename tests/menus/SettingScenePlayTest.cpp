@@ -1,0 +1,167 @@
+// The settings popup over a live Pyramid play screen: choosing a card back and a card front that are
+// not on the device yet downloads them from the local service, and the table is redrawn with them;
+// pictures of that table in both languages.
+#include "Classes/menus/SettingScene.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "Classes/cardgame/CardGame.h"
+#include "Classes/cardgame/Games.h"
+#include "Classes/cardgame/TCard.h"
+#include "Classes/controller/GameLogic.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/MyOSServiceState.h"
+#include "Classes/player/ContentsManager.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/screens/PlayScene.h"
+#include "cardgame/CardGameTestFixture.h"
+#include "engine/core/InputRouter.h"
+#include "engine/core/View.h"
+#include "engine/device/Device.h"
+#include "engine/net/HttpService.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/FrameAtlas.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/TextLabel.h"
+#include "fixtures/LocalService.h"
+#include "support/Screenshots.h"
+
+namespace cardtest {
+namespace {
+
+class SettingScenePlayTest : public CardGameTest {
+ protected:
+  void SetUp() override {
+    CardGameTest::SetUp();
+    ASSERT_TRUE(service.started());
+    table.close();
+    engine::InputRouter::instance().reset();
+    engine::Files::instance().setResolutionOrder({"resources"});
+    // The packaged card art, in place of the fixture's plain frames, so the pictures show real cards.
+    engine::FrameAtlas::instance().removeAll();
+    engine::FrameAtlas::instance().addSheet("02_Common.plist");
+    engine::HttpService::instance().reset();
+    MyOSService::setUrlPlayStart(false);
+    myosservice::state().oldDevice = false;
+    GameOptions::restart();
+    GameUser::restart();
+    ContentsManager::getInstance()->checkFileContents();
+    PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
+    PlayScene::gameId2 = Games::GAME_TYPE_PYRAMID;
+    PlayScene::gameId3 = -1;
+    engine::View* view = engine::View::create("settings-play", engine::Size(320, 568));
+    view->setDesignResolutionSize(320, 568, engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().setView(view);
+  }
+  void TearDown() override {
+    settle();
+    engine::HttpService::instance().reset();
+    MyHelpers::resetPopupsAndToasts();
+    engine::InputRouter::instance().reset();
+    engine::Device::setLanguage(engine::Language::English);
+    LocalizedStrings::reset();
+    GameOptions::restart();
+    GameUser::restart();
+    ContentsManager::getInstance()->checkFileContents();
+    CardGameTest::TearDown();
+  }
+  static void settle() {
+    for (int i = 0; i < 400 && engine::HttpService::instance().pendingCount() > 0; ++i) {
+      engine::HttpService::instance().waitForReply(std::chrono::milliseconds(50));
+      engine::Runtime::instance().step(0.025f);
+    }
+    engine::Runtime::instance().step(0.025f);
+  }
+  PlayScene* playing() {
+    engine::Scene* built = PlayScene::createScene();
+    EXPECT_NE(built, nullptr);
+    if (built == nullptr) return nullptr;
+    engine::Runtime& runtime = engine::Runtime::instance();
+    if (runtime.runningScene() == nullptr) {
+      runtime.runWithScene(built);
+    } else {
+      MyHelpers::replaceScene(built);
+    }
+    runtime.step(0);
+    run(3);
+    return PlayScene::getCurrentScene();
+  }
+  /// Taps a thumbnail of a row, answers yes to the download question, waits for the download and
+  /// for its icon to go, then taps it again to choose it.
+  void chooseDownloaded(SettingScene* popup, engine::Node* row, int n) {
+    engine::Node* thumbnail = row->getChildByTag(n);
+    ASSERT_NE(thumbnail, nullptr) << "design " << n << " is offered";
+    run(0.6);
+    if (row == popup->cardBackContainer) {
+      popup->onClickCardBack(thumbnail, engine::ButtonEvent::TouchUpInside);
+    } else {
+      popup->onClickCard(thumbnail, engine::ButtonEvent::TouchUpInside);
+    }
+    MyOSService::answerAlert(true);
+    settle();
+    run(2.2);
+    if (row == popup->cardBackContainer) {
+      popup->onClickCardBack(thumbnail, engine::ButtonEvent::TouchUpInside);
+    } else {
+      popup->onClickCard(thumbnail, engine::ButtonEvent::TouchUpInside);
+    }
+  }
+
+  fixtures::ScopedLocalService service;
+};
+
+TEST_F(SettingScenePlayTest, ADownloadedCardBackAndFrontAreDrawnOnTheTable) {
+  ASSERT_TRUE(engine::installFontMeasurer());
+  GameUser* user = GameUser::getInstance();
+  user->downloadCards = {{1, service.url("/design/small/card3")}};
+  user->downloadCardBacks = {{1, service.url("/design/small/card_back_4.png")}};
+  user->unlockAllContents();
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("");
+  settle();
+  using L = engine::Language;
+  for (auto [language, name] : {std::pair{L::English, "PlayDownloadedDesign-en.png"},
+                                std::pair{L::Japanese, "PlayDownloadedDesign-ja.png"}}) {
+    SCOPED_TRACE(name);
+    engine::Device::setLanguage(language);
+    LocalizedStrings::reset();
+    GameOptions::getInstance()->cardBackNo = 0;
+    GameOptions::getInstance()->cardNo = 0;
+    PlayScene* screen = playing();
+    ASSERT_NE(screen, nullptr);
+    screen->settingPopup(nullptr);
+    run(0.3);
+    SettingScene* popup = SettingScene::getInstance();
+    ASSERT_NE(popup, nullptr);
+    popup->changeTab(1);
+    chooseDownloaded(popup, popup->cardBackContainer, 4);
+    chooseDownloaded(popup, popup->cardContainer, 2);
+    EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 4);
+    EXPECT_EQ(GameOptions::getInstance()->cardNo, 2);
+    popup->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+    run(0.5);
+    CardGame* game = screen->mGameLogic->mCardGame;
+    int downloadedBacks = 0;
+    for (TCard* card : game->allCards) {
+      if (card->isClose()) downloadedBacks += card->getImagePath() == GameOptions::cardBackFilePath(4);
+    }
+    EXPECT_GT(downloadedBacks, 0) << "the face-down cards show the downloaded back";
+    engine::Ref<engine::Image> image(
+        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2.0f));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->savePng((engine::testsupport::screenshotFolder() / name).string(), false));
+  }
+  engine::TextLabel::setMeasurer({});
+}
+
+}  // namespace
+}  // namespace cardtest

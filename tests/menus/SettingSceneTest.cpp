@@ -1,0 +1,301 @@
+// The settings popup on the manual clock: every switch changes its option and is kept in the
+// preference file for the next run, the stock position cycles, the last tab comes back, and a design
+// unlocked at its exact clear count is offered and downloaded from the local service on a yes.
+#include "Classes/menus/SettingScene.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/MyOSServiceState.h"
+#include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/foundation/Sound.h"
+#include "Classes/foundation/ToastMessage.h"
+#include "Classes/player/ContentsManager.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/screens/PlayScene.h"
+#include "engine/net/HttpService.h"
+#include "engine/resources/Files.h"
+#include "engine/resources/FrameAtlas.h"
+#include "engine/scene/ImageMenuEntry.h"
+#include "engine/scene/MenuEntry.h"
+#include "engine/scene/TextLabel.h"
+#include "engine/ui/PushButton.h"
+#include "fixtures/LocalService.h"
+#include "foundation/JavaSideTestSupport.h"
+#include "foundation/PopupTestSupport.h"
+#include "service/Routes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingSceneTest : public foundation_test::PopupTest {
+ protected:
+  void SetUp() override {
+    PopupTest::SetUp();
+    ASSERT_TRUE(service.started());
+    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
+    const fs::path copy = fs::path(folder.file("Published")) / "resources";
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(packaged))
+      fs::copy_file(entry.path(), copy / entry.path().filename(), fs::copy_options::overwrite_existing);
+    engine::Files::instance().setResolutionOrder({"resources"});
+    engine::FrameAtlas::instance().addSheet("02_Common.plist");
+    engine::HttpService::instance().reset();
+    myosservice::state().oldDevice = false;
+    GameUser::restart();
+    ContentsManager::getInstance()->checkFileContents();
+  }
+  void TearDown() override {
+    settle();
+    engine::HttpService::instance().reset();
+    store.clear();
+    GameUser::restart();
+    ContentsManager::getInstance()->checkFileContents();
+    PopupTest::TearDown();
+  }
+
+  SettingScene* open() {
+    SettingScene* popup = SettingScene::createLayer();
+    EXPECT_NE(popup, nullptr);
+    MyHelpers::addPopupLayer(scene, popup);
+    popup->onLoad();
+    advance(0.25f);
+    return popup;
+  }
+
+  static void settle() {
+    for (int i = 0; i < 400 && engine::HttpService::instance().pendingCount() > 0; ++i) {
+      engine::HttpService::instance().waitForReply(std::chrono::milliseconds(50));
+      step(0.025f);
+    }
+    step(0.025f);
+  }
+
+  /// Writes the store to its file and reads it back, as the next run does.
+  void nextRun() {
+    const std::string path = folder.file("writable/prefs.plist");
+    ASSERT_TRUE(store.flush());
+    store.clear();
+    ASSERT_TRUE(store.open(path));
+    GameOptions::restart();
+  }
+
+  /// The text of the last queued top toast; empty when none.
+  static std::string lastToastText() {
+    if (MyHelpers::sToasts.empty()) return {};
+    auto* toast = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
+    return toast != nullptr && toast->detailLabel != nullptr ? toast->detailLabel->getText() : std::string();
+  }
+
+  fixtures::ScopedLocalService service;
+};
+
+TEST_F(SettingSceneTest, EverySwitchChangesItsOptionAndIsKeptForTheNextRun) {
+  struct Switch {
+    const char* name;
+    engine::MenuEntry* SettingScene::*button;
+    std::function<bool()> option;
+    const char* key;  // null: never stored
+  };
+  const Switch switches[] = {
+      {"sound", &SettingScene::soundButton, [] { return GameOptions::getInstance()->soundEnabled; },
+       "options.soundEnabled"},
+      {"music", &SettingScene::bgmButton, [] { return GameOptions::getInstance()->bgmEnabled; }, nullptr},
+      {"reminders", &SettingScene::notificationButton,
+       [] { return GameOptions::getInstance()->notificationEnabled; }, "options.notificationEnabled"},
+      {"ranking", &SettingScene::rankingButton, [] { return GameOptions::getInstance()->rankingEnabled; },
+       "options.ranking"},
+      {"automatic moves", &SettingScene::autoMoveButton,
+       [] { return SolitaireOptions::getInstance()->autoAlignmentCard; }, "Sol.op.autoAlignmentCard"},
+      {"refused-move animation", &SettingScene::ngAnimeButton,
+       [] { return SolitaireOptions::getInstance()->ngAnime; }, "Sol.op.ngAnime"},
+      {"highlight", &SettingScene::highlightButton,
+       [] { return SolitaireOptions::getInstance()->dragHighlight; }, "Sol.op.dragHighlight"},
+  };
+  SettingScene* popup = open();
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(s.name);
+    engine::MenuEntry* button = popup->*(s.button);
+    ASSERT_NE(button, nullptr);
+    const bool before = s.option();
+    EXPECT_EQ(button->isSelected(), before) << "the look shows the option";
+    button->activate();
+    EXPECT_EQ(s.option(), !before);
+    EXPECT_EQ(button->isSelected(), !before);
+    if (s.key != nullptr) {
+      EXPECT_EQ(store.getBool(s.key, before), !before);
+    }
+    button->activate();
+    EXPECT_EQ(s.option(), before);
+    button->activate();
+  }
+  nextRun();
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(s.name);
+    if (s.key == nullptr) {
+      EXPECT_FALSE(GameOptions::getInstance()->bgmEnabled) << "music is off after every start";
+    } else {
+      EXPECT_FALSE(store.getBool(s.key, true)) << "every default-on switch was left off";
+    }
+  }
+}
+
+TEST_F(SettingSceneTest, TheStockPositionCyclesThroughItsFourPicturesAndIsKept) {
+  SolitaireOptions::getInstance()->stockLocate = 3;
+  SettingScene* popup = open();
+  const int expected[] = {0, 1, 2, 3};
+  for (int position : expected) {
+    popup->stockLocateButton->activate();
+    EXPECT_EQ(SolitaireOptions::getInstance()->stockLocate, position);
+    EXPECT_EQ(store.getInt("Sol.op.stockLocate", -1), position);
+  }
+}
+
+TEST_F(SettingSceneTest, TheLastTabComesBackAtTheNextOpening) {
+  SettingScene* popup = open();
+  EXPECT_TRUE(popup->optionPage->isVisible());
+  EXPECT_FALSE(popup->optionsTab->isEnabled());
+  popup->changeTab(1);
+  EXPECT_TRUE(popup->designPage->isVisible());
+  EXPECT_EQ(store.getInt("setting.select", -1), 1);
+  MyHelpers::removePopupLayer(popup, {});
+  advance(0.25f);
+  SettingScene* again = open();
+  EXPECT_TRUE(again->designPage->isVisible());
+  EXPECT_FALSE(again->optionPage->isVisible());
+  EXPECT_NE(again->cardBackContainer, nullptr) << "the rows are built at once";
+}
+
+TEST_F(SettingSceneTest, ADesignUnlockedAtItsClearCountIsOfferedAndDownloadedOnAYes) {
+  GameUser* user = GameUser::getInstance();
+  user->downloadCardBacks = {{10, service.url("/design/small/card_back_4.png")},
+                             {20, service.url("/design/small/card_back_5.png")}};
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("");
+  settle();
+  user->unlockCheck(scene, 9);
+  EXPECT_EQ(user->unlockedCardBackCount, 0);
+  user->unlockCheck(scene, 10);
+  EXPECT_EQ(user->unlockedCardBackCount, 1) << "exactly at the threshold";
+  EXPECT_EQ(store.getInt("unlockedCardBackCount", -1), 1);
+  ASSERT_EQ(MyHelpers::sToasts.size(), 1u);
+  MyHelpers::cancelToastTop();
+
+  store.setInt("setting.select", 1);
+  SettingScene* popup = open();
+  engine::Node* offered = popup->cardBackContainer->getChildByTag(4);
+  ASSERT_NE(offered, nullptr) << "the unlocked back is in the row";
+  EXPECT_EQ(popup->cardBackContainer->getChildByTag(5), nullptr) << "the locked one is not";
+  EXPECT_NE(offered->getChildByTag(SettingScene::TAG_DOWNLOAD_ICON), nullptr);
+
+  advance(0.6f);
+  popup->onClickCardBack(offered, engine::ButtonEvent::TouchUpInside);
+  EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 0) << "not chosen before it is on the device";
+  MyOSService::answerAlert(true);
+  settle();
+  EXPECT_TRUE(fs::exists(MyHelpers::getWritablePath() + "card_back_4.png"));
+  EXPECT_TRUE(ContentsManager::getInstance()->isDownloaded("card_back_", 4));
+  EXPECT_EQ(lastToastText(), LocalizedString("ダウンロードが完了しました。"));
+  advance(2.2f);
+  EXPECT_EQ(offered->getChildByTag(SettingScene::TAG_DOWNLOAD_ICON), nullptr) << "the icon goes after 2.1 s";
+  popup->onClickCardBack(offered, engine::ButtonEvent::TouchUpInside);
+  EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 4);
+  EXPECT_EQ(store.getInt("options.cardBackNo", -1), 4);
+}
+
+TEST_F(SettingSceneTest, AFailedDownloadShowsTheFailureAndKeepsTheIcon) {
+  GameUser* user = GameUser::getInstance();
+  user->downloadCardBacks = {{10, service.url("/test/status")}};
+  user->unlockedCardBackCount = 1;
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("");
+  settle();
+  store.setInt("setting.select", 1);
+  SettingScene* popup = open();
+  engine::Node* offered = popup->cardBackContainer->getChildByTag(4);
+  ASSERT_NE(offered, nullptr);
+  advance(0.6f);
+  popup->onClickCardBack(offered, engine::ButtonEvent::TouchUpInside);
+  MyOSService::answerAlert(true);
+  settle();
+  EXPECT_FALSE(ContentsManager::getInstance()->isDownloaded("card_back_", 4));
+  EXPECT_FALSE(fs::exists(MyHelpers::getWritablePath() + "card_back_4.png"));
+  EXPECT_EQ(lastToastText(), LocalizedString("ダウンロードが失敗しました。"));
+  advance(2.2f);
+  EXPECT_NE(offered->getChildByTag(SettingScene::TAG_DOWNLOAD_ICON), nullptr);
+  EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 0);
+}
+
+TEST_F(SettingSceneTest, ShareToUnlockPostsAboutTheDealInPlay) {
+  ASSERT_TRUE(Constant::loadSettings(fixtures::ScopedLocalService::exampleSettingsPath()));
+  bridge_test::JavaSide side;
+  GameUser::getInstance()->downloadCardBacks = {{10, "k4"}};
+  PlayScene::gameId2 = 5;
+  PlayScene::dealIndex = -1;
+  EXPECT_FALSE(open()->helpButton->isVisible()) << "no numbered deal in play";
+  MyHelpers::resetPopupsAndToasts();
+  PlayScene::dealIndex = 41;
+  SettingScene* popup = open();
+  ASSERT_TRUE(popup->helpButton->isVisible());
+  int closed = 0;
+  popup->closeCallback = [&closed] { ++closed; };
+  popup->onClickHelp(nullptr, engine::ButtonEvent::TouchUpInside);
+  advance(0.3f);
+  EXPECT_EQ(closed, 1) << "the settings popup closed first";
+  auto* share = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+  ASSERT_NE(share, nullptr);
+  engine::Audio::reset();
+  share->callback(2);  // LINE: no click sound
+  EXPECT_TRUE(effectsPlayed().empty());
+  const auto posts = side.callsTo(JavaMethods::postSNS);
+  ASSERT_EQ(posts.size(), 1u);
+  const std::string post = posts[0].describe();
+  EXPECT_NE(post.find("(3, "), std::string::npos) << post;
+  EXPECT_NE(post.find("/challenge/en/halvanis.html?g=5&d=42"), std::string::npos) << post;
+  EXPECT_NE(post.find("42"), std::string::npos) << post;
+  share->callback(0);  // Twitter, after the click
+  EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"se_bpop_1"});
+  share->callback(-1);  // closed: nothing posted
+  EXPECT_EQ(side.callsTo(JavaMethods::postSNS).size(), 2u);
+  PlayScene::dealIndex = -1;
+  Constant::resetSettings();
+}
+
+TEST_F(SettingSceneTest, RowsOfferNoMoreDownloadsThanTheListHolds) {
+  GameUser* user = GameUser::getInstance();
+  user->downloadCardBacks = {{10, service.url("/design/small/card_back_4.png")}};
+  user->unlockedCardBackCount = 3;  // restored from a backup taken with a longer list
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("");
+  settle();
+  store.setInt("setting.select", 1);
+  SettingScene* popup = open();
+  EXPECT_NE(popup->cardBackContainer->getChildByTag(4), nullptr);
+  EXPECT_EQ(popup->cardBackContainer->getChildByTag(5), nullptr);
+  EXPECT_EQ(popup->cardBackContainer->getChildrenCount(), 5u + 1u) << "four built in, one download, the mark";
+}
+
+TEST_F(SettingSceneTest, TheSoundSwitchesPlayWhatTheyTurnOn) {
+  folder.write("Published/android/sound/bgm_common.ogg", "placeholder");
+  SettingScene* popup = open();
+  engine::Audio::reset();
+  popup->soundButton->activate();  // off: silent
+  EXPECT_TRUE(effectsPlayed().empty());
+  popup->soundButton->activate();  // on: the click after the switch
+  EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"se_bpop_1"});
+  popup->bgmButton->activate();  // no play screen: the top screen's music
+  EXPECT_NE(engine::Audio::music().path.find("bgm_common"), std::string::npos);
+  popup->bgmButton->activate();
+  EXPECT_FALSE(Sound::getInstance()->isBGMPlaying());
+}
+
+}  // namespace
