@@ -202,9 +202,6 @@ class GameUser {
   /// gets true once answered, or at once when it is not due.
   void loadMessage(const std::string& name, const picojson::value& message,
                    const std::vector<std::string>& headers, std::function<void(bool ok)> callback);
-  /// Grants and shows design unlocks earned by sharing (not built yet: nothing to grant).
-  /// The daily check against the web service (not built yet: logged only).
-  void tryDailyPresentItem(engine::Node* node, bool refresh);
   /// After a successful share ("shared"): unlocks every downloadable design and queues
   /// "PopupUnlock.ccbi" on the running scene, while any design is still locked (GameUserUnlocks.cpp).
   void popupUnlocked();
