@@ -9,6 +9,8 @@ const std::vector<RouteGroupEntry>& builtInRouteGroups() {
   static const std::vector<RouteGroupEntry> groups = {
       {"health", addHealthRoutes, RouteScope::Always},
       {"dealReports", addDealReportRoutes, RouteScope::Always},
+      {"pages", addPageRoutes, RouteScope::Always},
+      {"campaign", addCampaignRoutes, RouteScope::Always},
       {"test", addTestRoutes, RouteScope::TestOnly},
   };
   return groups;

@@ -47,6 +47,15 @@ void addHealthRoutes(RouteContext& context);
 /// POST "/wapi_gamedata/addGameDataUser/": a deal's played or cleared report, counted per deal.
 void addDealReportRoutes(RouteContext& context);
 
+/// GET "/common_contents/...": the help, rules, information and campaign pages of the web views.
+void addPageRoutes(RouteContext& context);
+
+/// GET/POST "/campaign/...": campaign pictures and designs, served only with the Basic pair of the
+/// settings file's "keys" (campaignUser, campaignPassword); any other request gets 401 and no file.
+void addCampaignRoutes(RouteContext& context);
+/// The settings file whose Basic pair the campaign routes accept (the repository's example by default).
+void setCampaignSettingsFile(const std::string& path);
+
 /// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated.
 void addTestRoutes(RouteContext& context);
 
