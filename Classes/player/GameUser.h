@@ -105,6 +105,19 @@ class GameUser {
   /// (GameUserCampaign.cpp).
   void loadCampaign(const picojson::value& campaign);
 
+  // ---- Campaign pictures (GameUserCampaign.cpp) ----
+  /// (url, writable path) of the campaign's top logo, background and button, each when named.
+  static std::vector<std::pair<std::string, std::string>> createCampaignDownloadList(
+      const Campaign& campaign);
+  /// The writable path of campaign picture 1 (background), 2 (logo) or 3 (button); "" otherwise.
+  static std::string getTopCampaignFile(int number);
+  /// Fetches the front of campaignDownloadList on the next frame; an empty list promotes.
+  void campaignNextDownload();
+  /// The pending campaign becomes the current one, downloaded, and is stored.
+  void campaignDownloadSuccess();
+  /// Stores the current campaign's six preferences and synchronises the store.
+  void saveCampaign();
+
   // ---- Adverts (GameUserAdverts.cpp) ----
   /// Lower-case hex MD5 of "<banner 0|1>_<rounded percentage>_" and the advert salt.
   std::string createAdMD5() const;
@@ -184,6 +197,10 @@ class GameUser {
   void loadDesignLists();
   void loadReminders();
   void loadCampaign();
+  /// Fetches the current campaign's pictures again when any is missing or broken.
+  void repairCampaign();
+  /// The next picture of the chain `chain`; answers of an older chain change nothing.
+  void campaignFetchFront(uint64_t chain);
 
   /// Which object this is: a closure that outlives it compares this with the live instance's.
   uint64_t mGeneration = 0;
