@@ -205,6 +205,13 @@ TEST_F(GameUserCampaignTest, OnlyAnOnValueActivatesACampaign) {
   GameUser* user = GameUser::restart();
   user->loadCampaign(picojson::value(missing));
   EXPECT_FALSE(user->pendingCampaign.campaign);
+
+  // The short screen of a phone under 4 inches shows no campaign, and so fetches none.
+  useView(engine::Size(640, 960), engine::Size(320, 480));
+  user = GameUser::restart();
+  user->loadCampaign(campaignObject("on", "small", "top_logo.png", "", ""));
+  EXPECT_FALSE(user->pendingCampaign.campaign);
+  EXPECT_TRUE(user->campaignDownloadList.empty());
 }
 
 TEST_F(GameUserCampaignTest, AWrongPasswordIsRefusedAndNothingIsStored) {
