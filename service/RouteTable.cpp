@@ -16,6 +16,8 @@ const std::vector<RouteGroupEntry>& builtInRouteGroups() {
       {"dealData", addDealDataRoutes, RouteScope::Always},
       {"appParams", addAppParamRoutes, RouteScope::Always},
       {"designs", addDesignRoutes, RouteScope::Always},
+      {"pages", addPageRoutes, RouteScope::Always},
+      {"campaign", addCampaignRoutes, RouteScope::Always},
       {"test", addTestRoutes, RouteScope::TestOnly},
   };
   return groups;

@@ -74,7 +74,16 @@ void addDesignRoutes(RouteContext& context);
 /// Where the generated downloadable designs lie.
 std::string designFolder();
 
+/// GET "/common_contents/...": the help, rules, information and campaign pages of the web views.
+void addPageRoutes(RouteContext& context);
 
+/// GET/POST "/campaign/...": campaign pictures and designs, served only with the Basic pair of the
+/// settings file's "keys" (campaignUser, campaignPassword); any other request gets 401 and no file.
+void addCampaignRoutes(RouteContext& context);
+/// The settings file whose Basic pair the campaign routes accept (the repository's example by default).
+void setCampaignSettingsFile(const std::string& path);
+
+/// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated.
 /// The "/test/..." endpoints the client tests use: echo, delay, status, file, truncated, and
 /// POST "/test/script" (form: path, status, body, delay, content_type) and "/test/script/clear" (path,
 /// or every script when missing) to script a path's reply from outside the process.

@@ -1,15 +1,87 @@
-// The campaign screen. Only what the app shell and the toolkit ask of it exists so far.
+// The campaign screen: the campaign's page in a native web view, and the download of the campaign
+// designs that its download links ask for.
+//
+//   CampaignScene.cpp          the screen, the page and its links
+//   CampaignSceneDownload.cpp  the campaign designs: fetched whole, then installed as design 98
 #pragma once
 
-#include "Classes/foundation/MyBaseScene.h"
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
-class CampaignScene : public MyBaseScene {
+#include "Classes/foundation/MyBaseScene.h"
+#include "Classes/menus/WebLinks.h"
+#include "engine/layout/Binding.h"
+
+namespace engine {
+class Sprite;
+}
+
+class CampaignScene : public MyBaseScene, public engine::HandlerResolver, public engine::MemberBinder {
  public:
-  /// A new campaign screen ready for MyHelpers::replaceScene. Its page is not built yet: the
-  /// scene holds an empty campaign layer.
+  /// The design number of the campaign designs, and the file number they are kept under.
+  static constexpr int CAMPAIGN_DESIGN_NO = 98;
+  static constexpr int CAMPAIGN_CONTENTS_ID = 99;
+
+  /// A new campaign screen on its scene, page opening, for MyHelpers::replaceScene.
   static engine::Scene* createScene();
   static CampaignScene* create();
+  ~CampaignScene() override;
+
+  void onLoad();
+  /// Leaving: the web view and its slots go, and the shared banner shows again.
+  void onExit() override;
+  /// Guarded: back to a new play screen.
+  void onBackKey() override;
+  /// A native view covers the screen, so no popup may go over it.
+  bool isExistNativeView() override { return true; }
+  /// Moves the shared banner to "adParent" and hides it; creates none.
+  void createAd() override;
+  void onClickClose();
   /// Sends the screen name "Campaign".
   void sendScreenAnalyze();
   std::string analyticsScreenName() const override;
+  /// What a followed link asks for, on the game thread.
+  void perform(const weblinks::Decision& decision);
+
+  engine::ControlHandler resolveControl(engine::Object* target, const std::string& name) override;
+  bool bindMember(engine::Object* target, const std::string& name, engine::Node* node) override;
+
+  // ---- The campaign download (CampaignSceneDownload.cpp) ----
+  /// Starts the download of a download link's parameters ("backgroud", "card", "cardback", "trim",
+  /// "campaign_key").
+  static void startDownload(const std::map<std::string, std::string>& params);
+  /// Fetches item sIndex of the list.
+  static void nextDownload();
+  /// Every file arrived: the designs are installed and the play screen told.
+  static void downloadedCampaign();
+  /// True while a download runs.
+  static bool isDownloading() { return !sDownLoadList.empty(); }
+
+  /// (content kind, path below the campaign download root) of the download in progress.
+  static std::vector<std::pair<std::string, std::string>> sDownLoadList;
+  static int sIndex;
+  /// The campaign key of the last download link that carried one.
+  static std::string campaignKey;
+  /// The screen on show; null when none.
+  static CampaignScene* sInstance;
+
+  engine::Node* webParent = nullptr;
+  engine::Node* adParent = nullptr;
+  engine::Node* backgroundParent = nullptr;
+  engine::Node* loading = nullptr;
+  engine::Node* loadingBack = nullptr;
+  engine::Sprite* title = nullptr;
+  std::string url;
+  unsigned long webViewId = 0;
+  /// A download finished while the screen was open; new download links wait 2 s.
+  bool downloadJustFinished = false;
+
+ private:
+  void hideSpinner();
+  void leave();
+  std::shared_ptr<weblinks::ViewState> mViewState;
 };

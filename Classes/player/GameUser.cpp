@@ -70,9 +70,7 @@ GameUser::GameUser() : mGeneration(++gGenerations) {
   // The stored life stays above a lowered maximum until the next life change writes it.
   if (maxLife < life) life = maxLife;
   MyOSService::cancelAllLocalNotification(kFirstReminder, kLastReminder);
-  if (currentCampaign.campaign) {
-    engine::log(engine::LogPriority::Info, "GameUser", "campaign picture check at start: not built yet");
-  }
+  repairCampaign();
 }
 
 void GameUser::loadUserId() {

@@ -271,6 +271,19 @@ class GameUser {
   /// The answer of a ranking request, as the deal information reads it.
   using RankingReply = RankingCallback;
 
+  // ---- Campaign pictures (GameUserCampaign.cpp) ----
+  /// (url, writable path) of the campaign's top logo, background and button, each when named.
+  static std::vector<std::pair<std::string, std::string>> createCampaignDownloadList(
+      const Campaign& campaign);
+  /// The writable path of campaign picture 1 (background), 2 (logo) or 3 (button); "" otherwise.
+  static std::string getTopCampaignFile(int number);
+  /// Fetches the front of campaignDownloadList on the next frame; an empty list promotes.
+  void campaignNextDownload();
+  /// The pending campaign becomes the current one, downloaded, and is stored.
+  void campaignDownloadSuccess();
+  /// Stores the current campaign's six preferences and synchronises the store.
+  void saveCampaign();
+
   // ---- Adverts (GameUserAdverts.cpp) ----
   /// Applies the "ad" object of the app-parameter document; a null value changes nothing.
   void loadAd(const picojson::value& ad);
@@ -364,6 +377,10 @@ class GameUser {
   void loadDesignLists();
   void loadReminders();
   void loadCampaign();
+  /// Fetches the current campaign's pictures again when any is missing or broken.
+  void repairCampaign();
+  /// The next picture of the chain `chain`; answers of an older chain change nothing.
+  void campaignFetchFront(uint64_t chain);
 
   /// The registration's answer, for whichever object is live when it arrives.
   static void onRegistrationReply(int status, const engine::JsonNode* root);

@@ -80,6 +80,7 @@ void AppliTopScene::onLoad() {
   }
   // The sound button shows the sound state from the start.
   updateSoundButton();
+  showCampaignArt();
   MyOSService::setWebViewUserAgent(Constant::WEBVIEW_USER_AGENT);
   const bool registered = !GameUser::getInstance()->userId.empty();
   // The id itself is never logged.

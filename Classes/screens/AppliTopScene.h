@@ -29,6 +29,9 @@ class AppliTopScene : public MyBaseScene, public engine::HandlerResolver, public
 
   /// The launch decision (run by createScene).
   void onLoad();
+  /// While a downloaded campaign runs, its top background and logo dress the screen
+  /// (AppliTopSceneCampaign.cpp).
+  void showCampaignArt();
   /// One step of the first-run flow: the restore offer, then the tutorial, then the nickname popup.
   void firstFlow();
   /// Opens the deal chooser for the kind in place of the running scene.

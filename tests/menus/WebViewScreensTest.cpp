@@ -1,0 +1,286 @@
+// The help, information and campaign screens with their web view on the Java side stand-in: the
+// page each opens, the link commands asked from a platform thread and carried out on the game
+// thread (a table per screen), and what the screen leaves behind when it goes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Classes/cardgame/Games.h"
+#include "Classes/foundation/Constant.h"
+#include "Classes/foundation/MyOSServiceMethods.h"
+#include "Classes/foundation/MyOSServiceState.h"
+#include "Classes/menus/CampaignScene.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/screens/PlayScene.h"
+#include "engine/device/Device.h"
+#include "engine/scene/Sprite.h"
+#include "foundation/JavaSideTestSupport.h"
+#include "foundation/PopupTestSupport.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using bridge_test::JavaSide;
+using foundation_test::PopupTest;
+
+class WebViewScreensTest : public PopupTest {
+ public:
+  /// The test's own scene, beneath the screens it pushes.
+  engine::Scene* base() const { return scene; }
+
+  void SetUp() override {
+    PopupTest::SetUp();
+    usePackagedSheets();
+    side = std::make_unique<JavaSide>();
+    ASSERT_TRUE(Constant::loadSettings(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json"));
+    engine::Device::setLanguage(engine::Language::English);
+  }
+  void TearDown() override {
+    GameUser::restart();
+    Constant::resetSettings();
+    side.reset();
+    PopupTest::TearDown();
+  }
+
+  /// The generated sprite sheets beside the copied layouts.
+  void usePackagedSheets() {
+    namespace fs = std::filesystem;
+    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
+    const fs::path copy = fs::path(folder.file("Published")) / "resources";
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(packaged)) {
+      fs::copy_file(entry.path(), copy / entry.path().filename(), fs::copy_options::overwrite_existing);
+    }
+    engine::Files::instance().setResolutionOrder({"resources"});
+  }
+
+  /// Pushes the scene over the test's own, as the top screen's buttons do.
+  void push(engine::Scene* next) {
+    ASSERT_NE(next, nullptr);
+    engine::Runtime::instance().pushScene(next);
+    step();
+  }
+
+  /// Asks the standing filter about a link from another thread, as the platform does, then runs
+  /// one frame; answers whether the view loads the link in place.
+  bool follow(const std::string& link) {
+    bool inPlace = false;
+    std::thread platform([&] {
+      std::lock_guard<std::mutex> guard(myosservice::webViewLock());
+      if (myosservice::webViewFilter()) inPlace = myosservice::webViewFilter()(1, link);
+    });
+    platform.join();
+    frames(1);
+    return inPlace;
+  }
+
+  /// Frames of 25 ms, the app's frame time, finer than the delays under test.
+  static void frames(int count) { engine::Runtime::instance().stepFrames(count, 0.025f); }
+
+  std::string lastUrlOpened() const {
+    const auto calls = side->callsTo(JavaMethods::openURL);
+    return calls.empty() ? "" : std::get<std::string>(calls.back().args[0]);
+  }
+
+  std::unique_ptr<JavaSide> side;
+};
+
+TEST_F(WebViewScreensTest, TheHelpScreenOpensThePageOfTheLanguageOverTheWebArea) {
+  for (auto [language, code] :
+       {std::pair{engine::Language::English, "en"}, std::pair{engine::Language::Japanese, "ja"}}) {
+    SCOPED_TRACE(code);
+    engine::Device::setLanguage(language);
+    push(HelpScene::createScene("", true));
+    const auto views = side->callsTo(JavaMethods::createWebView);
+    ASSERT_FALSE(views.empty());
+    EXPECT_EQ(std::get<std::string>(views.back().args[0]),
+              Constant::WAPI::BASE_URL_HTTP + "/common_contents/brasquel/help/" + code + "/pyramid.html");
+    ASSERT_NE(HelpScene::sInstance, nullptr);
+    EXPECT_FALSE(HelpScene::sInstance->loading->isVisible() &&
+                 side->callsTo(JavaMethods::setWebViewLoadEnd).empty());
+    engine::Runtime::instance().popScene();
+    step();
+    EXPECT_EQ(HelpScene::sInstance, nullptr);
+    EXPECT_FALSE(MyOSService::hasWebViewCallbackFunc()) << "the slots are emptied when the screen leaves";
+  }
+  EXPECT_EQ(side->callsTo(JavaMethods::removeFromSuperview).size(), 2u);
+}
+
+TEST_F(WebViewScreensTest, HelpPageCommandsAreCarriedOutOnTheGameThread) {
+  struct Row {
+    std::string link;
+    bool inPlace;
+    std::function<void(WebViewScreensTest&)> check;
+  };
+  const std::string own = Constant::WAPI::BASE_URL_HTTP + "/common_contents/brasquel/help/en/more.html";
+  const std::vector<Row> rows = {
+      {"close:", false,
+       [](WebViewScreensTest& t) {
+         EXPECT_EQ(HelpScene::sInstance, nullptr);
+         EXPECT_EQ(engine::Runtime::instance().runningScene(), t.base()) << "popped";
+         EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"se_bpop_2"}));
+       }},
+      {"review:", false,
+       [](WebViewScreensTest& t) {
+         EXPECT_EQ(t.lastUrlOpened(), Constant::APPSTORE_URL);
+         EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"se_bpop_1"}));
+       }},
+      {"mailto:someone@example.com", false,
+       [](WebViewScreensTest& t) {
+         EXPECT_EQ(t.side->callsTo(JavaMethods::openSupportMail).size(), 1u);
+         EXPECT_TRUE(t.lastUrlOpened().empty()) << "not a mail to the address in the link";
+       }},
+      {"backup:", false,
+       [](WebViewScreensTest& t) {
+         EXPECT_TRUE(GameUser::getInstance()->backupRequested);
+         EXPECT_EQ(engine::Runtime::instance().runningScene(), t.base());
+         EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"se_bpop_2"})) << "one sound only";
+       }},
+      {"https://www.example.com/news", false,
+       [](WebViewScreensTest& t) { EXPECT_EQ(t.lastUrlOpened(), "https://www.example.com/news"); }},
+      {own, true, [](WebViewScreensTest& t) { EXPECT_TRUE(t.lastUrlOpened().empty()); }},
+      {"javascript:alert(1)", false,
+       [](WebViewScreensTest& t) {
+         EXPECT_TRUE(t.lastUrlOpened().empty());
+         EXPECT_TRUE(effectsPlayed().empty());
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.link);
+    side = std::make_unique<JavaSide>();
+    GameUser::getInstance()->backupRequested = false;
+    push(HelpScene::createScene("", true));
+    engine::Audio::reset();
+    EXPECT_EQ(follow(row.link), row.inPlace);
+    row.check(*this);
+    if (engine::Runtime::instance().runningScene() != scene) {
+      engine::Runtime::instance().popScene();
+      step();
+    }
+  }
+}
+
+TEST_F(WebViewScreensTest, TheDelayedHelpCommandsWaitATenthOfASecondAndDieWithTheScreen) {
+  auto tutorialLogged = [](const foundation_test::LogCapture& log) {
+    for (const auto& line : log.lines()) {
+      if (line.text.find("tutorial asked") != std::string::npos) return true;
+    }
+    return false;
+  };
+  {
+    foundation_test::LogCapture log;
+    push(HelpScene::createScene("", true));
+    EXPECT_FALSE(follow("tutorial:"));
+    engine::Runtime::instance().popScene();
+    frames(1);
+    advance(0.2f);
+    EXPECT_FALSE(tutorialLogged(log)) << "the screen went first";
+  }
+  {
+    foundation_test::LogCapture log;
+    push(HelpScene::createScene("", true));
+    EXPECT_FALSE(follow("tutorial:"));
+    frames(2);
+    EXPECT_FALSE(tutorialLogged(log)) << "75 ms after the link";
+    frames(2);
+    EXPECT_TRUE(tutorialLogged(log));
+    engine::Runtime::instance().popScene();
+    step();
+  }
+  push(HelpScene::createScene("", true));
+  PlayScene::gameId2 = -1;
+  PlayScene::demoPlay = false;
+  EXPECT_FALSE(follow("app://playdemo?g=6&d=12"));
+  EXPECT_FALSE(PlayScene::demoPlay);
+  frames(4);
+  // The last kind played was unset: the first offered kind plays, not kind 0, and the query is unread.
+  EXPECT_EQ(PlayScene::gameId2, Games::getGames().front());
+  EXPECT_EQ(PlayScene::gameId, Constant::GAME_ID_SOLITAIRE);
+  EXPECT_TRUE(PlayScene::demoPlay);
+  EXPECT_EQ(PlayScene::gameId3, -1);
+  PlayScene::demoPlay = PlayScene::autoPlay = false;
+}
+
+TEST_F(WebViewScreensTest, TheRulesPageShowsItsTitleAndReportsRule) {
+  const std::string rules =
+      Constant::WAPI::BASE_URL_HTTP + "/common_contents/solitaire/rules/en/rules_pyramid.html";
+  push(HelpScene::createScene(rules, true));
+  ASSERT_NE(HelpScene::sInstance, nullptr);
+  EXPECT_EQ(HelpScene::sInstance->title->getSpriteFrameName(), "rules_title_en");
+  EXPECT_EQ(std::get<std::string>(side->callsTo(JavaMethods::createWebView).back().args[0]), rules);
+  EXPECT_EQ(HelpScene::sInstance->analyticsScreenName(), "Rule");
+}
+
+TEST_F(WebViewScreensTest, InformationLinksAllOpenOutside) {
+  push(InfoScene::createScene(true));
+  ASSERT_NE(InfoScene::sInstance, nullptr);
+  EXPECT_EQ(std::get<std::string>(side->callsTo(JavaMethods::createWebView).back().args[0]),
+            Constant::INFO_URL_US);
+  struct Row {
+    std::string link;
+    std::vector<std::string> opened;
+    std::vector<std::string> sounds;
+    int mails;
+  };
+  const std::string own = Constant::INFO_URL_US + "more.html";
+  const std::vector<Row> rows = {
+      {"mailto:support@example.com", {}, {"se_bpop_1"}, 1},
+      {"https://www.facebook.com/anything", {Constant::ZEV_APP_FACEBOOK_URL}, {}, 0},
+      {own, {own}, {}, 0},
+      {"market://details?id=x", {"market://details?id=x"}, {}, 0},
+      {"intent://evil", {}, {}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.link);
+    side = std::make_unique<JavaSide>();
+    engine::Audio::reset();
+    EXPECT_FALSE(follow(row.link));
+    std::vector<std::string> opened;
+    for (const auto& c : side->callsTo(JavaMethods::openURL))
+      opened.push_back(std::get<std::string>(c.args[0]));
+    EXPECT_EQ(opened, row.opened);
+    EXPECT_EQ(effectsPlayed(), row.sounds);
+    EXPECT_EQ(static_cast<int>(side->callsTo(JavaMethods::openSupportMail).size()), row.mails);
+  }
+  // The platform cannot open the maker's page: the link itself is opened instead.
+  side = std::make_unique<JavaSide>();
+  side->answer(JavaMethods::openURL, [](const std::vector<engine::JavaValue>& args) {
+    return engine::JavaValue(std::get<std::string>(args[0]) != Constant::ZEV_APP_FACEBOOK_URL);
+  });
+  EXPECT_FALSE(follow("https://www.facebook.com/page"));
+  EXPECT_EQ(side->callsTo(JavaMethods::openURL).size(), 2u);
+  EXPECT_EQ(lastUrlOpened(), "https://www.facebook.com/page");
+}
+
+TEST_F(WebViewScreensTest, TwoQuickReviewTapsShowTheDialogOnce) {
+  push(InfoScene::createScene(true));
+  InfoScene::sInstance->onClickReview();
+  advance(0.2f);
+  InfoScene::sInstance->onClickReview();
+  EXPECT_EQ(side->callsTo(JavaMethods::showSupportReviewAlert).size(), 1u);
+  advance(0.5f);
+  InfoScene::sInstance->onClickReview();
+  EXPECT_EQ(side->callsTo(JavaMethods::showSupportReviewAlert).size(), 2u);
+}
+
+TEST_F(WebViewScreensTest, TheCampaignScreenOpensItsPageWithACacheBuster) {
+  push(CampaignScene::createScene());
+  ASSERT_NE(CampaignScene::sInstance, nullptr);
+  const std::string url = std::get<std::string>(side->callsTo(JavaMethods::createWebView).back().args[0]);
+  EXPECT_EQ(url.rfind(Constant::CAMPAIGN::BASE_URL + "/html_en/index_android.html?dummy=", 0), 0u) << url;
+  EXPECT_TRUE(CampaignScene::sInstance->isExistNativeView());
+  // Pages of the campaign load in place; a download link of another host starts nothing.
+  EXPECT_TRUE(follow(Constant::CAMPAIGN::BASE_URL + "/html_en/page2.html"));
+  EXPECT_FALSE(follow("http://elsewhere.example/campaign_download?cardback=x.png&campaign_key=k"));
+  EXPECT_FALSE(CampaignScene::isDownloading());
+  EXPECT_FALSE(follow("https://www.example.com/"));
+  EXPECT_EQ(lastUrlOpened(), "https://www.example.com/");
+}
+
+}  // namespace
