@@ -103,12 +103,12 @@ void fetchFiles(std::vector<std::pair<std::string, std::string>> files, uint64_t
 
 void CampaignScene::startDownload(const std::map<std::string, std::string>& params) {
   std::vector<std::pair<std::string, std::string>> list;
-  const std::pair<const char*, const std::string*> kinds[] = {{"backgroud", &ContentsManager::BACKGROUND_KEY},
-                                                              {"card", &ContentsManager::CARD_KEY},
-                                                              {"cardback", &ContentsManager::CARD_BACK_KEY}};
+  const std::pair<const char*, const char*> kinds[] = {{"backgroud", ContentsManager::BACKGROUND_KEY},
+                                                       {"card", ContentsManager::CARD_KEY},
+                                                       {"cardback", ContentsManager::CARD_BACK_KEY}};
   for (const auto& [key, kind] : kinds) {
     auto found = params.find(key);
-    if (found != params.end()) list.emplace_back(*kind, found->second);
+    if (found != params.end()) list.emplace_back(kind, found->second);
   }
   gAnchor.reset();
   auto trim = params.find("trim");

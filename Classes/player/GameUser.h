@@ -247,9 +247,6 @@ class GameUser {
   /// Applies the "campaign" object of the app-parameter document; a null value changes nothing
   /// (GameUserCampaign.cpp).
   void loadCampaign(const picojson::value& campaign);
-  /// The campaign picture of a number in the writable folder: 1 "top_bg.png", 2 "top_logo.png",
-  /// 3 "top_btn_cp.png"; "" for any other number (GameUserCampaignFiles.cpp).
-  static std::string getTopCampaignFile(int n);
 
   // ---- Own items (GameUserItems.cpp) ----
   using OwnItems = std::map<int, GameItem>;
