@@ -9,6 +9,7 @@
 #include "engine/render/Font.h"
 #include "engine/resources/Image.h"
 #include "tools/sheets/FramePainter.h"
+#include "tools/sheets/SheetWriter.h"
 
 namespace {
 
@@ -129,6 +130,29 @@ TEST(DealChooserArt, SquaresLeaveThePlateReadableAndDifferByState) {
   EXPECT_NE(error.find("square_other"), std::string::npos) << error;
   EXPECT_EQ(sheets::paintFrame(frameOf("page", sheets::FrameStyle::DealPage, 28), 1, &error), nullptr);
   EXPECT_NE(error.find("square_bg"), std::string::npos) << error;
+  engine::ReleasePool::instance().drain();
+}
+
+// A page sheet is written as a palette picture, which the chooser decodes quickly when it turns to a
+// page whose picture is no longer cached; a sheet of many colours (card faces) keeps RGBA.
+TEST(DealChooserArt, PageSheetsAreWrittenAsPalettePictures) {
+  if (!engine::Font::instance().ensureLoaded()) GTEST_SKIP() << "no font file";
+  sheets::SheetSpec page{"06_Deal_Select_b14",
+                         {frameOf("square_bg02_04", sheets::FrameStyle::DealPage, 280)}};
+  sheets::FrameSpec face = frameOf("crd_h_12", sheets::FrameStyle::CardFace, 50);
+  face.height = 75;
+  face.deck = "svg-standard/standard.svgz";
+  sheets::SheetSpec rich{"card1", {face}};
+  struct Case {
+    const sheets::SheetSpec* sheet;
+    bool palette;
+  };
+  for (const Case& c : {Case{&page, true}, Case{&rich, false}}) {
+    std::string png, error;
+    ASSERT_FALSE(sheets::sheetPlist(*c.sheet, kScale, &png, &error).empty()) << error;
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(uint8_t(png[25]) == 3, c.palette) << c.sheet->name;  // colour type 3: palette
+  }
   engine::ReleasePool::instance().drain();
 }
 
