@@ -1,7 +1,7 @@
 // The deal chooser on the packaged deal database at 640 x 1136: laying out one page of 100 squares
-// with its cleared marks read from the database (goal: under 5 ms), the same for pages whose pictures
-// the screen no longer keeps, and one frame of the page slide with the software render of the whole
-// screen (goal: under 4 ms).
+// with its cleared marks read from the database (goal: under 5 ms, also when its page picture must be
+// decoded again), and one frame of the page slide with the software render of the whole screen
+// (goal: under 4 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/TextureStore.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ void BM_BuildPage(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildPage)->Unit(benchmark::kMillisecond);
 
-// Every page in turn: each page picture is one the screen has not kept, so each build decodes it.
+// The same for a page whose picture has left the texture cache (a page not seen lately, or the
+// chooser opened afresh): its page picture is read and decoded again.
 void BM_BuildPageNotSeenLately(benchmark::State& state) {
   LiveChooser live;
   if (live.chooser == nullptr) {
@@ -86,6 +88,10 @@ void BM_BuildPageNotSeenLately(benchmark::State& state) {
   }
   int page = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    engine::ReleasePool::instance().drain();
+    engine::TextureStore::instance().removeUnused();
+    state.ResumeTiming();
     live.chooser->mPage = page;
     live.chooser->updatePage(live.chooser->buttonArea, 0);
     engine::Runtime::instance().step(0);

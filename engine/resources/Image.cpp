@@ -86,6 +86,13 @@ std::string Image::encodePng(PngAlpha alpha) const {
   return "";
 }
 
+std::string Image::encodePngIndexed() const {
+  std::string bytes;
+  std::string error;
+  if (png::encodeIndexed(mWidth, mHeight, mRgba, bytes, error)) return bytes;
+  return "";
+}
+
 bool Image::savePng(const std::string& path, bool withAlpha) const {
   const std::string bytes = encodePng(withAlpha ? PngAlpha::Keep : PngAlpha::Drop);
   if (bytes.empty()) return false;

@@ -39,6 +39,8 @@ class Image : public Object {
 
   /// The image as PNG bytes (RGBA, or RGB when alpha is dropped); "" on failure.
   std::string encodePng(PngAlpha alpha) const;
+  /// The image as a palette PNG, which decodes faster; "" when it holds more than 256 colours.
+  std::string encodePngIndexed() const;
   /// Writes the image as a PNG file atomically; false (old file untouched) on failure.
   bool savePng(const std::string& path, bool withAlpha) const;
 

@@ -7,6 +7,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace engine::png {
 namespace {
@@ -95,6 +96,57 @@ bool writePixels(png_structp png, png_infop info, CodecState& state, int width, 
   return true;
 }
 
+// The palette of a picture and each pixel's index into it; false when it needs more than 256 entries.
+// Colours that are not opaque come first, so the transparency chunk stops at the last of them.
+struct Indexed {
+  std::vector<png_color> colours;
+  std::vector<png_byte> alphas;  // up to the last entry that is not opaque
+  std::vector<png_byte> indexes;
+};
+
+uint32_t pixelAt(const std::vector<uint8_t>& rgba, size_t i) {
+  return uint32_t{rgba[i]} << 24 | uint32_t{rgba[i + 1]} << 16 | uint32_t{rgba[i + 2]} << 8 | rgba[i + 3];
+}
+
+bool buildPalette(const std::vector<uint8_t>& rgba, Indexed& out) {
+  std::vector<uint32_t> translucent, opaque;
+  std::unordered_map<uint32_t, int> seen;
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    const uint32_t colour = pixelAt(rgba, i);
+    if (!seen.emplace(colour, 0).second) continue;
+    if (seen.size() > 256) return false;
+    ((colour & 0xFF) == 0xFF ? opaque : translucent).push_back(colour);
+  }
+  std::vector<uint32_t> order = translucent;
+  order.insert(order.end(), opaque.begin(), opaque.end());
+  for (size_t n = 0; n < order.size(); ++n) {
+    const uint32_t c = order[n];
+    seen[c] = static_cast<int>(n);
+    out.colours.push_back(png_color{png_byte(c >> 24), png_byte(c >> 16), png_byte(c >> 8)});
+    if (n < translucent.size()) out.alphas.push_back(png_byte(c));
+  }
+  out.indexes.resize(rgba.size() / 4);
+  for (size_t i = 0; i < out.indexes.size(); ++i)
+    out.indexes[i] = static_cast<png_byte>(seen[pixelAt(rgba, i * 4)]);
+  return true;
+}
+
+bool writeIndexed(png_structp png, png_infop info, CodecState& state, int width, int height, Indexed& picture,
+                  std::vector<png_bytep>& rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &state, onWrite, onFlush);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, picture.colours.data(), static_cast<int>(picture.colours.size()));
+  if (!picture.alphas.empty())
+    png_set_tRNS(png, info, picture.alphas.data(), static_cast<int>(picture.alphas.size()), nullptr);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, info);
+  return true;
+}
+
 }  // namespace
 
 bool decode(const std::string& bytes, Pixels& out, std::string& error) {
@@ -142,6 +194,38 @@ bool encode(int width, int height, const std::vector<uint8_t>& rgba, bool withAl
   for (size_t y = 0; y < rows.size(); ++y) rows[y] = base + y * size_t(width) * 4;
   out.clear();
   const bool ok = writePixels(png, info, state, width, height, withAlpha, rows);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) {
+    error = state.error;
+    out.clear();
+  }
+  return ok;
+}
+
+bool encodeIndexed(int width, int height, const std::vector<uint8_t>& rgba, std::string& out,
+                   std::string& error) {
+  out.clear();
+  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+    error = "no pixels to write";
+    return false;
+  }
+  Indexed picture;
+  if (!buildPalette(rgba, picture)) {
+    error = "more than 256 colours";
+    return false;
+  }
+  CodecState state;
+  state.out = &out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "out of memory";
+    return false;
+  }
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (size_t y = 0; y < rows.size(); ++y) rows[y] = picture.indexes.data() + y * size_t(width);
+  const bool ok = writeIndexed(png, info, state, width, height, picture, rows);
   png_destroy_write_struct(&png, &info);
   if (!ok) {
     error = state.error;

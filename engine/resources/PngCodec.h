@@ -24,4 +24,10 @@ bool decode(const std::string& bytes, Pixels& out, std::string& error);
 bool encode(int width, int height, const std::vector<uint8_t>& rgba, bool withAlpha, std::string& out,
             std::string& error);
 
+/// Encodes RGBA8 pixels as an 8-bit palette PNG (with a transparency chunk when some colour is not
+/// opaque), which decodes to the same pixels at a quarter of the inflated size. False with an empty
+/// out when the pixels hold more than 256 colours, or with a message on failure.
+bool encodeIndexed(int width, int height, const std::vector<uint8_t>& rgba, std::string& out,
+                   std::string& error);
+
 }  // namespace engine::png

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -218,6 +220,48 @@ TEST_F(GameKindChooserTest, PicturesInBothLanguagesShowTheKindsAndTheirRates) {
   engine::TextLabel::setMeasurer({});
   LocalizedStrings::reset();
   engine::Device::setLanguage(saved);
+}
+
+// Relative luminance and the contrast of two colours, as readability is usually judged.
+double luminance(engine::Color4B c) {
+  const auto channel = [](uint8_t v) {
+    const double x = v / 255.0;
+    return x <= 0.03928 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+}
+double contrast(engine::Color4B a, engine::Color4B b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The chosen kind's tint and the other kinds' colour both read on the button art: the strongest ink of
+// each name and rate label stands at least 4.5 : 1 against the button beside it.
+TEST_F(GameKindChooserTest, TheChosenAndTheOtherKindsReadOnTheirButtons) {
+  ASSERT_TRUE(engine::installFontMeasurer());
+  storeChoice(0);
+  Solitaire::GameLogic::gameSelectMenu([](int) {});
+  PopupMenuCCB* popup = shown();
+  ASSERT_NE(popup, nullptr);
+  engine::Ref<engine::Image> image(
+      engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 960, 2));
+  ASSERT_NE(image, nullptr);
+  for (int tag : {30, 20, 31, 21}) {
+    SCOPED_TRACE(tag);
+    engine::TextLabel* text = label(popup, tag);
+    ASSERT_NE(text, nullptr);
+    const engine::Rect box = text->getBoundingBox();
+    const engine::Vec2 low = text->getParent()->convertToWorldSpace(box.origin);
+    const engine::Vec2 centre = text->getParent()->convertToWorldSpace(text->getPosition());
+    // The button's own colour, beside the text and inside the button (200 points wide).
+    const engine::Color4B button = engine::testsupport::pixelAt(*image, centre.x - 90, centre.y);
+    double best = 1;
+    for (float y = low.y; y < low.y + box.size.height; y += 0.5f)
+      for (float x = low.x; x < low.x + box.size.width; x += 0.5f)
+        best = std::max(best, contrast(engine::testsupport::pixelAt(*image, x, y), button));
+    EXPECT_GE(best, 4.5);
+  }
+  engine::TextLabel::setMeasurer({});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/Games.h"
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/AppliTopScene.h"
@@ -20,14 +22,21 @@
 #include "engine/base/Object.h"
 #include "engine/core/InputRouter.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/View.h"
 #include "engine/device/Device.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ContentScale.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/Texture.h"
+#include "engine/resources/Image.h"
+#include "engine/resources/TextureStore.h"
 #include "engine/scene/MenuEntry.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"
 #include "support/LogCapture.h"
+#include "support/Screenshots.h"
 
 namespace cardtest {
 namespace {
@@ -334,6 +343,81 @@ TEST_F(SelectDealSceneTest, ADealOrAKindTheBuildDoesNotHoldIsLoggedAndTheNearest
       EXPECT_TRUE(MyHelpers::isPopuplayerDisplayed()) << "the play menu instead of a game";
     }
   }
+// The chooser as the player sees it, in both languages on a tall phone and on a short one, drawn from
+// the high-resolution sheets: the selected square's red ring, the gold closed tiles and the cleared
+// squares showing the page picture, each with its deal number readable. Kept as
+// screenshots/SelectDeal_<language>_<frame>.png.
+TEST_F(SelectDealSceneTest, APictureOfAPageWithClearedAndSelectedSquares) {
+  ASSERT_TRUE(engine::installFontMeasurer());
+  for (int deal : {0, 1, 2, 10, 11, 12, 20, 21, 33, 34, 44, 45, 46, 57, 99})
+    ASSERT_TRUE(db()->updatePlayedAndClearedFromId(kKind, idOf(deal), true, true));
+  storeLastDeal(23);
+  // Sheets read at the low resolution by the tests before are read again at the high one.
+  engine::FrameAtlas::instance().removeAll();
+  engine::TextureStore::instance().removeAll();
+  engine::Files::instance().setResolutionOrder({"resources-hd"});
+  engine::setContentScale(2);
+  using L = engine::Language;
+  const struct {
+    L language;
+    const char* code;
+    float height;  // design height: 568 tall, 480 short (4:3 class)
+    const char* frame;
+  } shots[] = {{L::English, "en", 568, "640x1136"},
+               {L::Japanese, "ja", 568, "640x1136"},
+               {L::English, "en", 480, "4x3"},
+               {L::Japanese, "ja", 480, "4x3"}};
+  for (const auto& shot : shots) {
+    SCOPED_TRACE(std::string(shot.code) + " " + shot.frame);
+    engine::Device::setLanguage(shot.language);
+    LocalizedStrings::reset();
+    engine::View* view = engine::View::create("select-deal", engine::Size(640, shot.height * 2));
+    view->setDesignResolutionSize(320, shot.height, engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().setView(view);
+    SelectDealScene* chooser = open();
+    ASSERT_NE(chooser, nullptr);
+    run(1.2);  // the selected square takes its frame after 1 s
+    ASSERT_EQ(chooser->mSquares[23]->getSpriteFrameName(), "square_selected");
+    engine::Ref<engine::Image> image(engine::Renderer::render(engine::Runtime::instance().runningScene(), 640,
+                                                              int(shot.height * 2), 2.0f));
+    ASSERT_NE(image, nullptr);
+    const std::string name = std::string("SelectDeal_") + shot.code + "_" + shot.frame + ".png";
+    EXPECT_TRUE(image->savePng((engine::testsupport::screenshotFolder() / name).string(), false));
+    // One point in from the top left corner of a square: tile, ring or picture.
+    const auto cornerOf = [&](int n) {
+      const MySprite* square = chooser->mSquares[size_t(n)];
+      const engine::Rect box = square->getBoundingBox();
+      const engine::Vec2 at = square->getParent()->convertToWorldSpace(
+          engine::Vec2(box.origin.x + 1.5f, box.origin.y + box.size.height - 1.5f));
+      return engine::testsupport::pixelAt(*image, at.x, at.y);
+    };
+    const engine::Color4B closed = cornerOf(3), cleared = cornerOf(2), selected = cornerOf(23);
+    EXPECT_GT(closed.r, 150);
+    EXPECT_LT(closed.b, 60) << "a closed square is a gold tile";
+    EXPECT_GT(cleared.b, 120) << "a cleared square shows the sky of the page picture";
+    EXPECT_GT(selected.r, 150);
+    EXPECT_LT(selected.g, 80) << "the selected square has a red ring";
+    // Across the middle of a closed and of a washed cleared square: the darkest ink stands well off
+    // the plate's cream.
+    for (int n : {3, 11}) {
+      const engine::Vec2 middle = centreOf(chooser->mSquares[size_t(n)]);
+      int lightest = 0, darkest = 3 * 255;
+      for (float dx = -4; dx <= 4; dx += 0.25f) {
+        const engine::Color4B p = engine::testsupport::pixelAt(*image, middle.x + dx, middle.y);
+        lightest = std::max(lightest, p.r + p.g + p.b);
+        darkest = std::min(darkest, p.r + p.g + p.b);
+      }
+      EXPECT_GT(lightest - darkest, 300) << "the number of square " << n << " reads";
+    }
+    engine::Runtime::instance().runWithScene(engine::Scene::create());
+    run(0.05);
+  }
+  engine::Device::setLanguage(L::English);
+  LocalizedStrings::reset();
+  engine::setContentScale(1);
+  engine::FrameAtlas::instance().removeAll();
+  engine::TextureStore::instance().removeAll();
+  engine::TextLabel::setMeasurer({});
 }
 
 }  // namespace

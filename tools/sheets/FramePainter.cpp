@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "CardDeck.h"
+#include "DealChooserArt.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
@@ -66,6 +67,9 @@ Look lookOf(const FrameSpec& frame) {
     case FrameStyle::CardFace:
     case FrameStyle::CardBack:
       break;  // drawn from the card deck (paintCard)
+    case FrameStyle::DealPage:
+    case FrameStyle::DealSquare:
+      break;  // drawn by the deal chooser's art (paintDealArt)
     case FrameStyle::Spot:
       return {rgba(0xffffff, 170), rgba(0x000000, 50), rgb(0xe0e0e0)};
     case FrameStyle::Background:
@@ -145,6 +149,16 @@ engine::Image* paintCard(const FrameSpec& frame, int width, int height, std::str
   return image;
 }
 
+// A deal chooser's page picture or square; the name says which.
+engine::Image* paintDealArt(const FrameSpec& frame, int width, int height, float scale, std::string* error) {
+  const bool page = frame.style == FrameStyle::DealPage;
+  engine::Image* image =
+      page ? paintDealPage(frame, width, height, scale) : paintDealSquare(frame, width, height, scale);
+  if (image == nullptr && error != nullptr)
+    *error = "frame " + frame.name + (page ? " is not named square_bg<kind>_<page>" : " is no deal square");
+  return image;
+}
+
 void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float w, float h) {
   if (colour.a == 0 || w <= 0 || h <= 0) return;
   engine::SolidLayer* layer = engine::SolidLayer::create(colour, w, h);
@@ -180,6 +194,8 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
   if (frame.style == FrameStyle::CardFace || frame.style == FrameStyle::CardBack) {
     return paintCard(frame, width, height, error);
   }
+  if (frame.style == FrameStyle::DealPage || frame.style == FrameStyle::DealSquare)
+    return paintDealArt(frame, width, height, scale, error);
   const Look look = lookOf(frame);
   engine::Node* root = engine::Node::create();
   root->setContentSize(engine::Size(frame.width, frame.height));

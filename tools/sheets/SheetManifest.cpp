@@ -242,7 +242,8 @@ std::optional<FrameStyle> styleFromWord(const std::string& word) {
       {"digit", FrameStyle::Digit},           {"card", FrameStyle::CardFace},
       {"back", FrameStyle::CardBack},         {"spot", FrameStyle::Spot},
       {"background", FrameStyle::Background}, {"icon", FrameStyle::Icon},
-      {"clear", FrameStyle::Clear},           {"plate", FrameStyle::Plate}};
+      {"clear", FrameStyle::Clear},           {"plate", FrameStyle::Plate},
+      {"dealpage", FrameStyle::DealPage},     {"square", FrameStyle::DealSquare}};
   for (const auto& [name, style] : kStyles) {
     if (name == word) return style;
   }

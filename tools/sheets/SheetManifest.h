@@ -20,6 +20,8 @@ enum class FrameStyle {
   Icon,        // a small icon with its text
   Clear,       // fully transparent: a picture that must not show
   Plate,       // a dark, half-transparent plate without text, under numbers drawn over it
+  DealPage,    // a deal chooser's page picture "square_bg<kind>_<page>": a scene with its deal numbers
+  DealSquare,  // a deal chooser's square: "square_close", "square_open1", "square_open2", "square_selected"
 };
 
 struct FrameSpec {
@@ -59,7 +61,7 @@ struct Manifest {
 ///                                               (relative to /usr/share/carddecks, or absolute)
 ///   cards W H                                   crd_<s|h|c|d>_<1..13> card faces
 ///   sound ID SECONDS FREQUENCY                  a tone (frequency 0: silence)
-/// Styles: panel, button, digit, card, back, spot, background, icon, clear.
+/// Styles: panel, button, digit, card, back, spot, background, icon, clear, plate, dealpage, square.
 /// A back's design is its number in a range (0 for a single frame). Card faces and backs need a deck
 /// statement before them.
 /// nullopt with "line N: ..." in *error on the first bad line; frame names must be unique per sheet.

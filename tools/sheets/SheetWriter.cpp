@@ -94,7 +94,12 @@ std::string sheetPlist(const SheetSpec& sheet, float scale, std::string* pngByte
   engine::VarMap top;
   top["frames"] = std::move(frames);
   top["metadata"] = std::move(metadata);
-  if (pngBytes != nullptr) *pngBytes = atlas->encodePng(engine::PngAlpha::Keep);
+  // A sheet of few colours is stored as a palette picture: the same pixels, inflated at a quarter of the
+  // size.
+  if (pngBytes != nullptr) {
+    *pngBytes = atlas->encodePngIndexed();
+    if (pngBytes->empty()) *pngBytes = atlas->encodePng(engine::PngAlpha::Keep);
+  }
   return engine::Plist::serialize(engine::Var(std::move(top)));
 }
 

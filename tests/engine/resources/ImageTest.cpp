@@ -222,6 +222,34 @@ TEST(ImageEncodeTest, RoundTripKeepsOrDropsAlpha) {
   ReleasePool::instance().drain();
 }
 
+TEST(ImageEncodeTest, IndexedRoundTripIsExactAndRefusesTooManyColours) {
+  // Opaque, translucent and fully clear colours, repeated, so the palette is shared.
+  Bytes pixels;
+  for (int i = 0; i < 40 * 3; ++i)
+    pixels.insert(pixels.end(),
+                  {uint8_t(i % 7 * 30), uint8_t(i % 5), 9, uint8_t(i % 3 == 0 ? 255 : i % 4 * 60)});
+  Ref<Image> source = Image::createWithPixels(40, 3, pixels);
+  ASSERT_TRUE(source);
+  const std::string indexed = source->encodePngIndexed();
+  ASSERT_FALSE(indexed.empty());
+  EXPECT_EQ(uint8_t(indexed[25]), PNG_COLOR_TYPE_PALETTE);
+  Ref<Image> back = Image::decodeBytes(indexed);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->rgba(), pixels);
+
+  Bytes many;
+  for (int i = 0; i < 257; ++i) many.insert(many.end(), {uint8_t(i), uint8_t(i >> 8), 0, 255});
+  Ref<Image> rich = Image::createWithPixels(257, 1, many);
+  ASSERT_TRUE(rich);
+  EXPECT_EQ(rich->encodePngIndexed(), "");
+  many.resize(256 * 4);
+  Ref<Image> full = Image::createWithPixels(256, 1, many);
+  Ref<Image> fullBack = Image::decodeBytes(full->encodePngIndexed());
+  ASSERT_TRUE(fullBack);
+  EXPECT_EQ(fullBack->rgba(), many);
+  ReleasePool::instance().drain();
+}
+
 class ImageFileTest : public ResourcesTest {};
 
 TEST_F(ImageFileTest, SavePngWritesAtomicallyAndReplaces) {
