@@ -343,6 +343,8 @@ TEST_F(SelectDealSceneTest, ADealOrAKindTheBuildDoesNotHoldIsLoggedAndTheNearest
       EXPECT_TRUE(MyHelpers::isPopuplayerDisplayed()) << "the play menu instead of a game";
     }
   }
+}
+
 // The chooser as the player sees it, in both languages on a tall phone and on a short one, drawn from
 // the high-resolution sheets: the selected square's red ring, the gold closed tiles and the cleared
 // squares showing the page picture, each with its deal number readable. Kept as
