@@ -67,7 +67,7 @@ bool GameUser::takeDownloadedImage(const std::string& downloaded, const std::str
 
 void GameUser::getUserProfile(const std::string& id, ProfileCallback callback) {
   MyHelpers::RequestFields fields;
-  fields.emplace_back("json", "1");
+  fields.push_back({"json", "1"});
   MyHelpers::postRequest(
       profileUrl(id), {}, fields,
       MyHelpers::ValueReply([callback = std::move(callback)](int status, const picojson::value& reply) {
@@ -82,10 +82,10 @@ void GameUser::getUserProfile(const std::string& id, ProfileCallback callback) {
 void GameUser::updateUserProfile(const std::string& nickname, const std::string& country,
                                  std::function<void(bool ok)> callback) {
   MyHelpers::RequestFields fields;
-  fields.emplace_back("json", "1");
-  fields.emplace_back("edit", "1");
-  fields.emplace_back("nickname", nickname);
-  fields.emplace_back("country", country.empty() ? "---" : country);
+  fields.push_back({"json", "1"});
+  fields.push_back({"edit", "1"});
+  fields.push_back({"nickname", nickname});
+  fields.push_back({"country", country.empty() ? "---" : country});
   const uint64_t generation = mGeneration;
   MyHelpers::postRequest(
       profileUrl(userId), {}, fields,

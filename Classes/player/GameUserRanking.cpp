@@ -51,19 +51,19 @@ bool GameUser::isRankingImagePath(const std::string& path) {
 void GameUser::registRanking(int board, double score, RankingCallback callback, int key, int value,
                              int value2) {
   MyHelpers::RequestFields fields;
-  fields.emplace_back("reg", "1");
-  fields.emplace_back("access_key", Constant::RANKING::ACCESS_KEY);
-  fields.emplace_back("score", rankingScoreText(score));
-  if (value > 0) fields.emplace_back("value", MyHelpers::formatString("%d", value));
-  if (value2 > 0) fields.emplace_back("value2", MyHelpers::formatString("%d", value2));
-  if (key > 0) fields.emplace_back("key", MyHelpers::formatString("%d", key));
+  fields.push_back({"reg", "1"});
+  fields.push_back({"access_key", Constant::RANKING::ACCESS_KEY});
+  fields.push_back({"score", rankingScoreText(score)});
+  if (value > 0) fields.push_back({"value", MyHelpers::formatString("%d", value)});
+  if (value2 > 0) fields.push_back({"value2", MyHelpers::formatString("%d", value2)});
+  if (key > 0) fields.push_back({"key", MyHelpers::formatString("%d", key)});
   MyHelpers::postRequest(rankingUrl(board, key), {}, fields, rankingReply(std::move(callback)));
 }
 
 void GameUser::getRanking(int board, RankingCallback callback, int key, bool hasBest) {
   MyHelpers::RequestFields fields;
-  fields.emplace_back("dummy", "2");
-  if (key > 0) fields.emplace_back("key", MyHelpers::formatString("%d", key));
-  if (!hasBest) fields.emplace_back("no_best_rank", "1");
+  fields.push_back({"dummy", "2"});
+  if (key > 0) fields.push_back({"key", MyHelpers::formatString("%d", key)});
+  if (!hasBest) fields.push_back({"no_best_rank", "1"});
   MyHelpers::postRequest(rankingUrl(board, key), {}, fields, rankingReply(std::move(callback)));
 }

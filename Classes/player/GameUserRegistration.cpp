@@ -117,9 +117,9 @@ void GameUser::regUser(const std::string& nickname, const std::string& country,
     return;
   }
   MyHelpers::RequestFields fields;
-  fields.emplace_back("app_id", Constant::WAPI::APPLI_ID);
-  fields.emplace_back("nickname", nickname);
-  if (!country.empty()) fields.emplace_back("contry", country);
+  fields.push_back({"app_id", Constant::WAPI::APPLI_ID});
+  fields.push_back({"nickname", nickname});
+  if (!country.empty()) fields.push_back({"contry", country});
   gRegistering = true;
   gWaiting = {std::move(callback)};
   MyHelpers::postRequest(Constant::WAPI::BASE_URL_SECURE + Constant::WAPI::WAPI_REG_USER, {}, fields,

@@ -19,10 +19,10 @@ constexpr int kRetTimeOnly = 2;
 void GameUser::updateServerTime(std::function<void(bool ok)> callback) {
   if (userId.empty()) return;
   MyHelpers::RequestFields fields;
-  fields.emplace_back("appli_id", Constant::WAPI::APPLI_ID);
-  fields.emplace_back("game_key", Constant::WAPI::GAME_LIFE_KEY);
-  fields.emplace_back("access_key", Constant::WAPI::ACCESS_KEY);
-  fields.emplace_back("user_id", userId);
+  fields.push_back({"appli_id", Constant::WAPI::APPLI_ID});
+  fields.push_back({"game_key", Constant::WAPI::GAME_LIFE_KEY});
+  fields.push_back({"access_key", Constant::WAPI::ACCESS_KEY});
+  fields.push_back({"user_id", userId});
   const uint64_t generation = mGeneration;
   auto reply = [generation, callback = std::move(callback)](int status, const engine::JsonNode* root) {
     auto answer = [&callback](bool ok) {
