@@ -167,7 +167,6 @@ class GameUser {
   /// The network-error popup on the scene 0.2 s later, when a popup may be added there.
   static void addErrorPopup(engine::Scene* scene);
 
-
   // ---- App-parameter document (GameUserParams.cpp) ----
   /// Fetches the document and applies it; the callback gets true once applied, false when no
   /// usable reply came, always 0.01 s later. It is never called while a forced update is shown.

@@ -27,4 +27,3 @@ void GameUser::onAppEnterForeground() {
     waiting(false);
   });
 }
-

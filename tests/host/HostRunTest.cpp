@@ -222,7 +222,8 @@ TEST(HostRunTest, TheFirstStartIsColdAndTheNextOneWarm) {
   engine::testsupport::TempFolder temp("host-start");
   RegisteringService service;
   const auto first = runHostWith(
-      temp, std::string("--fast --seconds 6") + kTutorialTaps + RegisteringService::kTapOk + firstRunChoice(temp),
+      temp,
+      std::string("--fast --seconds 6") + kTutorialTaps + RegisteringService::kTapOk + firstRunChoice(temp),
       service.settings());
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("start: cold (no preferences yet), first screen drawn "), std::string::npos)
