@@ -426,9 +426,8 @@ TEST_F(PackagedLayoutsTest, QueuedLayoutsHaveTheirPanelAsSecondChildOfTheFirst) 
   for (const LayoutCase& c : cases()) {
     const bool queued = c.handlers == kGenericHandlers || c.file == "PopupRestoreId.ccbi" ||
                         c.file == "PopupShare.ccbi" || c.file == "PopupMessage.ccbi" ||
-                        c.file == "PopupError.ccbi" || c.file == "PopupMyRecord.ccbi";
-                        c.file == "PopupError.ccbi" || c.file == "PopupDealInfo.ccbi";
-                        c.file == "PopupError.ccbi" || c.file == "PopupNickname.ccbi";
+                        c.file == "PopupError.ccbi" || c.file == "PopupMyRecord.ccbi" ||
+                        c.file == "PopupDealInfo.ccbi" || c.file == "PopupNickname.ccbi";
     if (!queued) continue;
     engine::Ref<Recorder> recorder(new Recorder());
     recorder->release();
