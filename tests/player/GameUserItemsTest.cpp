@@ -6,13 +6,15 @@
 
 #include <optional>
 
+#include "player/OnlineTestSupport.h"
+
 namespace {
 
 using Items = GameUser::OwnItems;
 
-class GameUserItemsTest : public ::testing::Test {
+// The fetch refreshes the server time, so the cases run beside the scripted service.
+class GameUserItemsTest : public online_test::OnlineTest {
  protected:
-  void TearDown() override { GameUser::restart(); }
   static GameUser::GameItem item(int a, int b, int c, int d) { return GameUser::GameItem{a, b, c, d}; }
   static bool same(const GameUser::GameItem& x, const GameUser::GameItem& y) {
     return x.kind == y.kind && x.itemId == y.itemId && x.count == y.count && x.value == y.value;
@@ -69,14 +71,36 @@ TEST_F(GameUserItemsTest, WithoutAUserIdTheItemsAreUnavailableAndSavesStaySilent
 }
 
 TEST_F(GameUserItemsTest, WithAUserIdTheFetchAnswersAnEmptyInventory) {
-  GameUser* user = GameUser::restart();
-  user->userId = "12345";
-  std::optional<bool> fetched;
-  user->getOwnItems([&](bool ok, const Items& items) {
-    fetched = ok;
-    EXPECT_TRUE(items.empty());
-  });
-  EXPECT_EQ(fetched, std::optional<bool>(true));
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+  };
+  // Whatever the server time answers, the fetch answers an empty inventory once it has.
+  const Case cases[] = {
+      {"ret 0", R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})", 200},
+      {"an unknown user", R"({"ret":1,"date":"2014-05-06","time":"12:34:56"})", 200},
+      {"status 500", "", 500},
+  };
+  storeRegisteredId();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    service.stop();
+    service.replies().clear();
+    reply(online_test::kTimePath, c.body, c.status);
+    start();
+    GameUser* user = GameUser::restart();
+    ASSERT_EQ(user->userId, online_test::kUserId);
+    std::optional<bool> fetched;
+    user->getOwnItems([&](bool ok, const Items& items) {
+      fetched = ok;
+      EXPECT_TRUE(items.empty());
+    });
+    EXPECT_FALSE(fetched.has_value()) << "not before the server time has answered";
+    settle();
+    EXPECT_EQ(fetched, std::optional<bool>(true));
+    EXPECT_EQ(sent(online_test::kTimePath), 1u);
+  }
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ class GameUserStampTest : public AppParamsTest {
     AppParamsTest::SetUp();
     user->userId = "12345";
     serve(R"({"life": {"initialLife": 5}})");
+    serverDate(player_test::kServerDate);
+  }
+  /// The server time the service answers from now on (the check refreshes it before it stamps).
+  void serverDate(const std::string& date) {
+    ASSERT_TRUE(service.scriptReply(Constant::WAPI::WAPI_GET_TIME, 200,
+                                    serverTimeReply(date, player_test::kServerTime)));
+  }
+  static std::string serverTimeReply(const std::string& date, const std::string& time) {
+    return R"({"ret":0,"date":")" + date + R"(","time":")" + time + R"("})";
   }
   void check(bool refreshServerTime = false) {
     user->tryDailyPresentItem(nullptr, refreshServerTime);
@@ -56,6 +65,7 @@ TEST_F(GameUserStampTest, TheDayIsStampedOncePerServerDayWithTheCalendarOnTheFir
   // A new server date goes through at once and is stored; the local date changed meanwhile, so its
   // first opening shows the calendar.
   GameUser::sToday = "2023-11-15";
+  serverDate("2023-11-15");
   check();
   EXPECT_EQ(store.getString("daily.present.day", ""), "2023-11-15");
   ASSERT_NE(front<BadgeCalendarScene>(), nullptr);
@@ -64,6 +74,7 @@ TEST_F(GameUserStampTest, TheDayIsStampedOncePerServerDayWithTheCalendarOnTheFir
 
   // The next server date on the same local date: stored, no calendar.
   GameUser::sToday = "2023-11-16";
+  serverDate("2023-11-16");
   check();
   EXPECT_EQ(store.getString("daily.present.day", ""), "2023-11-16");
   EXPECT_TRUE(MyHelpers::sPopups.empty());
@@ -73,18 +84,19 @@ TEST_F(GameUserStampTest, AFailedFetchShowsTheNetworkErrorAndStoresNoDay) {
   struct Case {
     const char* name;
     std::string document;
-    const char* serverDate;
+    std::string serverTime;
   };
   const Case cases[] = {
-      {"a broken document", "{\"life\":", player_test::kServerDate},
-      {"no server date", "{}", ""},
+      {"a broken document",
+       "{\"life\":", serverTimeReply(player_test::kServerDate, player_test::kServerTime)},
+      {"no server date", "{}", R"({"ret":0,"time":"01:02:03"})"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     user->lastDailyPresentTime = 0;
-    GameUser::sToday = c.serverDate;
     GameUser::sPrevDay = "x";
     serve(c.document);
+    ASSERT_TRUE(service.scriptReply(Constant::WAPI::WAPI_GET_TIME, 200, c.serverTime));
     user->tryDailyPresentItem(nullptr, false);
     engine::HttpService& http = engine::HttpService::instance();
     for (int i = 0; i < 400 && http.pendingCount() > 0; ++i) {

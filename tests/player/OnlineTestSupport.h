@@ -18,6 +18,7 @@
 #include "engine/net/UrlPolicy.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/Image.h"
+#include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
 #include "fixtures/ScriptedService.h"
 #include "foundation/JavaSideTestSupport.h"

@@ -32,8 +32,12 @@ class ResultMenusTest : public ResultOnlineTest {
 
   /// A new result screen over the same deal, nothing queued, the Java calls forgotten.
   void freshScreen() {
-    // Whatever the last tap opened finishes its own start first (the top screen starts a game).
+    // Whatever the last tap opened finishes its own start first (the top screen starts a game), and
+    // a play screen's daily check gets its answers here, so its network-error popup (the service is
+    // offline) is not laid over the next screen.
     frames(20);
+    settle();
+    frames(10);
     MyHelpers::resetPopupsAndToasts();
     PlayScene::gameId = Constant::GAME_ID_SOLITAIRE;
     PlayScene::gameId2 = kKind;

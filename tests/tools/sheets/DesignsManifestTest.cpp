@@ -41,8 +41,11 @@ const sheets::SheetSpec* sheetNamed(const sheets::Manifest& manifest, const std:
 TEST(DesignsManifest, EveryCardFillsItsFrameAndEveryBackIsNew) {
   const sheets::Manifest designs = readManifest(DESIGNS_MANIFEST);
   const sheets::Manifest packaged = readManifest(SHEETS_MANIFEST);
+  // A manifest that does not read has no sheets: fail here rather than follow a null sheet.
+  const sheets::SheetSpec* common = sheetNamed(packaged, "02_Common");
+  ASSERT_NE(common, nullptr);
   std::set<std::vector<uint8_t>> packagedBacks;
-  for (const sheets::FrameSpec& frame : sheetNamed(packaged, "02_Common")->frames) {
+  for (const sheets::FrameSpec& frame : common->frames) {
     if (frame.style != sheets::FrameStyle::CardBack) continue;
     std::string error;
     engine::Ref<engine::Image> back(sheets::paintFrame(frame, 1, &error));
