@@ -15,9 +15,12 @@
 #include "Classes/foundation/PopupMenu.h"
 #include "Classes/foundation/PopupShare.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
 #include "Classes/menus/SettingScene.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
+#include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/ui/NinePatch.h"
@@ -28,6 +31,15 @@ constexpr const char* kTag = "AppliTopScene";
 
 void playOkLarge() {
   Sound::getInstance()->playSE(Constant::SE::OK_L);
+}
+
+// The web-view screens come over the top screen and pop back to it.
+void pushOrSay(engine::Scene* scene, const char* what) {
+  if (scene == nullptr) {
+    engine::logf(engine::LogPriority::Error, kTag, "%s could not be built; the top screen stays", what);
+    return;
+  }
+  engine::Runtime::instance().pushScene(scene);
 }
 }  // namespace
 
@@ -163,13 +175,13 @@ void AppliTopScene::onClickSetting(engine::Object* /*sender*/, engine::ButtonEve
 void AppliTopScene::onClickHelp(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {
   if (ignoreClick()) return;
   playOkLarge();
-  engine::log(engine::LogPriority::Info, kTag, "the help screen is not built yet");
+  pushOrSay(HelpScene::createScene("", true), "the help screen");
 }
 
 void AppliTopScene::onClickInfo(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {
   if (ignoreClick()) return;
   playOkLarge();
-  engine::log(engine::LogPriority::Info, kTag, "the information screen is not built yet");
+  pushOrSay(InfoScene::createScene(true), "the information screen");
 }
 
 void AppliTopScene::onClickWorldRanking(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {
