@@ -210,6 +210,8 @@ class PlayResultScene : public MyBaseScene, public engine::HandlerResolver, publ
   void openOtherMenu();
   void onOtherMenu(int tag);
   void openRankingMenu();
+  /// The settings popup over this screen; closing it changes nothing here.
+  void openSettings();
   /// Runs `start` at once, or after a yes to the today-retry question when the deal was cleared today.
   static void askTodayRetry(int kind, int dealId, std::function<void()> start);
   /// Replaces the running scene by the top screen.
