@@ -2,7 +2,7 @@
 // which makes the kind's card game with its options, lays it out on the board and starts it with its
 // sounds and play count; playGame replacing the running scene; the start decision's menu; the
 // screen's touch forwarding (one finger only, not under a popup), the replay's stop button, the
-// first-run guidance pointer and the table background.
+// first-run guidance pointer and the table background; a game given up counts as lost.
 #include "Classes/screens/PlayScene.h"
 
 #include <gtest/gtest.h>
@@ -258,6 +258,31 @@ TEST_F(PlaySceneStartTest, TheBackgroundOptionDressesTheTableAndUnloadsTheSheetI
   EXPECT_FALSE(engine::FrameAtlas::instance().isSheetLoaded("bg_play03.plist"));
   EXPECT_NE(screen->background1->getTexture(), nullptr);
   options->backgroundNo = kept;
+}
+
+TEST_F(PlaySceneStartTest, AGameGivenUpWhilePlayingCountsAsLostInTheKindsStreaks) {
+  const int kind = Games::GAME_TYPE_PYRAMID;
+  MyUserDefault* prefs = MyUserDefault::getInstance();
+  auto key = [kind](const char* pattern) { return MyHelpers::formatString(pattern, kind); };
+  play(kind, -1);
+  PlayScene* screen = openPlayScreen();
+  ASSERT_NE(screen, nullptr);
+  run(3);
+  ASSERT_TRUE(screen->mGameLogic->mPlaying);
+  prefs->setBoolForKey(key("game.win.%d").c_str(), true);
+  prefs->setIntegerForKey(key("game.serialwin.%d").c_str(), 3);
+  prefs->setIntegerForKey(key("game.seriallose.%d").c_str(), 0);
+  PlayScene::reportLoseIfPlaying();
+  EXPECT_FALSE(prefs->getBoolForKey(key("game.win.%d").c_str(), true));
+  EXPECT_EQ(prefs->getIntegerForKey(key("game.serialwin.%d").c_str(), -1), 0);
+  EXPECT_EQ(prefs->getIntegerForKey(key("game.seriallose.%d").c_str(), -1), 0) << "the game before was won";
+  PlayScene::reportLoseIfPlaying();
+  EXPECT_EQ(prefs->getIntegerForKey(key("game.seriallose.%d").c_str(), -1), 1);
+  // A screen whose game is not running, with no saved game beneath, gives nothing up.
+  screen->mGameLogic->mPlaying = false;
+  PlayScene::removeSaveGame();
+  PlayScene::reportLoseIfPlaying();
+  EXPECT_EQ(prefs->getIntegerForKey(key("game.seriallose.%d").c_str(), -1), 1);
 }
 
 }  // namespace
