@@ -17,6 +17,7 @@
 #include "Classes/foundation/Sound.h"
 #include "Classes/menus/HelpScene.h"
 #include "Classes/menus/InfoScene.h"
+#include "Classes/menus/NicknameScene.h"
 #include "Classes/menus/SettingScene.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
@@ -85,8 +86,8 @@ void AppliTopScene::createAd() {
 // ---- Back key ----
 
 void AppliTopScene::onBackKey() {
-  // NOTE: the nickname popup, which swallows the back key on this screen, is not built yet; while it
-  // is missing no popup of the first-run flow is ever open here.
+  // The first run waits on the nickname popup; no press may leave it behind.
+  if (NicknameScene::getInstance() != nullptr) return;
   if (mSubMenuOpen) {
     closeSubMenu();
     return;

@@ -492,6 +492,27 @@ TEST_F(TopScreenTest, TheBackKeyClosesAnOpenSubMenuFirst) {
   EXPECT_FALSE(engine::Runtime::instance().hasEnded());
 }
 
+TEST_F(TopScreenTest, TheBackKeyDoesNothingWhileTheNicknamePopupIsOpen) {
+  AppliTopScene* top = stayingTop();
+  frames(40);  // past the click guard
+  NicknameScene* nickname = NicknameScene::createLayer();
+  ASSERT_NE(nickname, nullptr);
+  MyHelpers::addPopupLayer(top, nickname);
+  nickname->onLoad();
+  frames(10);
+  ASSERT_EQ(NicknameScene::getInstance(), nickname);
+  // Held: a sub-menu the press would otherwise close.
+  engine::Ref<engine::Node> menu = engine::Layer::create();
+  top->addChild(menu.get());
+  top->mSubMenuOpen = true;
+  top->onBackKey();
+  frames(1);
+  EXPECT_FALSE(engine::Runtime::instance().hasEnded());
+  EXPECT_EQ(NicknameScene::getInstance(), nickname) << "the popup stays";
+  EXPECT_TRUE(top->mSubMenuOpen) << "nothing on the screen answers the press either";
+  EXPECT_EQ(menu->getParent(), top);
+}
+
 TEST_F(TopScreenTest, AdvertsWaitForARegisteredPlayerOutsideTheGuidance) {
   struct Case {
     const char* userId;
