@@ -191,9 +191,6 @@ class PlayResultScene : public MyBaseScene, public engine::HandlerResolver, publ
   /// The streak rules of a finished game of the kind.
   void updateStreaks();
 
-  /// A handler of a later screen: says so in the log.
-  void notBuiltYet(const char* handler);
-
   // ---- Online ranking ----
   void startRanking();
   void onRankingReply(bool ok, const engine::JsonNode* reply, bool posted);
