@@ -11,7 +11,12 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/BadgeCalendarScene.h"
 #include "Classes/menus/DealInfoScene.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
+#include "Classes/menus/MyRecordScene.h"
+#include "Classes/menus/WebViewScreen.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/core/Runtime.h"
@@ -78,8 +83,13 @@ void startGame(int kind, int dealIndex, bool dailyChallenge) {
   PlayScene::playGame(13, kind, dealIndex, -1, false, dailyChallenge);
 }
 
-void notBuiltYet(const char* target) {
-  engine::logf(engine::LogPriority::Info, kTag, "%s: not built yet", target);
+void showPage(engine::Scene* page, bool pushed) {
+  if (page == nullptr) {
+    engine::log(engine::LogPriority::Error, kTag, "the page screen could not be built; play goes on");
+    return;
+  }
+  if (pushed) return engine::Runtime::instance().pushScene(page);
+  MyHelpers::replaceScene(page);
 }
 }  // namespace
 
@@ -130,9 +140,13 @@ void GameLogic::onOtherMenu(int tag) {
         MyHelpers::addPopupLayer(mPlayScene, popup);
       return;
     case 3:
-      return notBuiltYet("records popup (MyRecordScene)");
+      if (MyRecordScene* records = MyRecordScene::createLayer())
+        MyHelpers::addPopupLayer(mPlayScene, records);
+      return;
     case 4:
-      return notBuiltYet("badge calendar (BadgeCalendarScene, PopupBadgeCalendar.ccbi)");
+      if (BadgeCalendarScene* calendar = BadgeCalendarScene::createLayer("PopupBadgeCalendar.ccbi"))
+        MyHelpers::addPopupLayer(mPlayScene, calendar);
+      return;
     case 5:
       if (PopupMenuCCB* popup = menuPopup("ShareMenu.ccbi", mLife,
                                           [](GameLogic& logic, int choice) { logic.onShareMenu(choice); }))
@@ -150,9 +164,13 @@ void GameLogic::onOtherMenu(int tag) {
 void GameLogic::leaveForPage(int tag) {
   Sound::getInstance()->playSE(Constant::SE::OK_L);
   if (mPlayScene != nullptr) mPlayScene->saveGame();
-  if (tag == 6) return notBuiltYet("rules page (HelpScene::createScene)");
-  if (tag == 7) return notBuiltYet("help screen (HelpScene::createScene)");
-  notBuiltYet("information screen (InfoScene::createScene)");
+  // The rules and information pages take the play screen's place and come back to a new one, which
+  // resumes the save; help comes over it and pops back.
+  if (tag == 6) {
+    return showPage(HelpScene::createScene(webscreen::withLanguage(Constant::RULES_URL), false), false);
+  }
+  if (tag == 7) return showPage(HelpScene::createScene("", true), true);
+  showPage(InfoScene::createScene(false), false);
 }
 
 void GameLogic::onDebugChoice(int tag) {

@@ -8,20 +8,14 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/core/Runtime.h"
-#include "engine/log/Log.h"
 
 namespace {
 
 constexpr float kCommandDelay = 0.1f;
-
-// The tutorial screen is not part of this build yet; the command is only logged.
-void startTutorial() {
-  engine::log(engine::LogPriority::Info, "HelpScene",
-              "tutorial asked for from the help page; no tutorial screen yet");
-}
 
 // A paused game beneath the help screen would be lost by going to the root: it is saved first.
 void saveGameInPlay() {
@@ -58,7 +52,7 @@ void HelpScene::perform(const weblinks::Decision& decision) {
           kCommandDelay,
           [] {
             saveGameInPlay();
-            startTutorial();
+            TutorialScene::show();
           },
           this);
       return;

@@ -15,9 +15,13 @@
 #include "Classes/foundation/PopupMenu.h"
 #include "Classes/foundation/PopupShare.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
+#include "Classes/menus/NicknameScene.h"
 #include "Classes/menus/SettingScene.h"
 #include "Classes/player/GameUser.h"
 #include "PlayScene.h"
+#include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/ui/NinePatch.h"
@@ -28,6 +32,15 @@ constexpr const char* kTag = "AppliTopScene";
 
 void playOkLarge() {
   Sound::getInstance()->playSE(Constant::SE::OK_L);
+}
+
+// The web-view screens come over the top screen and pop back to it.
+void pushOrSay(engine::Scene* scene, const char* what) {
+  if (scene == nullptr) {
+    engine::logf(engine::LogPriority::Error, kTag, "%s could not be built; the top screen stays", what);
+    return;
+  }
+  engine::Runtime::instance().pushScene(scene);
 }
 }  // namespace
 
@@ -73,8 +86,8 @@ void AppliTopScene::createAd() {
 // ---- Back key ----
 
 void AppliTopScene::onBackKey() {
-  // NOTE: the nickname popup, which swallows the back key on this screen, is not built yet; while it
-  // is missing no popup of the first-run flow is ever open here.
+  // The first run waits on the nickname popup; no press may leave it behind.
+  if (NicknameScene::getInstance() != nullptr) return;
   if (mSubMenuOpen) {
     closeSubMenu();
     return;
@@ -163,13 +176,13 @@ void AppliTopScene::onClickSetting(engine::Object* /*sender*/, engine::ButtonEve
 void AppliTopScene::onClickHelp(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {
   if (ignoreClick()) return;
   playOkLarge();
-  engine::log(engine::LogPriority::Info, kTag, "the help screen is not built yet");
+  pushOrSay(HelpScene::createScene("", true), "the help screen");
 }
 
 void AppliTopScene::onClickInfo(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {
   if (ignoreClick()) return;
   playOkLarge();
-  engine::log(engine::LogPriority::Info, kTag, "the information screen is not built yet");
+  pushOrSay(InfoScene::createScene(true), "the information screen");
 }
 
 void AppliTopScene::onClickWorldRanking(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {

@@ -10,7 +10,9 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/menus/CampaignScene.h"
+#include "Classes/menus/HelpScene.h"
 #include "PlayScene.h"
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -57,8 +59,15 @@ void PauseScene::onClickHome(engine::Object* /*sender*/, engine::ButtonEvent /*e
 void PauseScene::onClickHelp(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {
   if (ignoreClick()) return;
   Sound::getInstance()->playSE(Constant::SE::OK_L);
-  // Nothing is pushed yet, so the entry must not take the next one for a return from help.
-  engine::log(engine::LogPriority::Info, kTag, "help screen: not built yet");
+  engine::Scene* help = HelpScene::createScene("", true);
+  if (help == nullptr) {
+    engine::log(engine::LogPriority::Error, kTag,
+                "the help screen could not be built; the pause screen stays");
+    return;
+  }
+  engine::Runtime::instance().pushScene(help);
+  // The next entry is the return from help, which pauses the scene again around this layer.
+  mHelpShown = true;
 }
 
 void PauseScene::onClickSound(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {

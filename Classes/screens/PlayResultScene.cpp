@@ -117,10 +117,6 @@ void PlayResultScene::toTopScreen() {
   MyHelpers::replaceScene(top);
 }
 
-void PlayResultScene::notBuiltYet(const char* handler) {
-  engine::logf(engine::LogPriority::Info, kTag, "%s: not built yet", handler);
-}
-
 engine::ControlHandler PlayResultScene::resolveControl(engine::Object* target, const std::string& name) {
   if (target != this) return nullptr;
   if (name == "onClickHome") {

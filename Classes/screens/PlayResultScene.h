@@ -191,9 +191,6 @@ class PlayResultScene : public MyBaseScene, public engine::HandlerResolver, publ
   /// The streak rules of a finished game of the kind.
   void updateStreaks();
 
-  /// A handler of a later screen: says so in the log.
-  void notBuiltYet(const char* handler);
-
   // ---- Online ranking ----
   void startRanking();
   void onRankingReply(bool ok, const engine::JsonNode* reply, bool posted);
@@ -210,6 +207,8 @@ class PlayResultScene : public MyBaseScene, public engine::HandlerResolver, publ
   void openOtherMenu();
   void onOtherMenu(int tag);
   void openRankingMenu();
+  /// The settings popup over this screen; closing it changes nothing here.
+  void openSettings();
   /// Runs `start` at once, or after a yes to the today-retry question when the deal was cleared today.
   static void askTodayRetry(int kind, int dealId, std::function<void()> start);
   /// Replaces the running scene by the top screen.

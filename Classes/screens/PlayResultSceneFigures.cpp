@@ -69,7 +69,7 @@ void PlayResultScene::onLoad() {
   showNewRecordMark();
   showFigures();
   startRanking();
-  if (mLifeBonus > 0) notBuiltYet("life bonus");
+  if (mLifeBonus > 0) GameUser::getInstance()->addLife([](bool) {}, mLifeBonus);
   if (mCleared && rankingBack != nullptr) recordClear();
   // A replay or demonstration is no game of the player's: it must not break a win streak.
   if (!mReplay) updateStreaks();

@@ -18,7 +18,15 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/Sound.h"
+#include "Classes/menus/BadgeCalendarScene.h"
+#include "Classes/menus/DealInfoScene.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
+#include "Classes/menus/MyRecordScene.h"
+#include "Classes/menus/SettingScene.h"
+#include "Classes/menus/WebViewScreen.h"
 #include "PlayScene.h"
+#include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Sprite.h"
@@ -72,8 +80,21 @@ void queueMenu(engine::Node* parent, PopupMenuCCB* menu) {
   if (menu != nullptr) MyHelpers::addPopupLayer(parent, menu);
 }
 
-void screenNotBuilt(const char* screen) {
-  engine::logf(engine::LogPriority::Info, kTag, "%s: not built yet", screen);
+void queuePopup(engine::Node* parent, MyBasePopup* popup) {
+  if (popup != nullptr) MyHelpers::addPopupLayer(parent, popup);
+}
+
+void queueBadgeCalendar(engine::Node* parent) {
+  queuePopup(parent, BadgeCalendarScene::createLayer("PopupBadgeCalendar.ccbi"));
+}
+
+// The help, rules and information pages come over the result screen and pop back to it.
+void pushPage(engine::Scene* page) {
+  if (page == nullptr) {
+    engine::log(engine::LogPriority::Error, kTag, "the page screen could not be built; the result stays");
+    return;
+  }
+  engine::Runtime::instance().pushScene(page);
 }
 
 }  // namespace
@@ -162,12 +183,13 @@ engine::ControlHandler PlayResultScene::buttonHandler(const std::string& name) {
         }}},
       {"onClickPlay", {true, true, [](PlayResultScene* s) { s->openPlayMenu(); }}},
       {"onClickMenu", {true, true, [](PlayResultScene* s) { s->openOtherMenu(); }}},
-      {"onClickSetting", {true, true, [](PlayResultScene*) { screenNotBuilt("settings popup"); }}},
+      {"onClickSetting", {true, true, [](PlayResultScene* s) { s->openSettings(); }}},
       {"onClickShare",
        {false, true,
         [](PlayResultScene* s) { goShare(s, PlayScene::gameId2, PlayScene::dealIndex + 1, nullptr); }}},
-      {"onClickMyScore", {true, false, [](PlayResultScene*) { screenNotBuilt("records popup"); }}},
-      {"onClickDailyBadge", {false, true, [](PlayResultScene*) { screenNotBuilt("badge calendar"); }}},
+      {"onClickMyScore",
+       {true, false, [](PlayResultScene* s) { queuePopup(s, MyRecordScene::createLayer()); }}},
+      {"onClickDailyBadge", {false, true, [](PlayResultScene* s) { queueBadgeCalendar(s); }}},
   };
   auto found = buttons.find(name);
   if (found == buttons.end()) return nullptr;
@@ -285,7 +307,7 @@ void PlayResultScene::openOtherMenu() {
 void PlayResultScene::onOtherMenu(int tag) {
   switch (tag) {
     case 0:
-      screenNotBuilt("deal information popup");
+      queuePopup(this, DealInfoScene::createLayer(mGameType, PlayScene::dealIndex));
       return;
     case 1: {
       const int board = Constant::RANKING::getLeaderBoardId(Constant::GAME_ID_SOLITAIRE, -1, -1);
@@ -301,29 +323,37 @@ void PlayResultScene::onOtherMenu(int tag) {
       openRankingMenu();
       return;
     case 3:
-      screenNotBuilt("records popup");
+      queuePopup(this, MyRecordScene::createLayer());
       return;
     case 4:
-      screenNotBuilt("badge calendar");
+      queueBadgeCalendar(this);
       return;
     case 5:
       goShare(this, PlayScene::gameId2, PlayScene::dealIndex + 1, nullptr);
       return;
     case 6:
       okLarge();
-      engine::logf(engine::LogPriority::Info, kTag, "rules page (%s): not built yet", languageCode().c_str());
+      pushPage(HelpScene::createScene(webscreen::withLanguage(Constant::RULES_URL), true));
       return;
     case 7:
       okLarge();
-      screenNotBuilt("help page");
+      pushPage(HelpScene::createScene("", true));
       return;
     case 8:
       okLarge();
-      screenNotBuilt("information screen");
+      pushPage(InfoScene::createScene(true));
       return;
     default:
       return;
   }
+}
+
+void PlayResultScene::openSettings() {
+  SettingScene* popup = SettingScene::createLayer();
+  if (popup == nullptr) return;
+  popup->closeCallback = [] {};
+  MyHelpers::addPopupLayer(this, popup);
+  popup->onLoad();
 }
 
 void PlayResultScene::openRankingMenu() {

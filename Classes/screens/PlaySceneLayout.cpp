@@ -2,18 +2,25 @@
 // back key, the settings popup opened from play and the table background.
 #include "PlayScene.h"
 
+#include <iterator>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/menus/SettingScene.h"
+#include "Classes/player/ContentsManager.h"
+#include "Classes/player/GameUser.h"
 #include "engine/actions/Actions.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/scene/Listener.h"
 #include "engine/scene/SolidLayer.h"
@@ -130,6 +137,34 @@ constexpr BuiltInBackground kBackgrounds[] = {{"bg_common.plist", "bg_common1", 
                                               {"bg_play02.plist", "pre_bg_2_1", "pre_bg_2_2"},
                                               {"bg_play03.plist", "pre_bg_3_1", "pre_bg_3_2"},
                                               {"bg_play04.plist", "pre_bg_4_1", "pre_bg_4_2"}};
+constexpr int kBuiltInBackgroundCount = static_cast<int>(std::size(kBackgrounds));
+
+// A downloaded background's picture lies against the lower-left corner: its list entry says so, and
+// past the list (the campaign's design) the campaign link's choice does.
+bool anchoredBottomLeft(int n) {
+  const std::vector<GameUser::DownloadBackgroundItem>& list = GameUser::getInstance()->downloadBackgrounds;
+  const size_t index = static_cast<size_t>(n - kBuiltInBackgroundCount);
+  if (index < list.size()) return list[index].bottomLeft;
+  return MyUserDefault::getInstance()->getBoolForKey("campaign.back.anc", true);
+}
+
+std::string applyDownloadedBackground(int n, engine::Sprite* first, engine::Sprite* second) {
+  const std::string sheet = ContentsManager::getSpriteFrameName(ContentsManager::BACKGROUND_KEY, n);
+  // A missing or broken sheet leaves the table as it is, and nothing is unloaded for it later.
+  if (!engine::Files::instance().isFile(sheet) || !MyHelpers::isValidTextureAtlas(sheet) ||
+      !engine::FrameAtlas::instance().addSheet(sheet)) {
+    engine::logf(engine::LogPriority::Warn, kTag, "background %d: its sheet is missing or unusable", n);
+    return "";
+  }
+  if (first != nullptr) MyHelpers::replaceTexture(MyHelpers::formatString("pre_bg_%d", n + 1), first);
+  if (second != nullptr) MyHelpers::replaceTexture(MyHelpers::formatString("pre_bg_%db", n + 1), second);
+  engine::Node* holder = first != nullptr ? first->getParent() : nullptr;
+  if (holder != nullptr && anchoredBottomLeft(n)) {
+    holder->setAnchorPoint(engine::Vec2(0, 0));
+    holder->setPosition(engine::Vec2(0, 0));
+  }
+  return sheet;
+}
 
 // The figure animations of the built-in backgrounds.
 struct BackgroundAnime {
@@ -299,11 +334,7 @@ void PlayScene::changedOptions(int what) {
 
 std::string PlayScene::applyBackground(engine::Sprite* first, engine::Sprite* second) {
   const int n = GameOptions::getInstance()->backgroundNo;
-  if (n >= 4) {
-    engine::logf(engine::LogPriority::Info, kTag,
-                 "downloaded background %d: downloaded designs are not built yet", n);
-    return "";
-  }
+  if (n >= kBuiltInBackgroundCount) return applyDownloadedBackground(n, first, second);
   const BuiltInBackground& table = kBackgrounds[n < 0 ? 0 : n];
   engine::FrameAtlas::instance().addSheet(table.sheet);
   if (first != nullptr) MyHelpers::replaceTexture(table.first, first);

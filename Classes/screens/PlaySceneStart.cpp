@@ -8,6 +8,7 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
+#include "PlayResultScene.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Object.h"
 #include "engine/core/Runtime.h"
@@ -35,12 +36,6 @@ constexpr int kPointerPulses = 3;
 
 int savedInt(const PlayScene::SavedGameMap& map, const char* key) {
   return MyHelpers::getValue(map, key).asInt();
-}
-
-// The result screen keeps the kind's loss counts; until it exists the loss is only logged.
-void reportLose(int kind) {
-  engine::logf(engine::LogPriority::Info, kTag, "loss of kind %d: the result records are not built yet",
-               kind);
 }
 }  // namespace
 
@@ -221,9 +216,9 @@ void PlayScene::reportLoseIfPlaying() {
   engine::Scene* running = engine::Runtime::instance().runningScene();
   if (running != nullptr && !running->getChildren().empty()) {
     if (auto* screen = dynamic_cast<PlayScene*>(running->getChildren().back())) {
-      if (screen->mGameLogic != nullptr && screen->mGameLogic->mPlaying) reportLose(gameId2);
+      if (screen->mGameLogic != nullptr && screen->mGameLogic->mPlaying) PlayResultScene::reportLose(gameId2);
       return;
     }
   }
-  if (isSaveGame()) reportLose(gameId2);
+  if (isSaveGame()) PlayResultScene::reportLose(gameId2);
 }

@@ -13,6 +13,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
+#include "PlayResultScene.h"
 #include "PlayScene.h"
 #include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
@@ -221,7 +222,14 @@ void SelectDealScene::onClickShare(engine::Object* sender, engine::ButtonEvent e
   (void)sender;
   (void)event;
   if (ignoreClick()) return;
-  engine::log(engine::LogPriority::Info, kTag, "the share menu: not built yet");
+  if (sAdhandle != AdHandle{}) moveBanner(adParentTop);
+  SelectDealScene* self = this;
+  PlayResultScene::goShare(this, mGameKind, mSelectedDeal + 1, [self] {
+    // The menu's answer may come after the chooser has gone.
+    if (sCurrentScene != self || sAdhandle == AdHandle{}) return;
+    self->moveBanner(self->adParent);
+    engine::FrameAtlas::instance().addSheet(kSquareSheet);
+  });
 }
 
 engine::ControlHandler SelectDealScene::resolveControl(engine::Object* target, const std::string& name) {

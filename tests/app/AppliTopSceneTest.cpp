@@ -1,11 +1,12 @@
 // The top screen: from the splash through the first-run flow to a first game on a fresh folder, the
 // launch decision with a user id (the kind chosen last, or the saved game resumed), and the start,
-// sound, sharing and back-key buttons of a top screen that stays.
+// sound, sharing, help, information and back-key buttons of a top screen that stays.
 #include "Classes/screens/AppliTopScene.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
 #include "Classes/menus/NicknameScene.h"
 #include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
@@ -412,6 +415,47 @@ TEST_F(TopScreenTest, TheSharingButtonsPostTheTopTextAndOnlyLineGoesSilent) {
   }
 }
 
+TEST_F(TopScreenTest, TheHelpAndInformationButtonsPushTheirPagesAndCloseBackToTheTop) {
+  struct Case {
+    const char* name;
+    void (AppliTopScene::*handler)(engine::Object*, engine::ButtonEvent);
+    std::function<MyBaseScene*()> page;
+    std::function<void()> close;
+  };
+  const std::vector<Case> cases = {
+      {"help", &AppliTopScene::onClickHelp,
+       []() -> MyBaseScene* {
+         HelpScene* help = HelpScene::sInstance;
+         return help != nullptr && help->pushed && help->url.empty() ? help : nullptr;
+       },
+       [] { HelpScene::sInstance->onClickClose(); }},
+      {"information", &AppliTopScene::onClickInfo,
+       []() -> MyBaseScene* {
+         InfoScene* info = InfoScene::sInstance;
+         return info != nullptr && info->pushed ? info : nullptr;
+       },
+       [] { InfoScene::sInstance->onClickClose(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppliTopScene* top = stayingTop();
+    frames(40);  // past the click guard
+    engine::Audio::reset();
+    (top->*c.handler)(nullptr, engine::ButtonEvent::TouchUpInside);
+    (top->*c.handler)(nullptr, engine::ButtonEvent::TouchUpInside);  // refused by the guard
+    frames(1);
+    EXPECT_EQ(effectCalls("se_bpop_1"), 1u);
+    MyBaseScene* page = c.page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(front(), page);
+    EXPECT_EQ(engine::Runtime::instance().sceneStackSize(), 2u) << "pushed over the top screen";
+    c.close();
+    frames(1);
+    EXPECT_EQ(front(), top) << "closing pops back to the same top screen";
+    engine::Runtime::instance().reset();
+  }
+}
+
 TEST_F(TopScreenTest, TheBackKeyGoesToThePopupFirstThenTheClickGuardThenEndsTheApp) {
   AppliTopScene* top = stayingTop();
   frames(40);
@@ -446,6 +490,27 @@ TEST_F(TopScreenTest, TheBackKeyClosesAnOpenSubMenuFirst) {
   EXPECT_FALSE(top->mSubMenuOpen);
   EXPECT_EQ(menu->getParent(), nullptr);
   EXPECT_FALSE(engine::Runtime::instance().hasEnded());
+}
+
+TEST_F(TopScreenTest, TheBackKeyDoesNothingWhileTheNicknamePopupIsOpen) {
+  AppliTopScene* top = stayingTop();
+  frames(40);  // past the click guard
+  NicknameScene* nickname = NicknameScene::createLayer();
+  ASSERT_NE(nickname, nullptr);
+  MyHelpers::addPopupLayer(top, nickname);
+  nickname->onLoad();
+  frames(10);
+  ASSERT_EQ(NicknameScene::getInstance(), nickname);
+  // Held: a sub-menu the press would otherwise close.
+  engine::Ref<engine::Node> menu = engine::Layer::create();
+  top->addChild(menu.get());
+  top->mSubMenuOpen = true;
+  top->onBackKey();
+  frames(1);
+  EXPECT_FALSE(engine::Runtime::instance().hasEnded());
+  EXPECT_EQ(NicknameScene::getInstance(), nickname) << "the popup stays";
+  EXPECT_TRUE(top->mSubMenuOpen) << "nothing on the screen answers the press either";
+  EXPECT_EQ(menu->getParent(), top);
 }
 
 TEST_F(TopScreenTest, AdvertsWaitForARegisteredPlayerOutsideTheGuidance) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,11 +19,17 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyOSServiceMethods.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/menus/BadgeCalendarScene.h"
 #include "Classes/menus/DealInfoScene.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
+#include "Classes/menus/MyRecordScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "Classes/screens/SelectDealScene.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "cardgame/DatabaseTestFixture.h"
+#include "engine/base/Object.h"
+#include "engine/core/Runtime.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"
 #include "foundation/JavaSideTestSupport.h"
@@ -78,6 +85,11 @@ class GameLogicMenusTest : public cardgame_test::DatabaseTest {
     play_test::PlayTable::run(0.6f);
   }
   size_t calls(const engine::JavaMethod& m) const { return side->callsTo(m).size(); }
+  template <class Popup>
+  static bool frontIs() {
+    engine::Layer* front = MyHelpers::frontPopup();
+    return dynamic_cast<Popup*>(front) != nullptr && front->getParent() != nullptr;
+  }
   static bool menuHas(int tag) {
     engine::Layer* front = MyHelpers::frontPopup();
     return dynamic_cast<PopupMenuCCB*>(front) != nullptr && MyHelpers::findByTag(front, tag) != nullptr;
@@ -107,8 +119,8 @@ TEST_F(GameLogicMenusTest, EveryButtonOfTheOtherMenuAndItsSubmenusLeadsWhereItSh
       {{2, 2},
        "achievements",
        [](auto& t, auto&) { return t.callsTo(JavaMethods::showGoogleAchivement).size() == 1; }},
-      {{3}, "records", [](auto&, auto& log) { return log.has("records popup"); }},
-      {{4}, "badge calendar", [](auto&, auto& log) { return log.has("badge calendar"); }},
+      {{3}, "records", [](auto&, auto&) { return frontIs<MyRecordScene>(); }},
+      {{4}, "badge calendar", [](auto&, auto&) { return frontIs<BadgeCalendarScene>(); }},
       {{5}, "share menu", [](auto&, auto&) { return menuHas(4); }},
       {{5, 0}, "Twitter", [](auto& t, auto&) { return t.callsTo(JavaMethods::postSNS).size() == 1; }},
       {{5, 1}, "Facebook", [](auto& t, auto&) { return t.callsTo(JavaMethods::postSNS).size() == 1; }},
@@ -117,9 +129,6 @@ TEST_F(GameLogicMenusTest, EveryButtonOfTheOtherMenuAndItsSubmenusLeadsWhereItSh
       {{5, 4},
        "review",
        [](auto& t, auto&) { return t.callsTo(JavaMethods::showSupportReviewAlert).size() == 1; }},
-      {{6}, "rules", [](auto&, auto& log) { return log.has("rules page"); }},
-      {{7}, "help", [](auto&, auto& log) { return log.has("help screen"); }},
-      {{8}, "information", [](auto&, auto& log) { return log.has("information screen"); }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.leads);
@@ -130,6 +139,57 @@ TEST_F(GameLogicMenusTest, EveryButtonOfTheOtherMenuAndItsSubmenusLeadsWhereItSh
     for (int tap : row.taps) press(tap);
     EXPECT_TRUE(row.check(*side, log)) << bridge_test::describe(side->java.calls());
     EXPECT_EQ(PlayScene::getCurrentScene(), screen) << "the play screen stays";
+  }
+}
+
+TEST_F(GameLogicMenusTest, TheRulesHelpAndInformationChoicesSaveTheGameAndOpenTheirPage) {
+  const std::string rules = Constant::RULES_URL.substr(0, Constant::RULES_URL.find("%s")) + "en";
+  const struct {
+    int tag;
+    const char* leads;
+    bool pushed;
+    std::function<MyBaseScene*()> page;
+  } rows[] = {
+      {6, "rules", false,
+       [&rules]() -> MyBaseScene* {
+         HelpScene* help = HelpScene::sInstance;
+         return help != nullptr && help->url.rfind(rules, 0) == 0 && !help->pushed ? help : nullptr;
+       }},
+      {7, "help", true,
+       []() -> MyBaseScene* {
+         HelpScene* help = HelpScene::sInstance;
+         return help != nullptr && help->url.empty() && help->pushed ? help : nullptr;
+       }},
+      {8, "information", false,
+       []() -> MyBaseScene* {
+         InfoScene* info = InfoScene::sInstance;
+         return info != nullptr && !info->pushed ? info : nullptr;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.leads);
+    MyHelpers::resetPopupsAndToasts();
+    PlayScene::playGame(13, kKind, kDeal, -1, false, false);
+    play_test::PlayTable::run(3.0f);
+    // Held, so that a new play screen cannot take the old one's address.
+    engine::Ref<PlayScene> before(PlayScene::getCurrentScene());
+    ASSERT_NE(before.get(), nullptr);
+    PlayScene::removeSaveGame();
+    before->mGameLogic->onMenu();
+    press(row.tag);
+    EXPECT_TRUE(std::filesystem::exists(PlayScene::saveGamePath())) << "the game is saved first";
+    MyBaseScene* page = row.page();
+    ASSERT_NE(page, nullptr);
+    engine::Runtime& runtime = engine::Runtime::instance();
+    EXPECT_EQ(runtime.runningScene()->getChildren().back(), page);
+    EXPECT_EQ(runtime.sceneStackSize(), row.pushed ? 2u : 1u)
+        << "pushed over the play screen, or in its place";
+    page->onBackKey();
+    play_test::PlayTable::run(0.5f);
+    PlayScene* after = PlayScene::getCurrentScene();
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after == before.get(), row.pushed) << "popped back to it, or a new play screen";
+    EXPECT_EQ(after->mGameLogic->mDealIndex, kDeal) << "the saved game comes back";
   }
 }
 

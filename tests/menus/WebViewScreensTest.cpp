@@ -16,13 +16,13 @@
 #include "Classes/menus/CampaignScene.h"
 #include "Classes/menus/HelpScene.h"
 #include "Classes/menus/InfoScene.h"
+#include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/device/Device.h"
 #include "engine/scene/Sprite.h"
 #include "foundation/JavaSideTestSupport.h"
 #include "foundation/PopupTestSupport.h"
-#include "support/LogCapture.h"
 
 namespace {
 
@@ -167,32 +167,24 @@ TEST_F(WebViewScreensTest, HelpPageCommandsAreCarriedOutOnTheGameThread) {
 }
 
 TEST_F(WebViewScreensTest, TheDelayedHelpCommandsWaitATenthOfASecondAndDieWithTheScreen) {
-  auto tutorialLogged = [](const foundation_test::LogCapture& log) {
-    for (const auto& line : log.lines()) {
-      if (line.text.find("tutorial asked") != std::string::npos) return true;
-    }
-    return false;
-  };
-  {
-    foundation_test::LogCapture log;
-    push(HelpScene::createScene("", true));
-    EXPECT_FALSE(follow("tutorial:"));
-    engine::Runtime::instance().popScene();
-    frames(1);
-    advance(0.2f);
-    EXPECT_FALSE(tutorialLogged(log)) << "the screen went first";
-  }
-  {
-    foundation_test::LogCapture log;
-    push(HelpScene::createScene("", true));
-    EXPECT_FALSE(follow("tutorial:"));
-    frames(2);
-    EXPECT_FALSE(tutorialLogged(log)) << "75 ms after the link";
-    frames(2);
-    EXPECT_TRUE(tutorialLogged(log));
-    engine::Runtime::instance().popScene();
-    step();
-  }
+  engine::Runtime& runtime = engine::Runtime::instance();
+  auto tutorialShown = [&runtime] { return TutorialScene::layerOf(runtime.runningScene()) != nullptr; };
+  push(HelpScene::createScene("", true));
+  EXPECT_FALSE(follow("tutorial:"));
+  runtime.popScene();
+  frames(1);
+  advance(0.2f);
+  EXPECT_FALSE(tutorialShown()) << "the screen went first";
+  EXPECT_EQ(runtime.runningScene(), base());
+
+  push(HelpScene::createScene("", true));
+  EXPECT_FALSE(follow("tutorial:"));
+  frames(2);
+  EXPECT_FALSE(tutorialShown()) << "75 ms after the link";
+  frames(2);
+  EXPECT_TRUE(tutorialShown());
+  EXPECT_EQ(runtime.sceneStackSize(), 1u) << "in place of the whole stack";
+
   push(HelpScene::createScene("", true));
   PlayScene::gameId2 = -1;
   PlayScene::demoPlay = false;

@@ -1,8 +1,9 @@
 // The pause screen over a real Pyramid play screen on the manual clock: continue leaves the paused
 // span out of the play time, the back key closes it once, New game rebuilds the play screen for the
 // same deal with the play menu, Home deletes the saved game and goes to the top screen, the campaign
-// keeps the saved game, the sound switch, the backup asked for by the help page, the campaign button
-// on short screens, and a picture of the screen in both languages.
+// keeps the saved game, the sound switch, help pushed over it and the tutorial link of its page, the
+// backup asked for by the help page, the campaign button on short screens, and a picture of the
+// screen in both languages.
 #include "Classes/screens/PauseScene.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/menus/CampaignScene.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
@@ -271,6 +274,53 @@ TEST_F(PauseSceneTest, TheSoundSwitchFollowsTheMusicFlagAndGivesAVolume) {
   layer->onClickSound(nullptr, kClick);
   EXPECT_FALSE(options->soundEnabled);
   EXPECT_FLOAT_EQ(options->volume, 0.5f);
+}
+
+TEST_F(PauseSceneTest, HelpComesOverThePauseScreenAndItsReturnKeepsTheGamePaused) {
+  PlayScene* screen = playing();
+  ASSERT_NE(screen, nullptr);
+  run(2.05);
+  const double atPause = playTime(screen);
+  PauseScene* layer = pause(screen);
+  ASSERT_NE(layer, nullptr);
+  engine::Runtime& runtime = engine::Runtime::instance();
+  engine::Scene* play = runtime.runningScene();
+  layer->onClickHelp(nullptr, kClick);
+  runtime.step(0);
+  ASSERT_NE(HelpScene::sInstance, nullptr);
+  EXPECT_TRUE(HelpScene::sInstance->pushed);
+  EXPECT_TRUE(HelpScene::sInstance->url.empty()) << "the help page, not the rules";
+  EXPECT_EQ(runtime.sceneStackSize(), 2u);
+  EXPECT_TRUE(layer->mHelpShown);
+  run(20);
+  HelpScene::sInstance->onClickClose();
+  runtime.step(0);
+  EXPECT_EQ(runtime.runningScene(), play);
+  EXPECT_FALSE(layer->mHelpShown);
+  EXPECT_TRUE(pauseShown(screen));
+  EXPECT_TRUE(screen->mPaused);
+  EXPECT_FALSE(screen->playArea->isVisible()) << "the board stays in pause mode";
+  EXPECT_TRUE(screen->isPaused()) << "the scene is paused again around the pause layer";
+  EXPECT_FALSE(layer->isPaused());
+  run(20);
+  EXPECT_EQ(playTime(screen), atPause) << "neither help nor the return to the pause screen is play time";
+}
+
+TEST_F(PauseSceneTest, TheHelpPagesTutorialLinkSavesThePausedGameBeforeItGoes) {
+  PlayScene* screen = playing();
+  ASSERT_NE(screen, nullptr);
+  PauseScene* layer = pause(screen);
+  ASSERT_NE(layer, nullptr);
+  layer->onClickHelp(nullptr, kClick);
+  engine::Runtime& runtime = engine::Runtime::instance();
+  runtime.step(0);
+  ASSERT_NE(HelpScene::sInstance, nullptr);
+  ASSERT_FALSE(saveFileExists());
+  HelpScene::sInstance->perform(weblinks::Decision{false, weblinks::Command::Tutorial, ""});
+  run(0.15);
+  EXPECT_TRUE(saveFileExists()) << "the paused game is not lost with the scene stack";
+  EXPECT_EQ(runtime.sceneStackSize(), 1u);
+  EXPECT_NE(TutorialScene::layerOf(runtime.runningScene()), nullptr);
 }
 
 TEST_F(PauseSceneTest, ABackupAskedForByTheHelpPageClosesThePauseScreenThenStarts) {

@@ -1,6 +1,6 @@
 // The result screen's buttons and its play, other and share menus, driven by scripted taps: a table
-// of every button and where it leads (a screen, a menu, a call to the Java side or the log line of a
-// screen still to come), the busy and click guards, the today-retry question, and the share texts.
+// of every button and where it leads (a screen, a popup, a menu or a call to the Java side), the busy
+// and click guards, the today-retry question, and the share texts.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +8,12 @@
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/foundation/MyOSServiceMethods.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/menus/BadgeCalendarScene.h"
+#include "Classes/menus/DealInfoScene.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
+#include "Classes/menus/MyRecordScene.h"
+#include "Classes/menus/SettingScene.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/SelectDealScene.h"
 #include "engine/scene/TextLabel.h"
@@ -74,6 +80,25 @@ class ResultMenusTest : public ResultOnlineTest {
       if (MyHelpers::findByTag(menu, tag) == nullptr) return false;
     }
     return true;
+  }
+  /// The popup of that class is in front, on the result screen.
+  template <class Popup>
+  static bool popupOnScreen() {
+    auto* popup = dynamic_cast<Popup*>(MyHelpers::frontPopup());
+    return popup != nullptr && popup->getParent() != nullptr;
+  }
+  /// A page screen pushed over the result screen, which waits beneath it, and showing what `shows`
+  /// asks; popped again here.
+  template <class Page>
+  static bool pagePushed(const std::function<bool(const Page&)>& shows = [](const Page&) { return true; }) {
+    engine::Runtime& runtime = engine::Runtime::instance();
+    Page* page = Page::sInstance;
+    if (page == nullptr) return false;
+    const bool pushed =
+        page->pushed && runningScreenIs<Page>() && runtime.sceneStackSize() == 2 && shows(*page);
+    page->onClickClose();
+    runtime.step(0);
+    return pushed && runningScreenIs<PlayResultScene>();
   }
   template <class T>
   static bool runningScreenIs() {
@@ -145,16 +170,14 @@ TEST_F(ResultMenusTest, EveryButtonLeadsWhereItShould) {
        [](ResultMenusTest&, const LogCapture&) {
          return menuWithTags({0, 1, 2, 3, 4, 5, 6, 7, 8});
        }},
-      {"onClickSetting",
-       [](ResultMenusTest&, const LogCapture& log) { return log.has("settings popup: not built yet"); }},
+      {"onClickSetting", [](ResultMenusTest&, const LogCapture&) { return popupOnScreen<SettingScene>(); }},
       {"onClickShare",
        [](ResultMenusTest&, const LogCapture&) {
          return menuWithTags({0, 1, 2, 3, 4}) && !menuWithTags({5});
        }},
-      {"onClickMyScore",
-       [](ResultMenusTest&, const LogCapture& log) { return log.has("records popup: not built yet"); }},
+      {"onClickMyScore", [](ResultMenusTest&, const LogCapture&) { return popupOnScreen<MyRecordScene>(); }},
       {"onClickDailyBadge",
-       [](ResultMenusTest&, const LogCapture& log) { return log.has("badge calendar: not built yet"); }},
+       [](ResultMenusTest&, const LogCapture&) { return popupOnScreen<BadgeCalendarScene>(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
@@ -248,8 +271,11 @@ TEST_F(ResultMenusTest, TheOtherMenuAndItsRankingMenu) {
     std::function<bool(ResultMenusTest&, const LogCapture&)> arrived;
   };
   const std::vector<Case> cases = {
-      {0, [](ResultMenusTest&,
-             const LogCapture& log) { return log.has("deal information popup: not built yet"); }},
+      {0,
+       [](ResultMenusTest&, const LogCapture&) {
+         auto* info = dynamic_cast<DealInfoScene*>(MyHelpers::frontPopup());
+         return info != nullptr && info->mGameType == kKind && info->mDealIndex == kDealId - 1;
+       }},
       {1,
        [](ResultMenusTest& t, const LogCapture&) {
          return t.lastArgs(JavaMethods::startLeaderBoardActivity) ==
@@ -259,16 +285,23 @@ TEST_F(ResultMenusTest, TheOtherMenuAndItsRankingMenu) {
        [](ResultMenusTest&, const LogCapture&) {
          return menuWithTags({1, 2}) && !menuWithTags({3});
        }},
-      {3, [](ResultMenusTest&, const LogCapture& log) { return log.has("records popup: not built yet"); }},
-      {4, [](ResultMenusTest&, const LogCapture& log) { return log.has("badge calendar: not built yet"); }},
+      {3, [](ResultMenusTest&, const LogCapture&) { return popupOnScreen<MyRecordScene>(); }},
+      {4, [](ResultMenusTest&, const LogCapture&) { return popupOnScreen<BadgeCalendarScene>(); }},
       {5,
        [](ResultMenusTest&, const LogCapture&) {
          return menuWithTags({0, 1, 2, 3, 4}) && !menuWithTags({5});
        }},
-      {6, [](ResultMenusTest&, const LogCapture& log) { return log.has("rules page (en): not built yet"); }},
-      {7, [](ResultMenusTest&, const LogCapture& log) { return log.has("help page: not built yet"); }},
-      {8,
-       [](ResultMenusTest&, const LogCapture& log) { return log.has("information screen: not built yet"); }},
+      {6,
+       [](ResultMenusTest&, const LogCapture&) {
+         const std::string rules = Constant::RULES_URL.substr(0, Constant::RULES_URL.find("%s")) + "en";
+         return pagePushed<HelpScene>(
+             [&rules](const HelpScene& help) { return help.url.rfind(rules, 0) == 0; });
+       }},
+      {7,
+       [](ResultMenusTest&, const LogCapture&) {
+         return pagePushed<HelpScene>([](const HelpScene& help) { return help.url.empty(); });
+       }},
+      {8, [](ResultMenusTest&, const LogCapture&) { return pagePushed<InfoScene>(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tag);

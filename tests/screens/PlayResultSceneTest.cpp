@@ -165,6 +165,18 @@ TEST_F(PlayResultSceneTest, TheLayoutGivesTheScreenEveryMemberWithoutABindingErr
   EXPECT_FALSE(log.has(engine::LogPriority::Error, "")) << log.text();
 }
 
+TEST_F(PlayResultSceneTest, ALifeBonusIsAddedToThePlayersLivesOnLoad) {
+  GameUser* user = GameUser::getInstance();
+  user->life = 2;
+  PlayResultScene* screen = PlayResultScene::screenOf(PlayResultScene::createScene(true));
+  ASSERT_NE(screen, nullptr);
+  screen->mGameType = kKind;
+  screen->mLifeBonus = 3;
+  screen->onLoad();
+  EXPECT_EQ(user->life, 5);
+  EXPECT_EQ(pref("life"), 5);
+}
+
 TEST_F(PlayResultSceneTest, AClearShowsTimeScoreMovesAndTheKindsClearedDeals) {
   struct Case {
     float seconds;  // the figure as the hand-over makes it: two decimals at float precision

@@ -2,12 +2,16 @@
 // which makes the kind's card game with its options, lays it out on the board and starts it with its
 // sounds and play count; playGame replacing the running scene; the start decision's menu; the
 // screen's touch forwarding (one finger only, not under a popup), the replay's stop button, the
-// first-run guidance pointer and the table background.
+// first-run guidance pointer and the table background, built in or downloaded; a game given up
+// counts as lost.
 #include "Classes/screens/PlayScene.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "Classes/cardgame/Games.h"
@@ -17,6 +21,7 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/player/GameUser.h"
 #include "Classes/rules/Pyramid.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/audio/Audio.h"
@@ -258,6 +263,102 @@ TEST_F(PlaySceneStartTest, TheBackgroundOptionDressesTheTableAndUnloadsTheSheetI
   EXPECT_FALSE(engine::FrameAtlas::instance().isSheetLoaded("bg_play03.plist"));
   EXPECT_NE(screen->background1->getTexture(), nullptr);
   options->backgroundNo = kept;
+}
+
+TEST_F(PlaySceneStartTest, AGameGivenUpWhilePlayingCountsAsLostInTheKindsStreaks) {
+  const int kind = Games::GAME_TYPE_PYRAMID;
+  MyUserDefault* prefs = MyUserDefault::getInstance();
+  auto key = [kind](const char* pattern) { return MyHelpers::formatString(pattern, kind); };
+  play(kind, -1);
+  PlayScene* screen = openPlayScreen();
+  ASSERT_NE(screen, nullptr);
+  run(3);
+  ASSERT_TRUE(screen->mGameLogic->mPlaying);
+  prefs->setBoolForKey(key("game.win.%d").c_str(), true);
+  prefs->setIntegerForKey(key("game.serialwin.%d").c_str(), 3);
+  prefs->setIntegerForKey(key("game.seriallose.%d").c_str(), 0);
+  PlayScene::reportLoseIfPlaying();
+  EXPECT_FALSE(prefs->getBoolForKey(key("game.win.%d").c_str(), true));
+  EXPECT_EQ(prefs->getIntegerForKey(key("game.serialwin.%d").c_str(), -1), 0);
+  EXPECT_EQ(prefs->getIntegerForKey(key("game.seriallose.%d").c_str(), -1), 0) << "the game before was won";
+  PlayScene::reportLoseIfPlaying();
+  EXPECT_EQ(prefs->getIntegerForKey(key("game.seriallose.%d").c_str(), -1), 1);
+  // A screen whose game is not running, with no saved game beneath, gives nothing up.
+  screen->mGameLogic->mPlaying = false;
+  PlayScene::removeSaveGame();
+  PlayScene::reportLoseIfPlaying();
+  EXPECT_EQ(prefs->getIntegerForKey(key("game.seriallose.%d").c_str(), -1), 1);
+}
+
+TEST_F(PlaySceneStartTest, ADownloadedBackgroundDressesTheTableAndLiesWhereItsEntrySays) {
+  namespace fs = std::filesystem;
+  engine::Files::instance().setResolutionOrder({"resources"});
+  const fs::path designs = fs::path(SOLITAIRE_ASSETS_DIR) / "Designs" / "resources";
+  const std::string folder = MyHelpers::getWritablePath();
+  // A downloaded sheet under its file number: the design's own picture with the frames of that number.
+  auto keepAs = [&](int file) {
+    std::ifstream in(designs / "background5.plist");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string plist = text.str();
+    for (const std::string from : {"pre_bg_5", "background5.png"}) {
+      const std::string to = from == "pre_bg_5" ? "pre_bg_" + std::to_string(file)
+                                                : "background" + std::to_string(file) + ".png";
+      for (size_t at = plist.find(from); at != std::string::npos; at = plist.find(from, at + to.size()))
+        plist.replace(at, from.size(), to);
+    }
+    std::ofstream(folder + "background" + std::to_string(file) + ".plist") << plist;
+    fs::copy_file(designs / "background5.png", folder + "background" + std::to_string(file) + ".png",
+                  fs::copy_options::overwrite_existing);
+  };
+  for (int file : {5, 6, 7, 99}) keepAs(file);
+  GameUser* user = GameUser::getInstance();
+  const auto keptList = user->downloadBackgrounds;
+  user->downloadBackgrounds = {{0, "http://127.0.0.1/design/large/background5", true},
+                               {0, "http://127.0.0.1/design/large/background6", false}};
+  GameOptions* options = GameOptions::getInstance();
+  const int kept = options->backgroundNo;
+  play(Games::GAME_TYPE_PYRAMID, -1);
+  PlayScene* screen = openPlayScreen();
+  ASSERT_NE(screen, nullptr);
+  engine::Node* holder = screen->background1->getParent();
+  ASSERT_NE(holder, nullptr);
+  const engine::Vec2 middle(160, 284);
+  struct Case {
+    int option;
+    bool campaignAnchor;
+    bool bottomLeft;
+  };
+  const Case cases[] = {
+      {4, false, true},                     // the first entry's flag
+      {5, true, false},                     // the second entry's flag, whatever the campaign says
+      {6, false, false},                    // past the list: the campaign link's choice
+      {6, true, true},   {98, true, true},  // the campaign's design, file 99
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    holder->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    holder->setPosition(middle);
+    MyUserDefault::getInstance()->setBoolForKey("campaign.back.anc", c.campaignAnchor);
+    options->backgroundNo = c.option;
+    screen->changedOptions(Solitaire::GameLogic::CHANGED_OPTION_BACKGROUND);
+    const int file = c.option + 1;
+    EXPECT_EQ(screen->mBackgroundSheet, folder + "background" + std::to_string(file) + ".plist");
+    EXPECT_EQ(screen->background1->getSpriteFrameName(), "pre_bg_" + std::to_string(file));
+    EXPECT_EQ(screen->background2->getSpriteFrameName(), "pre_bg_" + std::to_string(file) + "b");
+    EXPECT_EQ(holder->getAnchorPoint() == engine::Vec2(0, 0), c.bottomLeft);
+    EXPECT_EQ(holder->getPosition() == engine::Vec2(0, 0), c.bottomLeft);
+  }
+  // A sheet that is gone leaves the table as it was, and no sheet name to unload later.
+  fs::remove(folder + "background99.png");
+  options->backgroundNo = 98;
+  screen->changedOptions(Solitaire::GameLogic::CHANGED_OPTION_BACKGROUND);
+  EXPECT_EQ(screen->mBackgroundSheet, "");
+  EXPECT_EQ(screen->background1->getSpriteFrameName(), "pre_bg_99");
+  EXPECT_NE(screen->background1->getTexture(), nullptr);
+  options->backgroundNo = kept;
+  user->downloadBackgrounds = keptList;
+  MyUserDefault::getInstance()->setBoolForKey("campaign.back.anc", true);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The deal chooser on the packaged deal database: its pages of squares with the cleared marks, the
 // page buttons and dots, taps and swipes on the grid, and the start of the chosen deal on a new play
-// screen; a stored deal outside the kind's deals opens the nearest one.
+// screen; a stored deal outside the kind's deals opens the nearest one; the share button.
 #include "Classes/screens/SelectDealScene.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSServiceMethods.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "cardgame/CardGameTestFixture.h"
@@ -35,6 +37,7 @@
 #include "engine/scene/MenuEntry.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"
+#include "foundation/JavaSideTestSupport.h"
 #include "support/LogCapture.h"
 #include "support/Screenshots.h"
 
@@ -311,6 +314,35 @@ TEST_F(SelectDealSceneTest, ThePlayButtonStartsTheSelectionAndTheBackKeyOpensThe
   EXPECT_NE(PlayScene::getCurrentScene(), nullptr);
   EXPECT_EQ(PlayScene::gameId2, kKind);
   EXPECT_EQ(SelectDealScene::sCurrentScene, nullptr);
+}
+
+TEST_F(SelectDealSceneTest, TheShareButtonSharesTheSelectedDealWithTheBannerOutOfTheWay) {
+  bridge_test::JavaSide side;
+  SelectDealScene* chooser = open();
+  ASSERT_NE(chooser, nullptr);
+  chooser->mSelectedDeal = 6;
+  MyBaseScene::sAdhandle = 7;  // a banner is up
+  run(0.6);                    // past the click guard
+  side.java.clearCalls();
+  chooser->onClickShare(nullptr, engine::ButtonEvent::TouchUpInside);
+  run(0.5);
+  auto* menu = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+  ASSERT_NE(menu, nullptr) << "the share menu";
+  for (int tag : {0, 1, 2, 3, 4}) EXPECT_NE(MyHelpers::findByTag(menu, tag), nullptr) << tag;
+  const auto up = side.callsTo(JavaMethods::moveAd);
+  ASSERT_EQ(up.size(), 1u) << "the banner goes up out of the menu's way";
+  menu->onClickButton(MyHelpers::findByTag(menu, 0), engine::ButtonEvent::TouchUpInside);
+  run(0.6);
+  const auto posts = side.callsTo(JavaMethods::postSNS);
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(std::get<int32_t>(posts[0].args[0]), 1);
+  const std::string text = std::get<std::string>(posts[0].args[1]);
+  EXPECT_NE(text.find("#7"), std::string::npos) << text;
+  const auto moves = side.callsTo(JavaMethods::moveAd);
+  ASSERT_EQ(moves.size(), 2u) << "and back when the menu has answered";
+  EXPECT_NE(moves[1].args, up[0].args);
+  EXPECT_TRUE(engine::FrameAtlas::instance().isSheetLoaded("06_Deal_Select.plist"));
+  MyBaseScene::sAdhandle = 0;
 }
 
 TEST_F(SelectDealSceneTest, ADealOrAKindTheBuildDoesNotHoldIsLoggedAndTheNearestGamePlays) {

@@ -1,12 +1,14 @@
 // The downloadable designs the local service hands out: the manifest reads, every card fills its
 // frame (a deck whose elements draw small inside their frames would look broken once downloaded),
 // each downloadable back differs from the packaged ones, a lone card-back picture has the card's
-// exact size, and the thumbnail sheet holds a thumbnail for every downloadable design.
+// exact size, the thumbnail sheet holds a thumbnail for every downloadable design, and each table
+// background holds the two frames the play screen asks for.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "engine/base/Object.h"
 #include "engine/resources/Image.h"
@@ -107,6 +109,19 @@ TEST(DesignsManifest, TheThumbnailSheetShowsEveryDownloadableDesign) {
   for (const char* sheet :
        {"card3", "card4", "card_back_4", "card_back_5", "card_back_6", "background5", "background6"})
     EXPECT_NE(sheetNamed(designs, sheet), nullptr) << sheet;
+}
+
+TEST(DesignsManifest, EachBackgroundSheetHoldsTheTwoHalvesThePlayScreenShows) {
+  const sheets::Manifest designs = readManifest(DESIGNS_MANIFEST);
+  for (int file : {5, 6}) {
+    SCOPED_TRACE(file);
+    const sheets::SheetSpec* sheet = sheetNamed(designs, "background" + std::to_string(file));
+    ASSERT_NE(sheet, nullptr);
+    std::set<std::string> names;
+    for (const sheets::FrameSpec& frame : sheet->frames) names.insert(frame.name);
+    const std::string half = "pre_bg_" + std::to_string(file);
+    EXPECT_EQ(names, (std::set<std::string>{half, half + "b"}));
+  }
 }
 
 }  // namespace
