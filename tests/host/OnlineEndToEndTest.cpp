@@ -5,6 +5,7 @@
 // answering errors or garbage, plays on and nothing is posted twice.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +15,7 @@
 
 #include "Classes/cardgame/AutoPlayManager.h"
 #include "Classes/cardgame/CardGame.h"
+#include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
@@ -144,6 +146,24 @@ std::string labelText(engine::TextLabel* label) {
 std::string rowNickname(engine::Node* row) {
   return row != nullptr ? labelText(dynamic_cast<engine::TextLabel*>(MyHelpers::findByTag(row, 2)))
                         : "<no row>";
+}
+
+// A ranking row's time (its label tagged 3).
+std::string rowTime(engine::Node* row) {
+  return row != nullptr ? labelText(dynamic_cast<engine::TextLabel*>(MyHelpers::findByTag(row, 3)))
+                        : "<no row>";
+}
+
+// The best time of the deal stored in the deal database, in hundredths.
+int storedBestTime(int dealId) {
+  return DatabaseManager::getInstance()->selectHighscore(kKind, dealId, nullptr);
+}
+
+// Hundredths of a shown "mm:ss.hh" time; -1 when it is no time.
+int shownHundredths(const std::string& text) {
+  int minutes = 0, seconds = 0, hundredths = 0;
+  if (std::sscanf(text.c_str(), "%d:%d.%d", &minutes, &seconds, &hundredths) != 3) return -1;
+  return (minutes * 60 + seconds) * 100 + hundredths;
 }
 
 engine::Vec2 centreOf(engine::Node* node) {
@@ -371,6 +391,10 @@ void addOnlineRunSteps(Driver& driver, Service& service, const std::shared_ptr<C
          if (labelText(chooser->playCountLabel) != "1/1" || rowNickname(chooser->rankingFirst) != kNickname)
            return false;
          EXPECT_EQ(labelText(chooser->clearedPercentageLabel), "100%");
+         EXPECT_GT(storedBestTime(deal->dealId), 0) << "the clear's time is stored";
+         // The stored best is cut to hundredths, the ranking rounds them.
+         EXPECT_NEAR(shownHundredths(rowTime(chooser->rankingMyScore)), storedBestTime(deal->dealId), 1)
+             << "the best time";
          EXPECT_EQ(labelText(chooser->dealIdLabel), MyHelpers::formatString("#%04d", deal->dealIndex + 1));
          return true;
        }});
@@ -408,6 +432,9 @@ void addOnlineRunSteps(Driver& driver, Service& service, const std::shared_ptr<C
          if (labelText(info->playCountLabel) != "1/1" || rowNickname(info->rankingFirst) != kNickname)
            return false;
          EXPECT_EQ(labelText(info->clearedPercentageLabel), "100%");
+         // The stored best is cut to hundredths, the ranking rounds them.
+         EXPECT_NEAR(shownHundredths(rowTime(info->rankingMyScore)), storedBestTime(deal->dealId), 1)
+             << "the best time";
          EXPECT_EQ(labelText(info->dealIdLabel), MyHelpers::formatString("#%04d", deal->dealIndex + 1));
          // "1." in English, "1位" in Japanese.
          EXPECT_EQ(labelText(info->rankingMyScoreRankLabel).rfind('1', 0), 0u) << "the player's place";
