@@ -7,18 +7,19 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "GameUserDocument.h"
 #include "GameUserPrefs.h"
+#include "engine/core/GameThread.h"
 #include "engine/log/Log.h"
 
 namespace {
 
 // The solitaire game id: every daily present of this app is for it.
 constexpr int kSolitaireGameId = 13;
-constexpr float kAnswerDelay = 0.01f;
 constexpr const char* kInitialMessageKey = "message.key.initialMessage";
 
-// The callback always arrives through the game thread's delay, never from inside the reply.
+// The callback always arrives in a later frame, never from inside the reply. Not as an action of the
+// running scene: the first run's nickname popup pauses that scene while it waits for this answer.
 void answerLater(const std::function<void(bool)>& callback, bool ok) {
-  MyHelpers::delay(kAnswerDelay, [callback, ok] {
+  engine::GameThread::post([callback, ok] {
     if (callback) callback(ok);
   });
 }

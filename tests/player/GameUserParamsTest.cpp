@@ -114,6 +114,22 @@ TEST_F(GameUserParamsTest, ALifeObjectIsStoredAndTheRecoveryTimerStarts) {
   EXPECT_EQ(user->lifeRecoverySec, 60) << "the default of a life object without a period";
 }
 
+// The first-run registration fetches the document under the nickname popup, which pauses the whole
+// running scene; the answer must still come, whether the document was applied or not.
+TEST_F(GameUserParamsTest, TheAnswerComesWhileAPopupPausesTheRunningScene) {
+  const std::string roots[] = {service.url(""), "http://127.0.0.1:" + std::to_string(fixtures::closedPort())};
+  for (const std::string& root : roots) {
+    SCOPED_TRACE(root);
+    ASSERT_TRUE(useSettings(root));
+    serve(R"({"life": {"initialLife": 3}})");
+    MyHelpers::pauseAll(engine::Runtime::instance().runningScene(), nullptr);
+    answers.clear();
+    fetch();
+    EXPECT_EQ(answers, std::vector<bool>{root == service.url("")});
+    MyHelpers::resumeAll(engine::Runtime::instance().runningScene());
+  }
+}
+
 TEST_F(GameUserParamsTest, AFetchWithoutAUsableReplyAnswersFalseAndChangesNothing) {
   struct Case {
     const char* name;
