@@ -26,6 +26,8 @@
 #include <utility>
 #include <vector>
 
+class LoadingScene;
+
 namespace engine {
 class JsonNode;
 class Node;
@@ -155,10 +157,19 @@ class GameUser {
   /// Every return to the front: sPrevRestoreCheckSec goes to 0, and a sign-in callback still waiting
   /// is answered with false 10 s later, unless this object was replaced meanwhile.
   void onAppEnterForeground();
-  // ---- First run (GameUserFirstRun.cpp) ----
-  /// Starts the restore flow of a first start; `callback` answers false to go on without a restore,
-  /// true to offer it again. The flow is not built yet: it logs so and answers false at once.
+  // ---- The restore flow of a first start (GameUserRestore.cpp) ----
+  /// Shows the start dialog and runs the flow the player chooses; `callback` answers false to go on
+  /// without a restore, true to offer the dialog again. A callback still stored is dropped uncalled.
   void startRestoreFlow(std::function<void(bool again)> callback);
+  /// Downloads the stored document into restoreJson; the callback gets the outcome (text unused).
+  void restoreGoogleP(const std::string& text, std::function<void(bool ok)> callback);
+  /// Stops the overlay, shows the failure popup with that (localised) text and signs out at once;
+  /// the popup's answer offers the start dialog again.
+  void restoreFailed(const std::string& text, LoadingScene* overlay);
+  /// Calls the callback with true when one is given; the flag is not looked at.
+  void checkRestored(bool flag, std::function<void(bool ok)> callback);
+  /// The top screen's callback of the restore flow now running; empty when none runs.
+  static std::function<void(bool again)> sRestoreFlowCallback;
 
   // ---- Daily check (GameUserStamp.cpp) ----
   /// Once per server day (or every 4 hours): refreshes the app parameters and, on the first opening

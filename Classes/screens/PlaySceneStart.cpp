@@ -59,9 +59,7 @@ void PlayScene::playGame(int newGameId, int kind, int newDealIndex, int /*spare*
   std::vector<engine::Ref<engine::Node>> held(scene->getChildren().begin(), scene->getChildren().end());
   MyHelpers::replaceScene(scene);
   MyHelpers::delay(
-      kRestoreCheckSeconds,
-      [] { engine::log(engine::LogPriority::Info, kTag, "restore check after a game start: not built yet"); },
-      scene);
+      kRestoreCheckSeconds, [] { GameUser::getInstance()->checkRestored(true, nullptr); }, scene);
 }
 
 engine::Scene* PlayScene::createScene() {
