@@ -129,14 +129,20 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
     Driver driver;
     driver.add(press("the start dialog: start afresh", 1,
                      [](PopupMenuCCB*) { return static_cast<bool>(GameUser::sRestoreFlowCallback); }));
-    driver.add({"the first-run flow reaches the first game", [](host::HostFrame& f) {
+    driver.add({"the first-run flow reaches the first game",
+                [](host::HostFrame& f) {
                   static int n = 0;
                   if (++n % 100 == 0) {
                     engine::Scene* sc = engine::Runtime::instance().runningScene();
-                    fprintf(stderr, "DBG %f scene %s front %s cb %d play %p\n", f.elapsed(), sc && sc->getChildrenCount() ? typeid(*sc->getChildren().back()).name() : "-", MyHelpers::frontPopup() ? typeid(*MyHelpers::frontPopup()).name() : "-", (int)static_cast<bool>(GameUser::sRestoreFlowCallback), (void*)PlayScene::getCurrentScene());
+                    fprintf(stderr, "DBG %f scene %s front %s cb %d play %p\n", f.elapsed(),
+                            sc && sc->getChildrenCount() ? typeid(*sc->getChildren().back()).name() : "-",
+                            MyHelpers::frontPopup() ? typeid(*MyHelpers::frontPopup()).name() : "-",
+                            (int)static_cast<bool>(GameUser::sRestoreFlowCallback),
+                            (void*)PlayScene::getCurrentScene());
                   }
                   return !GameUser::sRestoreFlowCallback && PlayScene::getCurrentScene() != nullptr;
-                }, 800});
+                },
+                800});
     for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
     driver.add({"the first game plays; its stored solution is played", [&driver](host::HostFrame&) {
                   Pyramid* game = playingPyramid();
@@ -187,6 +193,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
 
   ASSERT_TRUE(inOwnProcess([&] {
     Driver driver;
+    driver.answerStartDialogInSteps();
     driver.add(press("the start dialog: restore", 2,
                      [](PopupMenuCCB*) { return static_cast<bool>(GameUser::sRestoreFlowCallback); }));
     driver.add({"the transfer code is typed", [code](host::HostFrame&) {

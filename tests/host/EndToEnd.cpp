@@ -18,6 +18,7 @@
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/menus/NicknameScene.h"
 #include "Classes/menus/TutorialScene.h"
+#include "Classes/player/GameUser.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayResultScene.h"
@@ -81,7 +82,17 @@ void Driver::registerWhenAsked() {
   popup->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
 }
 
+bool Driver::startAfresh() {
+  if (mStartDialogAnswered || !GameUser::sRestoreFlowCallback) return false;
+  auto* dialog = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+  if (dialog == nullptr || dialog->getNumberOfRunningActions() > 0) return false;
+  mStartDialogAnswered = true;
+  dialog->onClickButton(MyHelpers::findByTag(dialog, 1), engine::ButtonEvent::TouchUpInside);
+  return true;
+}
+
 bool Driver::frame(host::HostFrame& f) {
+  if (startAfresh()) return true;
   if (tapThroughTutorial(f)) return true;
   registerWhenAsked();
   // Frames on the manual clock outrun the loopback: a reply on its way is waited for, so each one
@@ -309,7 +320,11 @@ std::vector<Step> chooseKindInFirstRun(int index) {
   steps.push_back({"the first-run guidance opens the game-kind chooser", [button, index](host::HostFrame&) {
                      auto* chooser = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
                      // Touches wait for the slide-in to end.
-                     if (chooser == nullptr || chooser->getNumberOfRunningActions() > 0) return false;
+                     // The guidance's chooser lies over the first game, not over the top screen's dialogs.
+                     if (chooser == nullptr || chooser->getNumberOfRunningActions() > 0 ||
+                         PlayScene::getCurrentScene() == nullptr || GameUser::sRestoreFlowCallback) {
+                       return false;
+                     }
                      engine::Node* panel = MyHelpers::findByTag(chooser, 10);
                      EXPECT_TRUE(panel != nullptr && panel->isVisible()) << "the first-run panel";
                      *button = MyHelpers::findByTag(chooser, index);

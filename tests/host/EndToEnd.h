@@ -49,9 +49,14 @@ class Driver {
            engine::Size frame = engine::Size(640, 1136),
            const std::function<void(host::HostOptions&)>& adjust = {});
   const host::HostReport& report() const { return mReport; }
+  /// Leaves the first start's restore offer to the steps (by default it is answered "start afresh").
+  void answerStartDialogInSteps() { mStartDialogAnswered = true; }
 
  private:
   bool frame(host::HostFrame& f);
+  /// The first start's restore offer is answered "start afresh" once, when it is up.
+  bool startAfresh();
+  bool mStartDialogAnswered = false;
   /// While the first run's tutorial shows, taps through its pages as a player would.
   bool tapThroughTutorial(host::HostFrame& f);
   bool mTutorialPressed = false;
