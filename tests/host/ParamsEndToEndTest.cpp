@@ -1,0 +1,263 @@
+// The app-parameter document, the downloadable designs and the campaign as the whole app meets them
+// in the host, against the local service on loopback: each run a process of its own on one writable
+// folder, as a phone starts the app again and again.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyUserDefault.h"
+#include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/menus/MessageScene.h"
+#include "Classes/menus/SettingScene.h"
+#include "Classes/player/GameUser.h"
+#include "Classes/screens/PlayScene.h"
+#include "engine/scene/MenuEntry.h"
+#include "engine/scene/TextLabel.h"
+#include "host/EndToEnd.h"
+#include "service/AppParamRoutes.h"
+#include "support/TempFolder.h"
+
+namespace host_e2e {
+namespace {
+
+// Past a popup's slide-in or out, in 25 ms frames.
+constexpr long kSlideFrames = 20;
+// Long enough for the play screen's daily check and its document to have come and been applied.
+constexpr long kSettleFrames = 120;
+
+constexpr const char* kNewsTitle = "Autumn news";
+
+// The document the service hands out: life rules, adverts, a news message of a revision not yet
+// shown; `minVersion` above the app's asks for an update.
+std::string document(const std::string& minVersion) {
+  std::ostringstream out;
+  out << R"({
+  "life": {"recoverySec": 600, "initialLife": 3, "maxLife": 7, "recoverMaxLife": 4},
+  "ad": {"interstitial": {"percentage": 100}, "banner": {"use": "off"}},
+  "campaign": {"campaign": "no"},)";
+  if (!minVersion.empty()) {
+    out << R"(
+  "version": {"minVersionAndroid": ")"
+        << minVersion << R"(", "minVersionIOS": ")" << minVersion
+        << R"(", "text_en": "Please update.", "text_ja": "アップデートしてください。"},)";
+  }
+  out << R"(
+  "message": {"title_en": ")"
+      << kNewsTitle << R"(", "text_en": "New designs are out.", "title_ja": "秋のお知らせ",
+              "text_ja": "新しいデザインです。", "revision": 2}
+})";
+  return out.str();
+}
+
+// What one run saw of the service's popups, kept beside the writable folder for the parent.
+struct Seen {
+  int news = 0;
+  int updates = 0;
+  std::string updateText;
+};
+
+// Watches every frame for the message popups: a news message is answered with OK (no link: a plain
+// close), the forced update is only counted (it cannot be closed).
+class MessageWatch {
+ public:
+  void look() {
+    auto* popup = dynamic_cast<MessageScene*>(MyHelpers::frontPopup());
+    if (popup == nullptr || popup == mLast) return;
+    if (popup->getNumberOfRunningActions() > 0) return;  // still sliding in
+    mLast = popup;
+    if (popup->forced) {
+      ++seen.updates;
+      seen.updateText = popup->detailLabel != nullptr ? popup->detailLabel->getText() : "";
+      return;
+    }
+    if (popup->titleLabel != nullptr && popup->titleLabel->getText() == kNewsTitle) ++seen.news;
+    popup->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
+  }
+  Seen seen;
+
+ private:
+  MessageScene* mLast = nullptr;
+};
+
+void writeSeen(const std::string& file, const Seen& seen) {
+  std::ofstream(file) << seen.news << " " << seen.updates << "\n" << seen.updateText;
+}
+
+Seen readSeen(const std::string& file) {
+  Seen seen;
+  std::ifstream in(file);
+  in >> seen.news >> seen.updates;
+  in.ignore();
+  std::getline(in, seen.updateText);
+  return seen;
+}
+
+// The three switches the runs turn: sound, automatic moves, the drag highlight.
+std::string switchesNow() {
+  const SolitaireOptions* game = SolitaireOptions::getInstance();
+  return std::to_string(GameOptions::getInstance()->soundEnabled) + std::to_string(game->autoAlignmentCard) +
+         std::to_string(game->dragHighlight);
+}
+
+std::string readText(const std::string& file) {
+  std::ifstream in(file);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+Step once(const std::string& name, std::function<void()> action) {
+  return {name, [action](host::HostFrame&) {
+            action();
+            return true;
+          }};
+}
+
+Step gamePlays() {
+  return {"a game plays", [](host::HostFrame&) { return playingPyramid() != nullptr; }, 1200};
+}
+
+// The settings popup opened over the play screen, once it has slid in.
+std::vector<Step> openSettings() {
+  return {once("the settings popup opens", [] { PlayScene::getCurrentScene()->settingPopup({}); }),
+          {"the settings popup slides in", [](host::HostFrame&) {
+             SettingScene* popup = SettingScene::getInstance();
+             return popup != nullptr && popup->getNumberOfRunningActions() == 0;
+           }}};
+}
+
+std::vector<Step> closeSettings() {
+  return {
+      once("the settings popup is closed",
+           [] { SettingScene::getInstance()->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside); }),
+      Driver::frames("it slides out", kSlideFrames)};
+}
+
+// One host run on the writable folder with the document served; `body` adds its steps. What the
+// message watch saw goes to `seenFile`.
+bool runWithDocument(const std::string& writable, const std::string& documentFile,
+                     const std::string& seenFile, const std::function<void(Driver&)>& body) {
+  return inOwnProcess([&] {
+    service::setAppParamFiles(documentFile, documentFile + ".none.png");
+    auto watch = std::make_shared<MessageWatch>();
+    Driver driver;
+    body(driver);
+    EXPECT_TRUE(driver.run(writable, "en", engine::Size(640, 1136), [watch](host::HostOptions& options) {
+      auto frame = options.eachFrame;
+      options.eachFrame = [frame, watch](host::HostFrame& f) {
+        watch->look();
+        return frame(f);
+      };
+    }));
+    writeSeen(seenFile, watch->seen);
+  });
+}
+
+TEST(ParamsEndToEndTest, TheDocumentSetsLivesAdvertsAndSwitchesAndItsMessagesShowOnce) {
+  engine::testsupport::TempFolder temp("host-params");
+  const std::string writable = temp.file("writable");
+  const std::string plain = temp.file("params.json");
+  const std::string update = temp.file("params-update.json");
+  std::ofstream(plain) << document("");
+  std::ofstream(update) << document("99.0.0");
+  const std::string seenFile = temp.file("seen.txt");
+
+  // A first start: the player registers, and the first document gives the first lives and the
+  // advert rule. (The first-run guidance is not waited for: only the registration it leads to.)
+  ASSERT_TRUE(runWithDocument(writable, plain, seenFile, [](Driver& d) {
+    d.add({"the player is registered and the document applied",
+           [](host::HostFrame&) {
+             GameUser* user = GameUser::getInstance();
+             return user != nullptr && !user->userId.empty() && user->life >= 0;
+           },
+           1200});
+    d.add(once("lives and adverts follow the document", [] {
+      GameUser* user = GameUser::getInstance();
+      EXPECT_EQ(user->life, 3) << "the first life count";
+      EXPECT_EQ(user->maxLife, 7);
+      EXPECT_EQ(user->recoverMaxLife, 4);
+      EXPECT_EQ(user->lifeRecoverySec, 600);
+      EXPECT_FALSE(user->bannerUse);
+      EXPECT_FLOAT_EQ(user->interstitialPercentage, 100.0f);
+      MyUserDefault* store = MyUserDefault::getInstance();
+      EXPECT_EQ(store->getIntegerForKey("life", -1), 3);
+      EXPECT_EQ(store->getIntegerForKey("maxLife", -1), 7);
+      EXPECT_FALSE(store->getBoolForKey("ad.banner", true));
+      EXPECT_EQ(store->getStringForKey("ad.digit"), user->createAdMD5());
+      // At 100 % every result gets an interstitial.
+      EXPECT_TRUE(user->checkInterstitialAd());
+      EXPECT_TRUE(user->checkInterstitialAd());
+    }));
+  }));
+  EXPECT_EQ(readSeen(seenFile).news, 0) << "the first document a device applies shows no news";
+
+  // The next start: the daily check brings the news of revision 2; the switches are turned.
+  const std::string switchesFile = temp.file("switches.txt");
+  ASSERT_TRUE(runWithDocument(writable, plain, seenFile, [switchesFile](Driver& d) {
+    d.add(gamePlays());
+    d.add(Driver::frames("the play screen's daily check", kSettleFrames));
+    d.add(once("the lives are kept", [] { EXPECT_EQ(GameUser::getInstance()->life, 3); }));
+    for (Step& s : openSettings()) d.add(std::move(s));
+    d.add(once("the switches are turned", [switchesFile] {
+      SettingScene* popup = SettingScene::getInstance();
+      const std::string before = switchesNow();
+      popup->onClickSE(nullptr);
+      popup->onClickAutoMove(nullptr);
+      popup->onClickHighlight(nullptr);
+      EXPECT_NE(switchesNow(), before);
+      EXPECT_EQ(popup->soundButton->isSelected(), GameOptions::getInstance()->soundEnabled);
+      std::ofstream(switchesFile) << switchesNow();
+    }));
+    for (Step& s : closeSettings()) d.add(std::move(s));
+  }));
+  EXPECT_EQ(readSeen(seenFile).news, 1) << "the news of a revision not yet shown";
+
+  // A third start reads the switches back; the news of the same revision does not show again.
+  ASSERT_TRUE(runWithDocument(writable, plain, seenFile, [switchesFile](Driver& d) {
+    d.add(gamePlays());
+    d.add(Driver::frames("the daily check", kSettleFrames));
+    d.add(once("the stored switches are read", [switchesFile] {
+      EXPECT_EQ(switchesNow(), readText(switchesFile)) << "sound, automatic moves, highlight";
+    }));
+    for (Step& s : openSettings()) d.add(std::move(s));
+    d.add(once("the popup shows them as stored", [] {
+      SettingScene* popup = SettingScene::getInstance();
+      EXPECT_EQ(popup->soundButton->isSelected(), GameOptions::getInstance()->soundEnabled);
+      EXPECT_EQ(popup->autoMoveButton->isSelected(), SolitaireOptions::getInstance()->autoAlignmentCard);
+      EXPECT_EQ(popup->highlightButton->isSelected(), SolitaireOptions::getInstance()->dragHighlight);
+    }));
+    for (Step& s : closeSettings()) d.add(std::move(s));
+  }));
+  const Seen third = readSeen(seenFile);
+  EXPECT_EQ(third.news, 0) << "a revision already shown";
+  EXPECT_EQ(third.updates, 0);
+
+  // A document whose minimum version is above the app's: the forced update, which stays.
+  ASSERT_TRUE(runWithDocument(writable, update, seenFile, [](Driver& d) {
+    d.add(gamePlays());
+    d.add({"the update notice shows",
+           [](host::HostFrame&) {
+             auto* popup = dynamic_cast<MessageScene*>(MyHelpers::frontPopup());
+             return popup != nullptr && popup->forced;
+           },
+           kSettleFrames * 2});
+    d.add(Driver::frames("it stays", kSettleFrames));
+    d.add(once("still in front", [] {
+      auto* popup = dynamic_cast<MessageScene*>(MyHelpers::frontPopup());
+      EXPECT_TRUE(popup != nullptr && popup->forced);
+    }));
+  }));
+  const Seen fourth = readSeen(seenFile);
+  EXPECT_EQ(fourth.updates, 1);
+  EXPECT_EQ(fourth.updateText, "Please update.");
+  EXPECT_EQ(fourth.news, 0) << "the update notice comes instead of the news";
+}
+
+}  // namespace
+}  // namespace host_e2e
