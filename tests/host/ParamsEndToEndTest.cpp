@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -13,11 +14,16 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/menus/BadgeCalendarScene.h"
 #include "Classes/menus/MessageScene.h"
 #include "Classes/menus/SettingScene.h"
 #include "Classes/player/GameUser.h"
+#include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
+#include "engine/core/Runtime.h"
+#include "engine/resources/Texture.h"
 #include "engine/scene/MenuEntry.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "host/EndToEnd.h"
 #include "service/AppParamRoutes.h"
@@ -62,11 +68,19 @@ struct Seen {
   std::string updateText;
 };
 
-// Watches every frame for the message popups: a news message is answered with OK (no link: a plain
-// close), the forced update is only counted (it cannot be closed).
+// Watches every frame for the popups of the daily check, as a player answers them: a news message
+// is answered with OK (no link: a plain close), the forced update is only counted (it cannot be
+// closed), the daily badge calendar is closed (while it is up, the screen behind it is paused).
 class MessageWatch {
  public:
   void look() {
+    if (auto* calendar = dynamic_cast<BadgeCalendarScene*>(MyHelpers::frontPopup())) {
+      if (calendar != mLastCalendar && calendar->getNumberOfRunningActions() == 0) {
+        mLastCalendar = calendar;
+        calendar->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+      }
+      return;
+    }
     auto* popup = dynamic_cast<MessageScene*>(MyHelpers::frontPopup());
     if (popup == nullptr || popup == mLast) return;
     if (popup->getNumberOfRunningActions() > 0) return;  // still sliding in
@@ -83,6 +97,7 @@ class MessageWatch {
 
  private:
   MessageScene* mLast = nullptr;
+  BadgeCalendarScene* mLastCalendar = nullptr;
 };
 
 void writeSeen(const std::string& file, const Seen& seen) {
@@ -140,23 +155,160 @@ std::vector<Step> closeSettings() {
 }
 
 // One host run on the writable folder with the document served; `body` adds its steps. What the
-// message watch saw goes to `seenFile`.
+// message watch saw goes to `seenFile`; `settings` may rewrite the settings file the run reads.
 bool runWithDocument(const std::string& writable, const std::string& documentFile,
-                     const std::string& seenFile, const std::function<void(Driver&)>& body) {
+                     const std::string& seenFile, const std::function<void(Driver&)>& body,
+                     const std::function<std::string(const std::string&)>& settings = {}) {
   return inOwnProcess([&] {
     service::setAppParamFiles(documentFile, documentFile + ".none.png");
     auto watch = std::make_shared<MessageWatch>();
     Driver driver;
     body(driver);
-    EXPECT_TRUE(driver.run(writable, "en", engine::Size(640, 1136), [watch](host::HostOptions& options) {
-      auto frame = options.eachFrame;
-      options.eachFrame = [frame, watch](host::HostFrame& f) {
-        watch->look();
-        return frame(f);
-      };
-    }));
+    EXPECT_TRUE(
+        driver.run(writable, "en", engine::Size(640, 1136), [watch, &settings](host::HostOptions& options) {
+          if (settings) options.settingsFile = settings(options.settingsFile);
+          auto frame = options.eachFrame;
+          options.eachFrame = [frame, watch](host::HostFrame& f) {
+            watch->look();
+            return frame(f);
+          };
+        }));
     writeSeen(seenFile, watch->seen);
   });
+}
+
+// The campaign's pictures lie on the service's campaign route; its download root is made the
+// service's own, and the Basic password the one given.
+std::function<std::string(const std::string&)> campaignSettings(const std::string& password) {
+  return [password](const std::string& file) {
+    std::string text = readText(file);
+    const std::regex root(R"re("root": "([^"]*)")re");
+    std::smatch found;
+    EXPECT_TRUE(std::regex_search(text, found, root)) << "no service root in the settings";
+    const std::string serviceRoot = found[1].str();
+    text = std::regex_replace(text, std::regex(R"re("campaignDownloadRoot": "[^"]*")re"),
+                              "\"campaignDownloadRoot\": \"" + serviceRoot + "\"");
+    text = std::regex_replace(text, std::regex(R"re("campaignPassword": "[^"]*")re"),
+                              "\"campaignPassword\": \"" + password + "\"");
+    const std::string changed = file + ".campaign.json";
+    std::ofstream(changed) << text;
+    return changed;
+  };
+}
+
+constexpr const char* kCampaignDocument = R"({
+  "life": {"initialLife": 5},
+  "campaign": {"campaign": "Yes", "campaign_key": "autumn1", "top_logo": "top_logo.png",
+               "top_bg": "top_bg.png", "top_btn_cp": "top_btn_cp.png"}
+})";
+
+bool campaignFilesPresent() {
+  for (int n : {1, 2, 3}) {
+    if (std::filesystem::exists(GameUser::getTopCampaignFile(n))) return true;
+  }
+  return false;
+}
+
+TEST(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopScreen) {
+  engine::testsupport::TempFolder temp("host-campaign");
+  const std::string writable = temp.file("writable");
+  const std::string params = temp.file("params.json");
+  std::ofstream(params) << kCampaignDocument;
+  const std::string seenFile = temp.file("seen.txt");
+  const std::string shots = (std::filesystem::current_path() / "e2e-screens" / "params").string() + "/";
+  std::filesystem::create_directories(shots);
+
+  // A first start registers the player. (Its first-run screens hold the scene paused, and with it
+  // the download chain; the later starts are the ones that fetch.)
+  ASSERT_TRUE(runWithDocument(
+      writable, params, seenFile,
+      [](Driver& d) {
+        d.add({"the player is registered and the document applied",
+               [](host::HostFrame&) {
+                 GameUser* user = GameUser::getInstance();
+                 return user != nullptr && !user->userId.empty() && user->life >= 0;
+               },
+               1200});
+      },
+      campaignSettings("loopPass")));
+
+  // A wrong password: the service refuses the first picture, the chain stops, nothing is stored.
+  ASSERT_TRUE(runWithDocument(
+      writable, params, seenFile,
+      [](Driver& d) {
+        d.add({"the campaign's fetch has its answer",
+               [](host::HostFrame&) {
+                 GameUser* user = GameUser::getInstance();
+                 return user != nullptr && !user->pendingCampaign.campaignKey.empty() &&
+                        user->campaignDownloadList.empty();
+               },
+               1200});
+        d.add(Driver::frames("nothing follows", kSettleFrames));
+        d.add(once("nothing of the campaign is kept", [] {
+          GameUser* user = GameUser::getInstance();
+          // The fetch was refused: the list is dropped, the campaign stays pending.
+          EXPECT_EQ(user->pendingCampaign.campaignKey, "autumn1");
+          EXPECT_FALSE(campaignFilesPresent());
+          EXPECT_FALSE(user->currentCampaign.campaign);
+          EXPECT_FALSE(user->campaignDownloaded);
+          EXPECT_FALSE(MyUserDefault::getInstance()->getBoolForKey("campaign.campaign", false));
+          EXPECT_EQ(MyUserDefault::getInstance()->getStringForKey("campaign.campaignKey", ""), "");
+        }));
+      },
+      campaignSettings("wrongPa5")));
+
+  // The right pair: the daily check's document fetches the three pictures and the campaign runs.
+  ASSERT_TRUE(runWithDocument(
+      writable, params, seenFile,
+      [](Driver& d) {
+        d.add({"the campaign is downloaded",
+               [](host::HostFrame&) {
+                 GameUser* user = GameUser::getInstance();
+                 return user != nullptr && user->campaignDownloaded && user->currentCampaign.campaign;
+               },
+               1200});
+        d.add(once("its pictures and its record are stored", [] {
+          for (int n : {1, 2, 3}) {
+            EXPECT_TRUE(MyHelpers::isValidTextureImageFile(GameUser::getTopCampaignFile(n)))
+                << "picture " << n;
+          }
+          MyUserDefault* store = MyUserDefault::getInstance();
+          EXPECT_TRUE(store->getBoolForKey("campaign.campaign", false));
+          EXPECT_TRUE(store->getBoolForKey("campaign.downloaded", false));
+          EXPECT_EQ(store->getStringForKey("campaign.campaignKey", ""), "autumn1");
+        }));
+      },
+      campaignSettings("loopPass")));
+
+  // The next start: the top screen shows the campaign's logo and background before play starts.
+  ASSERT_TRUE(runWithDocument(
+      writable, params, seenFile,
+      [shots](Driver& d) {
+        d.add({"the top screen shows", [shots](host::HostFrame& f) {
+                 engine::Scene* scene = engine::Runtime::instance().runningScene();
+                 if (!topScreenRuns()) return false;
+                 auto* top = dynamic_cast<AppliTopScene*>(scene->getChildren().back());
+                 EXPECT_NE(top, nullptr);
+                 if (top == nullptr) return true;
+                 EXPECT_TRUE(top->background1 != nullptr && top->background1->isVisible())
+                     << "the campaign table";
+                 // The packaged title gives way to a sprite of the downloaded logo.
+                 std::string shown;
+                 if (top->logo != nullptr) {
+                   for (engine::Node* child : top->logo->getChildren()) {
+                     auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                     if (sprite == nullptr || !sprite->isVisible() || sprite->getTexture() == nullptr)
+                       continue;
+                     shown += sprite->getTexture()->key() + ";";
+                   }
+                 }
+                 EXPECT_EQ(shown, GameUser::getTopCampaignFile(2) + ";") << "the campaign logo alone";
+                 f.play(host::HostEvent{
+                     host::HostEvent::Kind::Screenshot, f.elapsed(), {}, {}, 0, shots + "TopCampaign.png"});
+                 return true;
+               }});
+      },
+      campaignSettings("loopPass")));
 }
 
 TEST(ParamsEndToEndTest, TheDocumentSetsLivesAdvertsAndSwitchesAndItsMessagesShowOnce) {
