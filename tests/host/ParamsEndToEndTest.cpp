@@ -15,6 +15,8 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/menus/BadgeCalendarScene.h"
+#include "Classes/menus/HelpScene.h"
+#include "Classes/menus/InfoScene.h"
 #include "Classes/menus/MessageScene.h"
 #include "Classes/menus/SettingScene.h"
 #include "Classes/player/GameUser.h"
@@ -74,7 +76,8 @@ struct Seen {
 class MessageWatch {
  public:
   void look() {
-    if (auto* calendar = dynamic_cast<BadgeCalendarScene*>(MyHelpers::frontPopup())) {
+    if (auto* calendar = dynamic_cast<BadgeCalendarScene*>(MyHelpers::frontPopup());
+        calendar && !leaveCalendars) {
       if (calendar != mLastCalendar && calendar->getNumberOfRunningActions() == 0) {
         mLastCalendar = calendar;
         calendar->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
@@ -94,6 +97,8 @@ class MessageWatch {
     popup->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
   }
   Seen seen;
+  // Set while a run looks at a calendar of its own.
+  static inline bool leaveCalendars = false;
 
  private:
   MessageScene* mLast = nullptr;
@@ -156,23 +161,24 @@ std::vector<Step> closeSettings() {
 
 // One host run on the writable folder with the document served; `body` adds its steps. What the
 // message watch saw goes to `seenFile`; `settings` may rewrite the settings file the run reads.
-bool runWithDocument(const std::string& writable, const std::string& documentFile,
-                     const std::string& seenFile, const std::function<void(Driver&)>& body,
+bool runWithDocument(const std::string& writable, const std::string& language,
+                     const std::string& documentFile, const std::string& seenFile,
+                     const std::function<void(Driver&)>& body,
                      const std::function<std::string(const std::string&)>& settings = {}) {
   return inOwnProcess([&] {
     service::setAppParamFiles(documentFile, documentFile + ".none.png");
     auto watch = std::make_shared<MessageWatch>();
     Driver driver;
     body(driver);
-    EXPECT_TRUE(
-        driver.run(writable, "en", engine::Size(640, 1136), [watch, &settings](host::HostOptions& options) {
-          if (settings) options.settingsFile = settings(options.settingsFile);
-          auto frame = options.eachFrame;
-          options.eachFrame = [frame, watch](host::HostFrame& f) {
-            watch->look();
-            return frame(f);
-          };
-        }));
+    EXPECT_TRUE(driver.run(writable, language, engine::Size(640, 1136),
+                           [watch, &settings](host::HostOptions& options) {
+                             if (settings) options.settingsFile = settings(options.settingsFile);
+                             auto frame = options.eachFrame;
+                             options.eachFrame = [frame, watch](host::HostFrame& f) {
+                               watch->look();
+                               return frame(f);
+                             };
+                           }));
     writeSeen(seenFile, watch->seen);
   });
 }
@@ -221,7 +227,7 @@ TEST(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopScr
   // A first start registers the player. (Its first-run screens hold the scene paused, and with it
   // the download chain; the later starts are the ones that fetch.)
   ASSERT_TRUE(runWithDocument(
-      writable, params, seenFile,
+      writable, "en", params, seenFile,
       [](Driver& d) {
         d.add({"the player is registered and the document applied",
                [](host::HostFrame&) {
@@ -234,7 +240,7 @@ TEST(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopScr
 
   // A wrong password: the service refuses the first picture, the chain stops, nothing is stored.
   ASSERT_TRUE(runWithDocument(
-      writable, params, seenFile,
+      writable, "en", params, seenFile,
       [](Driver& d) {
         d.add({"the campaign's fetch has its answer",
                [](host::HostFrame&) {
@@ -259,7 +265,7 @@ TEST(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopScr
 
   // The right pair: the daily check's document fetches the three pictures and the campaign runs.
   ASSERT_TRUE(runWithDocument(
-      writable, params, seenFile,
+      writable, "en", params, seenFile,
       [](Driver& d) {
         d.add({"the campaign is downloaded",
                [](host::HostFrame&) {
@@ -282,7 +288,7 @@ TEST(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopScr
 
   // The next start: the top screen shows the campaign's logo and background before play starts.
   ASSERT_TRUE(runWithDocument(
-      writable, params, seenFile,
+      writable, "en", params, seenFile,
       [shots](Driver& d) {
         d.add({"the top screen shows", [shots](host::HostFrame& f) {
                  engine::Scene* scene = engine::Runtime::instance().runningScene();
@@ -322,7 +328,7 @@ TEST(ParamsEndToEndTest, TheDocumentSetsLivesAdvertsAndSwitchesAndItsMessagesSho
 
   // A first start: the player registers, and the first document gives the first lives and the
   // advert rule. (The first-run guidance is not waited for: only the registration it leads to.)
-  ASSERT_TRUE(runWithDocument(writable, plain, seenFile, [](Driver& d) {
+  ASSERT_TRUE(runWithDocument(writable, "en", plain, seenFile, [](Driver& d) {
     d.add({"the player is registered and the document applied",
            [](host::HostFrame&) {
              GameUser* user = GameUser::getInstance();
@@ -351,7 +357,7 @@ TEST(ParamsEndToEndTest, TheDocumentSetsLivesAdvertsAndSwitchesAndItsMessagesSho
 
   // The next start: the daily check brings the news of revision 2; the switches are turned.
   const std::string switchesFile = temp.file("switches.txt");
-  ASSERT_TRUE(runWithDocument(writable, plain, seenFile, [switchesFile](Driver& d) {
+  ASSERT_TRUE(runWithDocument(writable, "en", plain, seenFile, [switchesFile](Driver& d) {
     d.add(gamePlays());
     d.add(Driver::frames("the play screen's daily check", kSettleFrames));
     d.add(once("the lives are kept", [] { EXPECT_EQ(GameUser::getInstance()->life, 3); }));
@@ -371,7 +377,7 @@ TEST(ParamsEndToEndTest, TheDocumentSetsLivesAdvertsAndSwitchesAndItsMessagesSho
   EXPECT_EQ(readSeen(seenFile).news, 1) << "the news of a revision not yet shown";
 
   // A third start reads the switches back; the news of the same revision does not show again.
-  ASSERT_TRUE(runWithDocument(writable, plain, seenFile, [switchesFile](Driver& d) {
+  ASSERT_TRUE(runWithDocument(writable, "en", plain, seenFile, [switchesFile](Driver& d) {
     d.add(gamePlays());
     d.add(Driver::frames("the daily check", kSettleFrames));
     d.add(once("the stored switches are read", [switchesFile] {
@@ -391,7 +397,7 @@ TEST(ParamsEndToEndTest, TheDocumentSetsLivesAdvertsAndSwitchesAndItsMessagesSho
   EXPECT_EQ(third.updates, 0);
 
   // A document whose minimum version is above the app's: the forced update, which stays.
-  ASSERT_TRUE(runWithDocument(writable, update, seenFile, [](Driver& d) {
+  ASSERT_TRUE(runWithDocument(writable, "en", update, seenFile, [](Driver& d) {
     d.add(gamePlays());
     d.add({"the update notice shows",
            [](host::HostFrame&) {
@@ -410,6 +416,90 @@ TEST(ParamsEndToEndTest, TheDocumentSetsLivesAdvertsAndSwitchesAndItsMessagesSho
   EXPECT_EQ(fourth.updateText, "Please update.");
   EXPECT_EQ(fourth.news, 0) << "the update notice comes instead of the news";
 }
+
+Step picture(const std::string& file) {
+  return {"picture " + file, [file](host::HostFrame& f) {
+            f.play(host::HostEvent{host::HostEvent::Kind::Screenshot, f.elapsed(), {}, {}, 0, file});
+            EXPECT_TRUE(std::filesystem::exists(file)) << "no picture " << file;
+            return true;
+          }};
+}
+
+// A screen pushed over the play screen, pictured once its entrance is over, then popped.
+std::vector<Step> pushedScreen(const std::string& name, std::function<engine::Scene*()> make,
+                               const std::string& file) {
+  return {once(name + " opens", [make] { engine::Runtime::instance().pushScene(make()); }),
+          Driver::frames(name + "'s entrance", kSlideFrames), picture(file),
+          once(name + " closes", [] { engine::Runtime::instance().popScene(); }),
+          Driver::frames("back on the play screen", kSlideFrames)};
+}
+
+class ParamsScreensEndToEndTest : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ParamsScreensEndToEndTest, TheSettingsTabsTheCalendarAndTheWebScreensAsTheHostShowsThem) {
+  const std::string language = GetParam();
+  engine::testsupport::TempFolder temp("host-params-screens");
+  const std::string writable = temp.file("writable");
+  const std::string params = temp.file("params.json");
+  std::ofstream(params) << document("");
+  const std::string seenFile = temp.file("seen.txt");
+  const std::string shots =
+      (std::filesystem::current_path() / "e2e-screens" / ("params_" + language)).string() + "/";
+  std::filesystem::create_directories(shots);
+
+  ASSERT_TRUE(runWithDocument(writable, language, params, seenFile, [](Driver& d) {
+    d.add({"the player is registered",
+           [](host::HostFrame&) {
+             GameUser* user = GameUser::getInstance();
+             return user != nullptr && !user->userId.empty() && user->life >= 0;
+           },
+           1200});
+  }));
+  ASSERT_TRUE(runWithDocument(writable, language, params, seenFile, [shots](Driver& d) {
+    d.add(gamePlays());
+    d.add(Driver::frames("the daily check and its popups", kSettleFrames));
+    for (Step& s : openSettings()) d.add(std::move(s));
+    const char* tabs[] = {"SettingOptions.png", "SettingDesign.png"};
+    for (int tab = 0; tab < 2; ++tab) {
+      d.add(once("tab " + std::to_string(tab), [tab] { SettingScene::getInstance()->changeTab(tab); }));
+      d.add(Driver::frames("the tab shows", 4));
+      d.add(picture(shots + tabs[tab]));
+    }
+    for (Step& s : closeSettings()) d.add(std::move(s));
+    d.add(once("the badge calendar", [] {
+      MessageWatch::leaveCalendars = true;
+      BadgeCalendarScene* calendar = BadgeCalendarScene::createLayer("PopupBadgeCalendar.ccbi");
+      ASSERT_NE(calendar, nullptr);
+      MyHelpers::addPopupLayer(engine::Runtime::instance().runningScene(), calendar);
+      calendar->onLoad();
+    }));
+    d.add(Driver::frames("it slides in", kSlideFrames));
+    d.add(picture(shots + "BadgeCalendar.png"));
+    d.add(once("it closes", [] {
+      auto* calendar = dynamic_cast<BadgeCalendarScene*>(MyHelpers::frontPopup());
+      ASSERT_NE(calendar, nullptr);
+      calendar->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+    }));
+    d.add(Driver::frames("it slides out", kSlideFrames));
+    for (Step& s : pushedScreen(
+             "the help screen", [] { return HelpScene::createScene("", true); }, shots + "Help.png")) {
+      d.add(std::move(s));
+    }
+    for (Step& s : pushedScreen(
+             "the information screen", [] { return InfoScene::createScene(true); }, shots + "Info.png")) {
+      d.add(std::move(s));
+    }
+    // The campaign tab leaves the popup for the campaign screen in place of the play screen.
+    for (Step& s : openSettings()) d.add(std::move(s));
+    d.add(once("the campaign tab", [] { SettingScene::getInstance()->changeTab(2); }));
+    d.add({"the campaign screen shows",
+           [](host::HostFrame&) { return SettingScene::getInstance() == nullptr; }});
+    d.add(Driver::frames("its entrance", kSlideFrames));
+    d.add(picture(shots + "SettingCampaign.png"));
+  }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ParamsScreensEndToEndTest, ::testing::Values("en", "ja"));
 
 }  // namespace
 }  // namespace host_e2e
