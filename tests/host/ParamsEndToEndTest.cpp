@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "Classes/cardgame/TCard.h"
 #include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
@@ -19,7 +20,9 @@
 #include "Classes/menus/InfoScene.h"
 #include "Classes/menus/MessageScene.h"
 #include "Classes/menus/SettingScene.h"
+#include "Classes/player/ContentsManager.h"
 #include "Classes/player/GameUser.h"
+#include "Classes/rules/Pyramid.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/core/Runtime.h"
@@ -423,6 +426,121 @@ Step picture(const std::string& file) {
             EXPECT_TRUE(std::filesystem::exists(file)) << "no picture " << file;
             return true;
           }};
+}
+
+constexpr const char* kDesignDocument = R"({
+  "life": {"initialLife": 5},
+  "download": {
+    "cardBack": [{"unlock": 3, "url": "${serviceRoot}/design/large/card_back_4"}],
+    "thumbnail": {"date": "20140506", "url": "${serviceRoot}/design/large/thumbnail"}
+  }
+})";
+
+// The deal on the table played by touches along its stored solution, once it has settled.
+Step playStoredSolution(Driver& d) {
+  return {"the deal settles and its solution is played",
+          [&d](host::HostFrame&) {
+            Pyramid* game = playingPyramid();
+            if (game == nullptr || !tableSettled(*game)) return false;
+            AutoPlayManager list;
+            EXPECT_TRUE(list.load(storedSolution(game->gameType, PlayScene::dealId))) << "a stored solution";
+            std::vector<Step> moves;
+            for (std::size_t i = 0; i < list.playItems.size(); ++i) {
+              for (Step& s : touchesFor(list.playItems[i], "move " + std::to_string(i + 1)))
+                moves.push_back(std::move(s));
+            }
+            d.then(std::move(moves));
+            return true;
+          },
+          1200};
+}
+
+TEST(ParamsEndToEndTest, AClearUnlocksADesignWhichTheSettingsDownloadAndThePlayScreenShows) {
+  engine::testsupport::TempFolder temp("host-designs");
+  const std::string writable = temp.file("writable");
+  const std::string params = temp.file("params.json");
+  std::ofstream(params) << kDesignDocument;
+  const std::string seenFile = temp.file("seen.txt");
+  const std::string shots = (std::filesystem::current_path() / "e2e-screens" / "params").string() + "/";
+  std::filesystem::create_directories(shots);
+
+  ASSERT_TRUE(runWithDocument(writable, "en", params, seenFile, [](Driver& d) {
+    d.add({"the player is registered and the document applied",
+           [](host::HostFrame&) {
+             GameUser* user = GameUser::getInstance();
+             return user != nullptr && !user->userId.empty() && user->life >= 0;
+           },
+           1200});
+  }));
+
+  // Two clears so far; the third, played here, reaches the card back's threshold.
+  ASSERT_TRUE(runWithDocument(writable, "en", params, seenFile, [](Driver& d) {
+    d.add(gamePlays());
+    d.add(Driver::frames("the daily check", kSettleFrames));
+    d.add(once("two clears so far", [] {
+      EXPECT_EQ(GameUser::getInstance()->downloadCardBacks.size(), 1u);
+      EXPECT_EQ(GameUser::getInstance()->unlockedCardBackCount, 0);
+      MyUserDefault::getInstance()->setIntegerForKey("app.allClearCount", 2);
+    }));
+    d.add(playStoredSolution(d));
+    d.add({"the result unlocks the card back with a toast",
+           [](host::HostFrame&) {
+             return GameUser::getInstance()->unlockedCardBackCount == 1 && !MyHelpers::sToasts.empty();
+           },
+           1200});
+    d.add(once("the unlock is stored", [] {
+      EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey("app.allClearCount", -1), 3);
+      EXPECT_EQ(MyUserDefault::getInstance()->getIntegerForKey("unlockedCardBackCount", -1), 1);
+    }));
+  }));
+
+  // The next start: the settings offer the new back; choosing it downloads it and the table turns.
+  ASSERT_TRUE(runWithDocument(writable, "en", params, seenFile, [shots](Driver& d) {
+    d.add(gamePlays());
+    d.add(Driver::frames("the daily check", kSettleFrames));
+    for (Step& s : openSettings()) d.add(std::move(s));
+    d.add(once("the design tab's new card back is chosen", [] {
+      SettingScene* popup = SettingScene::getInstance();
+      popup->changeTab(1);
+      engine::Node* back = MyHelpers::findByTag(popup->cardBackContainer, 4);
+      ASSERT_NE(back, nullptr) << "the settings offer the unlocked card back";
+      EXPECT_FALSE(std::filesystem::exists(MyHelpers::getWritablePath() + "card_back_4.plist"));
+      popup->onClickCardBack(back, engine::ButtonEvent::TouchUpInside);
+    }));
+    d.add({"it is downloaded from the service",
+           [](host::HostFrame&) {
+             return std::filesystem::exists(MyHelpers::getWritablePath() + "card_back_4.plist") &&
+                    std::filesystem::exists(MyHelpers::getWritablePath() + "card_back_4.png");
+           },
+           1200});
+    // Past the click guard and the download mark's removal: the player taps it again to choose it.
+    d.add({"the download mark goes", [](host::HostFrame&) {
+             engine::Node* back = MyHelpers::findByTag(SettingScene::getInstance()->cardBackContainer, 4);
+             return back != nullptr && back->getChildByTag(SettingScene::TAG_DOWNLOAD_ICON) == nullptr;
+           }});
+    d.add(Driver::frames("past the click guard", 25));
+    d.add(once("the downloaded back is chosen", [] {
+      SettingScene* popup = SettingScene::getInstance();
+      popup->onClickCardBack(MyHelpers::findByTag(popup->cardBackContainer, 4),
+                             engine::ButtonEvent::TouchUpInside);
+      EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 4);
+    }));
+    for (Step& s : closeSettings()) d.add(std::move(s));
+    d.add(Driver::frames("the table takes the back", kSlideFrames));
+    d.add(once("the closed cards show it", [] {
+      Pyramid* game = playingPyramid();
+      ASSERT_NE(game, nullptr);
+      // What a closed card shows: its sheet frame's name, or the texture it was drawn from.
+      std::string shown;
+      for (const TCard* card : game->allCards) {
+        if (card->isOpen()) continue;
+        shown = card->getSpriteFrameName() + " " + (card->getTexture() ? card->getTexture()->key() : "");
+        break;
+      }
+      EXPECT_NE(shown.find("card_back_4"), std::string::npos) << "a closed card shows " << shown;
+    }));
+    d.add(picture(shots + "PlayNewCardBack.png"));
+  }));
 }
 
 // A screen pushed over the play screen, pictured once its entrance is over, then popped.
