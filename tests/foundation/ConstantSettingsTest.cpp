@@ -99,7 +99,7 @@ TEST_F(ConstantSettingsTest, TextsAreComposedFromTheRoot) {
   EXPECT_EQ(Constant::CAMPAIGN::BASE_URL, root + "/common_contents/campaign/morvesta");
   EXPECT_EQ(MyHelpers::formatString(Constant::CAMPAIGN::TOP.c_str(), "en"),
             root + "/common_contents/campaign/morvesta/html_en/index_android.html");
-  EXPECT_EQ(Constant::CAMPAIGN::DOWNLOAD_URL, "http://127.0.0.1:8084/campaign/morvesta/");
+  EXPECT_EQ(Constant::CAMPAIGN::DOWNLOAD_URL, "http://127.0.0.1:8089/campaign/morvesta/");
   EXPECT_EQ(Constant::AST_ID_PAUSE_JA, root + "/housead_js/kelvo_as_ja.html");
   EXPECT_EQ(Constant::AST_ID_PAUSE_WW, root + "/housead_js/kelvo_as_en.html");
 }
@@ -148,7 +148,7 @@ TEST_F(ConstantSettingsTest, PlainRootOfAnotherHostIsRefused) {
   EXPECT_NE(logs.lines()[0].text.find("refused"), std::string::npos) << logs.lines()[0].text;
   // The other values still load.
   EXPECT_EQ(Constant::WAPI::ACCESS_KEY, "LoopWapiKey00001");
-  EXPECT_EQ(Constant::CAMPAIGN::DOWNLOAD_URL, "http://127.0.0.1:8084/campaign/morvesta/");
+  EXPECT_EQ(Constant::CAMPAIGN::DOWNLOAD_URL, "http://127.0.0.1:8089/campaign/morvesta/");
 }
 
 TEST_F(ConstantSettingsTest, PlainCampaignAndAdvertRootsFollowTheSameRule) {
