@@ -7,7 +7,6 @@
 #include "Classes/cardgame/Games.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
-#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
@@ -22,17 +21,12 @@ DealInfoScene* DealInfoScene::sCurrentScene = nullptr;
 namespace {
 constexpr const char* kBindingFile = "Classes/DealInfoScene";
 constexpr const char* kBindingFunction = "onAssignCCBMemberVariable";
-constexpr int kScoreTag = 3;
 constexpr int kAnimeFrames = 7;
 constexpr float kAnimeFrameSeconds = 0.15f;
 
 template <class T>
 bool bindAt(engine::Node* node, T*& member, int line) {
   return engine::bindTyped(node, member, kBindingFile, kBindingFunction, line);
-}
-
-void hide(engine::Node* node) {
-  if (node != nullptr) node->setVisible(false);
 }
 }  // namespace
 
@@ -57,30 +51,13 @@ void DealInfoScene::onLoad() {
   DatabaseManager::getInstance()->selectWinningDeals(mGameType, mDealIndex, false, &mDealId, &played,
                                                      &cleared);
   if (titleLabel != nullptr) titleLabel->setText(Games::getGameName(mGameType));
-  if (dealIdLabel != nullptr) {
-    dealIdLabel->setText(MyHelpers::formatString("#%04d", mDealIndex + 1));
-    dealIdLabel->setFontName(Constant::defaultFontNameJaLarge);
-  }
-  for (engine::Node* node :
-       {static_cast<engine::Node*>(clearedPercentageLabel), static_cast<engine::Node*>(playCountLabel),
-        rankingMyScore, rankingFirst, rankingSecond, rankingThird}) {
-    hide(node);
-  }
-  if (ranking != nullptr) {
-    const std::vector<engine::Node*>& images = ranking->getChildren();
-    for (size_t i = 0; i < 4 && i < images.size(); ++i) mRankImages[i] = images[i];
-    for (size_t i = 1; i < 4; ++i) hide(mRankImages[i]);
-  }
+  showDealNumber(mDealIndex);
+  resetRanking();
   const int board = Constant::RANKING::getLeaderBoardId(13, -1, -1);
   if (board > 0) {
     const int key = Constant::RANKING::getLeaderBoardKey(13, mGameType, mDealId, -1);
     const int best = DatabaseManager::getInstance()->selectHighscore(mGameType, mDealId, nullptr);
-    if (rankingMyScore != nullptr) {
-      if (auto* score = dynamic_cast<engine::TextLabel*>(rankingMyScore->getChildByTag(kScoreTag))) {
-        score->setFontName(Constant::defaultFontNameJaLarge);
-        score->setText(DealPanels::bestTimeText(best));
-      }
-    }
+    showBestTime(DealPanels::bestTimeText(best));
     engine::Ref<DealInfoScene> held(this);
     GameUser::getInstance()->getRanking(
         board, [held](bool ok, const engine::JsonNode* reply) { held->onRankingReply(ok, reply); }, key,
@@ -106,28 +83,10 @@ void DealInfoScene::onStatisticsReply(int status, const engine::JsonNode* root) 
 
 void DealInfoScene::onRankingReply(bool ok, const engine::JsonNode* root) {
   if (!ok || root == nullptr || sCurrentScene != this) return;
-  if (ranking != nullptr) ranking->setVisible(true);
-  const engine::JsonNode* myBest = DealPanels::objectMember(root, "myBest");
-  if (myBest == nullptr) return;
-  const int place =
-      applyRanking(rankingMyScore, myBest, "rankingMyscore", dynamic_cast<engine::Sprite*>(mRankImages[0]));
-  if (rankingMyScoreRankLabel != nullptr) {
-    rankingMyScoreRankLabel->setFontName(Constant::defaultFontNameJaLarge);
-    rankingMyScoreRankLabel->setText(
-        place < 1 ? std::string("---") : MyHelpers::formatString("%d", place) + LocalizedString("位"));
-  }
-  const engine::JsonNode* rankings = root->child("rankings");
-  if (rankings == nullptr || rankings->type() != engine::JsonType::Array) return;
-  engine::Node* rows[3] = {rankingFirst, rankingSecond, rankingThird};
-  const char* names[3] = {"rankingFirst", "rankingSecond", "rankingThird"};
-  const engine::JsonNode* entry = rankings->firstChild();
-  for (int i = 0; i < 3 && entry != nullptr; ++i, entry = entry->nextSibling()) {
-    applyRanking(rows[i], entry, names[i], dynamic_cast<engine::Sprite*>(mRankImages[i + 1]));
-  }
+  fillRanking(root, rowStyle(), false);
 }
 
-int DealInfoScene::applyRanking(engine::Node* row, const engine::JsonNode* entry,
-                                const std::string& imageName, engine::Sprite* image) {
+DealPanels::RowStyle DealInfoScene::rowStyle() {
   engine::Ref<DealInfoScene> held(this);
   DealPanels::RowStyle style;
   style.scoreFont = Constant::defaultFontNameJa;
@@ -140,7 +99,7 @@ int DealInfoScene::applyRanking(engine::Node* row, const engine::JsonNode* entry
     const float height = sprite->getContentSize().height;
     if (height > 0) sprite->setScale(shown / height);
   };
-  return DealPanels::applyRanking(row, entry, imageName, image, style);
+  return style;
 }
 
 void DealInfoScene::anime() {
@@ -217,16 +176,7 @@ bool DealInfoScene::bindMember(engine::Object* target, const std::string& name, 
   if (name == "popup") return bindAt(node, popup, __LINE__);
   if (name == "titleLabel") return bindAt(node, titleLabel, __LINE__);
   if (name == "autoPlayButton") return bindAt(node, autoPlayButton, __LINE__);
-  if (name == "rankingMyScore") return bindAt(node, rankingMyScore, __LINE__);
-  if (name == "rankingFirst") return bindAt(node, rankingFirst, __LINE__);
-  if (name == "rankingSecond") return bindAt(node, rankingSecond, __LINE__);
-  if (name == "rankingThird") return bindAt(node, rankingThird, __LINE__);
-  if (name == "ranking") return bindAt(node, ranking, __LINE__);
-  if (name == "rankingMyScoreRankLabel") return bindAt(node, rankingMyScoreRankLabel, __LINE__);
-  if (name == "dealIdLabel") return bindAt(node, dealIdLabel, __LINE__);
-  if (name == "clearedPercentageLabel") return bindAt(node, clearedPercentageLabel, __LINE__);
-  if (name == "playCountLabel") return bindAt(node, playCountLabel, __LINE__);
-  if (name == "clearedCountInGameLabel") return bindAt(node, clearedCountInGameLabel, __LINE__);
+  if (const auto bound = bindPanelMember(name, node, kBindingFile, __LINE__)) return *bound;
   if (name == "rankingBack") return bindAt(node, rankingBack, __LINE__);
   if (name == "animeSpr") return bindAt(node, animeSpr, __LINE__);
   return false;

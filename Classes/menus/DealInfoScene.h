@@ -3,10 +3,12 @@
 // three of the deal's online ranking, with buttons for the platform leaderboard and a replay.
 //   DealInfoScene.cpp       the popup, its load step, its replies and buttons
 //   DealInfoSceneStats.cpp  the deal statistics request and the figures shared with the toast and
-//                           the deal chooser, the best-time text and the ranking rows
+//                           the deal chooser, the best-time text, the ranking rows and the members
+//                           the three panels share
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "Classes/foundation/MyBasePopup.h"
@@ -63,7 +65,46 @@ const engine::JsonNode* objectMember(const engine::JsonNode* node, const std::st
 const engine::JsonNode* firstElement(const engine::JsonNode* node, const std::string& name);
 }  // namespace DealPanels
 
-class DealInfoScene : public MyBasePopup, public engine::HandlerResolver, public engine::MemberBinder {
+/// The layout members the deal panels share by name, and the steps that fill them alike.
+class DealPanelMembers {
+ public:
+  engine::Node* rankingMyScore = nullptr;
+  engine::Node* rankingFirst = nullptr;
+  engine::Node* rankingSecond = nullptr;
+  engine::Node* rankingThird = nullptr;
+  engine::Node* ranking = nullptr;
+  engine::TextLabel* rankingMyScoreRankLabel = nullptr;
+  engine::TextLabel* dealIdLabel = nullptr;
+  engine::TextLabel* clearedPercentageLabel = nullptr;
+  engine::TextLabel* playCountLabel = nullptr;
+  engine::TextLabel* clearedCountInGameLabel = nullptr;
+
+ protected:
+  /// Binds the shared member of that name (a wrong type logged against the file and line given);
+  /// nothing when the name is not one of them.
+  std::optional<bool> bindPanelMember(const std::string& name, engine::Node* node, const char* file,
+                                      int line);
+  /// "#%04d" of the deal index in the large font.
+  void showDealNumber(int dealIndex);
+  /// Hides the two figures until the statistics reply shows them.
+  void hideFigures();
+  /// Hides the figures and the four ranking rows, and remembers the profile-image sprites (the
+  /// ranking's children 0 to 3), hiding those of the top three.
+  void resetRanking();
+  /// The best-time text in the player's row (score label tag 3), in the large font.
+  void showBestTime(const std::string& time);
+  /// Fills the player's row and place and the top three from the ranking reply; the place label is
+  /// made visible when asked (a panel that hides it before).
+  void fillRanking(const engine::JsonNode* root, const DealPanels::RowStyle& style, bool revealPlace);
+
+  /// The profile-image sprites of the player's row and of rows 1 to 3.
+  engine::Node* mRankImages[4] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+class DealInfoScene : public MyBasePopup,
+                      public engine::HandlerResolver,
+                      public engine::MemberBinder,
+                      public DealPanelMembers {
  public:
   static constexpr const char* kLayoutFile = "PopupDealInfo.ccbi";
 
@@ -74,9 +115,6 @@ class DealInfoScene : public MyBasePopup, public engine::HandlerResolver, public
 
   /// Fills the popup and starts the ranking and statistics requests.
   void onLoad();
-  /// Fills one ranking row; answers the entry's place, or -1.
-  int applyRanking(engine::Node* row, const engine::JsonNode* entry, const std::string& imageName,
-                   engine::Sprite* image);
   /// Runs the character animation on "animeSpr" (no screen calls it).
   void anime();
 
@@ -98,22 +136,12 @@ class DealInfoScene : public MyBasePopup, public engine::HandlerResolver, public
   engine::Node* popup = nullptr;
   engine::TextLabel* titleLabel = nullptr;
   engine::Node* autoPlayButton = nullptr;
-  engine::Node* rankingMyScore = nullptr;
-  engine::Node* rankingFirst = nullptr;
-  engine::Node* rankingSecond = nullptr;
-  engine::Node* rankingThird = nullptr;
-  engine::Node* ranking = nullptr;
-  engine::TextLabel* rankingMyScoreRankLabel = nullptr;
-  engine::TextLabel* dealIdLabel = nullptr;
-  engine::TextLabel* clearedPercentageLabel = nullptr;
-  engine::TextLabel* playCountLabel = nullptr;
-  engine::TextLabel* clearedCountInGameLabel = nullptr;
   engine::Sprite* rankingBack = nullptr;
   engine::Sprite* animeSpr = nullptr;
 
  private:
   void onStatisticsReply(int status, const engine::JsonNode* root);
   void onRankingReply(bool ok, const engine::JsonNode* root);
-  /// The profile-image sprites of rows 1 to 3, remembered at load.
-  engine::Node* mRankImages[4] = {nullptr, nullptr, nullptr, nullptr};
+  /// How this popup dresses its ranking rows.
+  DealPanels::RowStyle rowStyle();
 };

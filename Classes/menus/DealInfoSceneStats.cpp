@@ -2,10 +2,14 @@
 // information popup, the deal information toast and the deal chooser's panel share.
 #include "DealInfoScene.h"
 
+#include <vector>
+
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyOSService.h"
 #include "engine/core/Clock.h"
 #include "engine/json/JsonTree.h"
+#include "engine/layout/Binding.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/TextureStore.h"
@@ -45,6 +49,10 @@ std::string textMember(const engine::JsonNode* node, const char* name) {
 int placeMember(const engine::JsonNode* node) {
   const int place = MyHelpers::Json_getInt(node, "ranking", -1);
   return place;
+}
+
+void hide(engine::Node* node) {
+  if (node != nullptr) node->setVisible(false);
 }
 }  // namespace
 
@@ -170,3 +178,78 @@ int applyRanking(engine::Node* row, const engine::JsonNode* entry, const std::st
 }
 
 }  // namespace DealPanels
+
+// ---- The shared members ----
+
+std::optional<bool> DealPanelMembers::bindPanelMember(const std::string& name, engine::Node* node,
+                                                      const char* file, int line) {
+  constexpr const char* kFunction = "onAssignCCBMemberVariable";
+  const std::pair<const char*, engine::Node**> nodes[] = {
+      {"rankingMyScore", &rankingMyScore}, {"rankingFirst", &rankingFirst}, {"rankingSecond", &rankingSecond},
+      {"rankingThird", &rankingThird},     {"ranking", &ranking},
+  };
+  for (const auto& [memberName, member] : nodes) {
+    if (name == memberName) return engine::bindTyped(node, *member, file, kFunction, line);
+  }
+  const std::pair<const char*, engine::TextLabel**> labels[] = {
+      {"rankingMyScoreRankLabel", &rankingMyScoreRankLabel}, {"dealIdLabel", &dealIdLabel},
+      {"clearedPercentageLabel", &clearedPercentageLabel},   {"playCountLabel", &playCountLabel},
+      {"clearedCountInGameLabel", &clearedCountInGameLabel},
+  };
+  for (const auto& [memberName, member] : labels) {
+    if (name == memberName) return engine::bindTyped(node, *member, file, kFunction, line);
+  }
+  return std::nullopt;
+}
+
+void DealPanelMembers::showDealNumber(int dealIndex) {
+  if (dealIdLabel == nullptr) return;
+  dealIdLabel->setText(MyHelpers::formatString("#%04d", dealIndex + 1));
+  dealIdLabel->setFontName(Constant::defaultFontNameJaLarge);
+}
+
+void DealPanelMembers::hideFigures() {
+  hide(clearedPercentageLabel);
+  hide(playCountLabel);
+}
+
+void DealPanelMembers::resetRanking() {
+  hideFigures();
+  for (engine::Node* row : {rankingMyScore, rankingFirst, rankingSecond, rankingThird}) hide(row);
+  if (ranking == nullptr) return;
+  const std::vector<engine::Node*>& images = ranking->getChildren();
+  for (size_t i = 0; i < 4; ++i) mRankImages[i] = i < images.size() ? images[i] : nullptr;
+  for (size_t i = 1; i < 4; ++i) hide(mRankImages[i]);
+}
+
+void DealPanelMembers::showBestTime(const std::string& time) {
+  if (rankingMyScore == nullptr) return;
+  auto* score = dynamic_cast<engine::TextLabel*>(rankingMyScore->getChildByTag(kScoreTag));
+  if (score == nullptr) return;
+  score->setFontName(Constant::defaultFontNameJaLarge);
+  score->setText(time);
+}
+
+void DealPanelMembers::fillRanking(const engine::JsonNode* root, const DealPanels::RowStyle& style,
+                                   bool revealPlace) {
+  if (ranking != nullptr) ranking->setVisible(true);
+  const engine::JsonNode* myBest = DealPanels::objectMember(root, "myBest");
+  if (myBest == nullptr) return;
+  const int place = DealPanels::applyRanking(rankingMyScore, myBest, "rankingMyscore",
+                                             dynamic_cast<engine::Sprite*>(mRankImages[0]), style);
+  if (rankingMyScoreRankLabel != nullptr) {
+    rankingMyScoreRankLabel->setFontName(Constant::defaultFontNameJaLarge);
+    rankingMyScoreRankLabel->setText(
+        place < 1 ? std::string("---") : MyHelpers::formatString("%d", place) + LocalizedString("位"));
+    if (revealPlace) rankingMyScoreRankLabel->setVisible(true);
+  }
+  const engine::JsonNode* rankings = root->child("rankings");
+  if (rankings == nullptr || rankings->type() != engine::JsonType::Array) return;
+  engine::Node* rows[3] = {rankingFirst, rankingSecond, rankingThird};
+  const char* names[3] = {"rankingFirst", "rankingSecond", "rankingThird"};
+  const engine::JsonNode* entry = rankings->firstChild();
+  for (int i = 0; i < 3 && entry != nullptr; ++i, entry = entry->nextSibling()) {
+    DealPanels::applyRanking(rows[i], entry, names[i], dynamic_cast<engine::Sprite*>(mRankImages[i + 1]),
+                             style);
+  }
+}

@@ -36,12 +36,8 @@ void ToastDealInfo::onLoad() {
   bool cleared = false;
   DatabaseManager::getInstance()->selectWinningDeals(mGameType, mDealIndex, false, &mDealId, &played,
                                                      &cleared);
-  if (dealIdLabel != nullptr) {
-    dealIdLabel->setText(MyHelpers::formatString("#%04d", mDealIndex + 1));
-    dealIdLabel->setFontName(Constant::defaultFontNameJaLarge);
-  }
-  if (clearedPercentageLabel != nullptr) clearedPercentageLabel->setVisible(false);
-  if (playCountLabel != nullptr) playCountLabel->setVisible(false);
+  showDealNumber(mDealIndex);
+  hideFigures();
   if (Constant::RANKING::getLeaderBoardId(13, -1, -1) <= 0) return;
   const int key = Constant::RANKING::getLeaderBoardKey(13, mGameType, mDealId, -1);
   if (key <= 0) return;
@@ -80,15 +76,6 @@ engine::MenuHandler ToastDealInfo::resolveMenu(engine::Object* target, const std
 bool ToastDealInfo::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
   if (target != this) return false;
   if (name == "frame") return bindAt(node, frame, __LINE__);
-  if (name == "rankingMyScore") return bindAt(node, rankingMyScore, __LINE__);
-  if (name == "rankingFirst") return bindAt(node, rankingFirst, __LINE__);
-  if (name == "rankingSecond") return bindAt(node, rankingSecond, __LINE__);
-  if (name == "rankingThird") return bindAt(node, rankingThird, __LINE__);
-  if (name == "ranking") return bindAt(node, ranking, __LINE__);
-  if (name == "rankingMyScoreRankLabel") return bindAt(node, rankingMyScoreRankLabel, __LINE__);
-  if (name == "dealIdLabel") return bindAt(node, dealIdLabel, __LINE__);
-  if (name == "clearedPercentageLabel") return bindAt(node, clearedPercentageLabel, __LINE__);
-  if (name == "playCountLabel") return bindAt(node, playCountLabel, __LINE__);
-  if (name == "clearedCountInGameLabel") return bindAt(node, clearedCountInGameLabel, __LINE__);
+  if (const auto bound = bindPanelMember(name, node, kBindingFile, __LINE__)) return *bound;
   return false;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Classes/foundation/MyBasePopup.h"
+#include "DealInfoScene.h"
 #include "engine/layout/Binding.h"
 
 namespace engine {
@@ -12,7 +13,10 @@ class JsonNode;
 class TextLabel;
 }  // namespace engine
 
-class ToastDealInfo : public MyBasePopup, public engine::HandlerResolver, public engine::MemberBinder {
+class ToastDealInfo : public MyBasePopup,
+                      public engine::HandlerResolver,
+                      public engine::MemberBinder,
+                      public DealPanelMembers {
  public:
   static constexpr const char* kLayoutFile = "ToastDealInfo.ccbi";
 
@@ -38,16 +42,6 @@ class ToastDealInfo : public MyBasePopup, public engine::HandlerResolver, public
 
   // ---- Members bound from the layout ----
   engine::Node* frame = nullptr;
-  engine::Node* rankingMyScore = nullptr;
-  engine::Node* rankingFirst = nullptr;
-  engine::Node* rankingSecond = nullptr;
-  engine::Node* rankingThird = nullptr;
-  engine::Node* ranking = nullptr;
-  engine::TextLabel* rankingMyScoreRankLabel = nullptr;
-  engine::TextLabel* dealIdLabel = nullptr;
-  engine::TextLabel* clearedPercentageLabel = nullptr;
-  engine::TextLabel* playCountLabel = nullptr;
-  engine::TextLabel* clearedCountInGameLabel = nullptr;
 
  private:
   void onStatisticsReply(int status, const engine::JsonNode* root);

@@ -273,16 +273,7 @@ bool SelectDealScene::bindMember(engine::Object* target, const std::string& name
   if (name == "rightButtonUnder") return bindAt(node, rightButtonUnder, __LINE__);
   if (name == "title") return bindAt(node, title, __LINE__);
   if (name == "totalTitle") return bindAt(node, totalTitle, __LINE__);
-  if (name == "rankingMyScore") return bindAt(node, rankingMyScore, __LINE__);
-  if (name == "rankingFirst") return bindAt(node, rankingFirst, __LINE__);
-  if (name == "rankingSecond") return bindAt(node, rankingSecond, __LINE__);
-  if (name == "rankingThird") return bindAt(node, rankingThird, __LINE__);
-  if (name == "ranking") return bindAt(node, ranking, __LINE__);
-  if (name == "rankingMyScoreRankLabel") return bindAt(node, rankingMyScoreRankLabel, __LINE__);
-  if (name == "dealIdLabel") return bindAt(node, dealIdLabel, __LINE__);
-  if (name == "clearedPercentageLabel") return bindAt(node, clearedPercentageLabel, __LINE__);
-  if (name == "playCountLabel") return bindAt(node, playCountLabel, __LINE__);
-  if (name == "clearedCountInGameLabel") return bindAt(node, clearedCountInGameLabel, __LINE__);
+  if (const auto bound = bindPanelMember(name, node, kBindingFile, __LINE__)) return *bound;
   if (name == "bgRankingOff") return bindAt(node, bgRankingOff, __LINE__);
   if (name == "rankingOffMyBest") return bindAt(node, rankingOffMyBest, __LINE__);
   return false;

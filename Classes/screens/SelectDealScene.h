@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Classes/foundation/MyBaseScene.h"
+#include "Classes/menus/DealInfoScene.h"
 #include "engine/base/Object.h"
 #include "engine/layout/Binding.h"
 #include "engine/scene/Sprite.h"
@@ -35,7 +36,10 @@ class MySprite : public engine::Sprite {
   std::string mOpenFrame;
 };
 
-class SelectDealScene : public MyBaseScene, public engine::HandlerResolver, public engine::MemberBinder {
+class SelectDealScene : public MyBaseScene,
+                        public engine::HandlerResolver,
+                        public engine::MemberBinder,
+                        public DealPanelMembers {
  public:
   static constexpr const char* kLayoutFile = "SelectDeal.ccbi";
   /// The sheet of the square frames.
@@ -70,9 +74,6 @@ class SelectDealScene : public MyBaseScene, public engine::HandlerResolver, publ
   /// Moves the selection to the deal and refreshes the information panel: its number, best time,
   /// and the ranking and statistics requests, whose answers fill it (SelectDealScenePanel.cpp).
   void applyDealInfo(int deal);
-  /// Fills one ranking row; answers the entry's place, or -1.
-  int applyRanking(engine::Node* row, const engine::JsonNode* entry, const std::string& imageName,
-                   engine::Sprite* image);
   void onClickDeal(MySprite* square);
   static void sendScreenAnalyze();
   std::string analyticsScreenName() const override;
@@ -115,16 +116,6 @@ class SelectDealScene : public MyBaseScene, public engine::HandlerResolver, publ
   engine::PushButton* rightButtonUnder = nullptr;
   engine::TextLabel* title = nullptr;
   engine::Sprite* totalTitle = nullptr;
-  engine::Node* rankingMyScore = nullptr;
-  engine::Node* rankingFirst = nullptr;
-  engine::Node* rankingSecond = nullptr;
-  engine::Node* rankingThird = nullptr;
-  engine::Node* ranking = nullptr;
-  engine::TextLabel* rankingMyScoreRankLabel = nullptr;
-  engine::TextLabel* dealIdLabel = nullptr;
-  engine::TextLabel* clearedPercentageLabel = nullptr;
-  engine::TextLabel* playCountLabel = nullptr;
-  engine::TextLabel* clearedCountInGameLabel = nullptr;
   engine::Sprite* bgRankingOff = nullptr;
   engine::TextLabel* rankingOffMyBest = nullptr;
 
@@ -168,6 +159,6 @@ class SelectDealScene : public MyBaseScene, public engine::HandlerResolver, publ
   std::vector<std::pair<std::string, engine::Ref<engine::Texture>>> mPagePictures;
   void onRankingReply(bool ok, const engine::JsonNode* reply);
   void onGameDataReply(int status, const engine::JsonNode* reply);
-  /// The profile-image sprites of the top three, remembered at each selection.
-  engine::Node* mRankImages[4] = {nullptr, nullptr, nullptr, nullptr};
+  /// How this chooser dresses its ranking rows.
+  DealPanels::RowStyle rowStyle();
 };

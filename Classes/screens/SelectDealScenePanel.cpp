@@ -5,7 +5,6 @@
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GameOptions.h"
-#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/menus/DealInfoScene.h"
 #include "Classes/player/GameUser.h"
@@ -16,7 +15,6 @@
 
 namespace {
 constexpr const char* kTag = "SelectDealScene";
-constexpr int kScoreTag = 3;
 
 void hide(engine::Node* node) {
   if (node != nullptr) node->setVisible(false);
@@ -32,31 +30,14 @@ void SelectDealScene::applyDealInfo(int deal) {
   DatabaseManager::getInstance()->selectWinningDeals(mGameKind, deal, false, &id, &played, &cleared);
   mSelectedDealId = id;
   mSelectedDeal = deal;
-  if (dealIdLabel != nullptr) {
-    dealIdLabel->setText(MyHelpers::formatString("#%04d", deal + 1));
-    dealIdLabel->setFontName(Constant::defaultFontNameJaLarge);
-  }
-  for (engine::Node* node :
-       {static_cast<engine::Node*>(clearedPercentageLabel), static_cast<engine::Node*>(playCountLabel),
-        rankingMyScore, rankingFirst, rankingSecond, rankingThird}) {
-    hide(node);
-  }
-  if (ranking != nullptr) {
-    const std::vector<engine::Node*>& images = ranking->getChildren();
-    for (size_t i = 0; i < 4; ++i) mRankImages[i] = i < images.size() ? images[i] : nullptr;
-    for (size_t i = 1; i < 4; ++i) hide(mRankImages[i]);
-  }
+  showDealNumber(deal);
+  resetRanking();
   const int board = Constant::RANKING::getLeaderBoardId(13, -1, -1);
   if (board >= 1) {
     const int key = Constant::RANKING::getLeaderBoardKey(13, mGameKind, id, -1);
     const std::string time =
         DealPanels::bestTimeText(DatabaseManager::getInstance()->selectHighscore(mGameKind, id, nullptr));
-    if (rankingMyScore != nullptr) {
-      if (auto* score = dynamic_cast<engine::TextLabel*>(rankingMyScore->getChildByTag(kScoreTag))) {
-        score->setFontName(Constant::defaultFontNameJaLarge);
-        score->setText(time);
-      }
-    }
+    showBestTime(time);
     // Each answer knows the deal it was asked for: an answer for an earlier selection that arrives
     // late must not overwrite the panel of the deal now selected.
     engine::Ref<SelectDealScene> held(this);
@@ -90,29 +71,11 @@ void SelectDealScene::applyDealInfo(int deal) {
 
 void SelectDealScene::onRankingReply(bool ok, const engine::JsonNode* reply) {
   if (!ok || reply == nullptr || sCurrentScene != this) return;
-  if (ranking != nullptr) ranking->setVisible(true);
-  const engine::JsonNode* myBest = DealPanels::objectMember(reply, "myBest");
-  if (myBest == nullptr) return;
-  const int place =
-      applyRanking(rankingMyScore, myBest, "rankingMyscore", dynamic_cast<engine::Sprite*>(mRankImages[0]));
-  if (rankingMyScoreRankLabel != nullptr) {
-    rankingMyScoreRankLabel->setFontName(Constant::defaultFontNameJaLarge);
-    rankingMyScoreRankLabel->setText(
-        place < 1 ? std::string("---") : MyHelpers::formatString("%d", place) + LocalizedString("位"));
-    rankingMyScoreRankLabel->setVisible(true);
-  }
-  const engine::JsonNode* rankings = reply->child("rankings");
-  if (rankings == nullptr || rankings->type() != engine::JsonType::Array) return;
-  engine::Node* rows[3] = {rankingFirst, rankingSecond, rankingThird};
-  const char* names[3] = {"rankingFirst", "rankingSecond", "rankingThird"};
-  const engine::JsonNode* entry = rankings->firstChild();
-  for (int i = 0; i < 3 && entry != nullptr; ++i, entry = entry->nextSibling()) {
-    applyRanking(rows[i], entry, names[i], dynamic_cast<engine::Sprite*>(mRankImages[i + 1]));
-  }
+  // The place label was hidden while the ranking was off.
+  fillRanking(reply, rowStyle(), true);
 }
 
-int SelectDealScene::applyRanking(engine::Node* row, const engine::JsonNode* entry,
-                                  const std::string& imageName, engine::Sprite* image) {
+DealPanels::RowStyle SelectDealScene::rowStyle() {
   engine::Ref<SelectDealScene> held(this);
   DealPanels::RowStyle style;
   style.scoreFont = Constant::defaultFontNameJaLarge;
@@ -125,7 +88,7 @@ int SelectDealScene::applyRanking(engine::Node* row, const engine::JsonNode* ent
     const float height = sprite->getContentSize().height;
     if (height > 0) sprite->setScale(held->mRankImageSize.height / height);
   };
-  return DealPanels::applyRanking(row, entry, imageName, image, style);
+  return style;
 }
 
 void SelectDealScene::onGameDataReply(int status, const engine::JsonNode* reply) {
