@@ -444,6 +444,10 @@ TEST_F(DealInfoTest, AReplayThatCannotBeFetchedOrReadShowsTheToastAndKeepsTheGam
   settle();
   PlayScene* screen = PlayScene::getCurrentScene();
   ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->mGameLogic, nullptr);
+  // A game in play: its deal has settled and its clock runs.
+  for (int i = 0; i < 200 && !screen->mGameLogic->mPlaying; ++i) engine::Runtime::instance().step(0.025f);
+  ASSERT_TRUE(screen->mGameLogic->mPlaying);
   ASSERT_TRUE(writeSaveFile());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
