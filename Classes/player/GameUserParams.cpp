@@ -7,7 +7,10 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "GameUserDocument.h"
 #include "GameUserPrefs.h"
+#include "engine/core/GameThread.h"
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/scene/Node.h"
 
 namespace {
 
@@ -18,9 +21,18 @@ constexpr const char* kInitialMessageKey = "message.key.initialMessage";
 
 // The callback always arrives through the game thread's delay, never from inside the reply.
 void answerLater(const std::function<void(bool)>& callback, bool ok) {
-  MyHelpers::delay(kAnswerDelay, [callback, ok] {
+  auto answer = [callback, ok] {
     if (callback) callback(ok);
-  });
+  };
+  engine::Scene* scene = engine::Runtime::instance().runningScene();
+  if (scene != nullptr && scene->isPaused()) {
+    // NOTE: the popup that waits for this answer (the nickname popup) pauses the running scene, whose
+    // delayed calls would never run. The game thread's queue runs it at the next frame instead, which
+    // is no sooner than the delay.
+    engine::GameThread::post(std::move(answer));
+    return;
+  }
+  MyHelpers::delay(kAnswerDelay, std::move(answer));
 }
 
 }  // namespace
