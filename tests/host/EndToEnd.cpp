@@ -358,7 +358,7 @@ std::vector<Step> chooseKindInFirstRun(int index) {
                        return false;
                      for (engine::Node* child : play->getChildren()) {
                        auto* settings = dynamic_cast<SettingScene*>(child);
-                       if (settings == nullptr || settings->getNumberOfRunningActions() > 0) continue;
+                       if (settings == nullptr || !stillTree(settings)) continue;
                        settings->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
                        return true;
                      }
