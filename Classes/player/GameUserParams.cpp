@@ -8,20 +8,31 @@
 #include "GameUserDocument.h"
 #include "GameUserPrefs.h"
 #include "engine/core/GameThread.h"
+#include "engine/core/Runtime.h"
 #include "engine/log/Log.h"
+#include "engine/scene/Node.h"
 
 namespace {
 
 // The solitaire game id: every daily present of this app is for it.
 constexpr int kSolitaireGameId = 13;
+constexpr float kAnswerDelay = 0.01f;
 constexpr const char* kInitialMessageKey = "message.key.initialMessage";
 
-// The callback always arrives in a later frame, never from inside the reply. Not as an action of the
-// running scene: the first run's nickname popup pauses that scene while it waits for this answer.
+// The callback always arrives through the game thread's delay, never from inside the reply.
 void answerLater(const std::function<void(bool)>& callback, bool ok) {
-  engine::GameThread::post([callback, ok] {
+  auto answer = [callback, ok] {
     if (callback) callback(ok);
-  });
+  };
+  engine::Scene* scene = engine::Runtime::instance().runningScene();
+  if (scene != nullptr && scene->isPaused()) {
+    // NOTE: the popup that waits for this answer (the nickname popup) pauses the running scene, whose
+    // delayed calls would never run. The game thread's queue runs it at the next frame instead, which
+    // is no sooner than the delay.
+    engine::GameThread::post(std::move(answer));
+    return;
+  }
+  MyHelpers::delay(kAnswerDelay, std::move(answer));
 }
 
 }  // namespace

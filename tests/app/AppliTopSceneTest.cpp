@@ -24,6 +24,7 @@
 #include "Classes/menus/HelpScene.h"
 #include "Classes/menus/InfoScene.h"
 #include "Classes/menus/NicknameScene.h"
+#include "Classes/menus/SettingScene.h"
 #include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
@@ -92,8 +93,11 @@ class TopScreenTest : public AppShellTest {
     engine::Scene* scene = engine::Runtime::instance().runningScene();
     return scene == nullptr || scene->getChildrenCount() == 0 ? nullptr : scene->getChildren().back();
   }
+  /// The play screen of the running scene, also under a popup (the guidance's chooser opens at once).
   static PlayScene* playScreen() {
-    return dynamic_cast<PlayScene*>(front());
+    PlayScene* play = PlayScene::getCurrentScene();
+    engine::Scene* scene = engine::Runtime::instance().runningScene();
+    return play != nullptr && scene != nullptr && play->getParent() == scene ? play : nullptr;
   }
 
   /// A top screen run as the app runs it, on its first frame (its launch step comes next frame).
@@ -180,6 +184,35 @@ class TopScreenTest : public AppShellTest {
     chooser->onClickButton(MyHelpers::findByTag(chooser, index), engine::ButtonEvent::TouchUpInside);
   }
 
+  /// The guidance's last steps as the player takes them: the settings popup over the chosen kind's
+  /// screen is closed, the pointer shows the play button, and its menu's random deal starts the game.
+  static void finishTheGuidance() {
+    frames(20);
+    PlayScene* chosen = playScreen();
+    ASSERT_NE(chosen, nullptr);
+    // Opened while the new screen loads, before it runs: it is laid on the screen.
+    SettingScene* settings = nullptr;
+    for (engine::Node* child : chosen->getChildren()) {
+      if (auto* found = dynamic_cast<SettingScene*>(child)) settings = found;
+    }
+    ASSERT_NE(settings, nullptr) << "the settings popup is the guidance's second step";
+    EXPECT_EQ(PlayScene::firstFlow, 3);
+    settings->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+    frames(20);
+    EXPECT_EQ(PlayScene::firstFlow, 0) << "the guidance ends with the settings step";
+    PlayScene* play = playScreen();
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(play->firstFlowPointer, nullptr);
+    EXPECT_TRUE(play->firstFlowPointer->isVisible()) << "the pointer shows the play button";
+    EXPECT_FALSE(play->mGameLogic->mPlaying) << "the game waits for the player";
+    play->onClickPlay();
+    frames(20);
+    auto* menu = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+    ASSERT_NE(menu, nullptr) << "the play menu";
+    EXPECT_FALSE(play->firstFlowPointer->isVisible());
+    menu->onClickButton(MyHelpers::findByTag(menu, 1), engine::ButtonEvent::TouchUpInside);
+  }
+
   const std::vector<int> kinds = Games::getGames();
 };
 
@@ -209,8 +242,8 @@ TEST_F(TopScreenTest, AFreshFolderGoesFromTheSplashThroughTheFirstRunFlowToAPlay
   // The first game carries the guidance: it waits unstarted under the game-kind chooser, and the
   // kind pressed there is the one dealt.
   chooseInTheGuidance(1);
+  finishTheGuidance();
   frames(120);
-  EXPECT_EQ(PlayScene::firstFlow, 0) << "the guidance ends with the settings step";
   expectPlayable(playScreen(), kinds[1]);
   EXPECT_TRUE(std::filesystem::exists(DatabaseManager::writablePath(0)));
   for (const auto& line : log.lines()) EXPECT_NE(line.priority, engine::LogPriority::Error) << line.text;
@@ -240,6 +273,7 @@ TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals
   registerThroughTheNicknamePopup();
   ASSERT_NE(playScreen(), nullptr);
   chooseInTheGuidance(0);
+  finishTheGuidance();
   frames(120);
   expectPlayable(playScreen(), kinds.front());
   EXPECT_FALSE(DatabaseManager::getInstance()->isEnabled());
@@ -336,7 +370,8 @@ TEST_F(TopScreenTest, AfterRegistrationTheStartButtonOpensTheGuidanceOnTheFirstK
   EXPECT_EQ(PlayScene::gameId2, kinds.front());
   ASSERT_NE(playScreen(), nullptr);
 
-  // A second tap later starts the kind in play normally.
+  // A second tap later, once that guidance has run its course, starts the kind in play normally.
+  PlayScene::firstFlow = 0;
   PlayScene::gameId2 = kinds[1];
   top = stayingTop();
   frames(40);

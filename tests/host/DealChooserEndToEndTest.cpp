@@ -215,25 +215,31 @@ TEST(DealChooserEndToEndTest, TheKindChosenInOneRunIsTheOneTheNextRunMarksAndDea
   })) << "the first run";
   EXPECT_TRUE(inOwnProcess([&] {
     Driver driver;
-    driver.add({"the chooser marks the kind chosen before", [](host::HostFrame&) {
-                  auto* chooser = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
-                  if (chooser == nullptr) return false;
-                  auto* name = dynamic_cast<engine::TextLabel*>(MyHelpers::findByTag(chooser, 31));
-                  EXPECT_TRUE(name != nullptr && name->getColor() == engine::Color3B(0x86, 0x5D, 0x00));
-                  return true;
-                }});
-    // Its next button starts the kind it marks.
-    driver.add({"the chooser is closed", [](host::HostFrame&) {
-                  auto* chooser = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
-                  if (chooser == nullptr || chooser->getNumberOfRunningActions() > 0) return false;
-                  chooser->onClickButton(MyHelpers::findByTag(chooser, 11),
-                                         engine::ButtonEvent::TouchUpInside);
-                  return true;
-                }});
+    // A registered player's next start deals the kind chosen last at once.
     driver.add({"the kind chosen before plays", [](host::HostFrame&) {
                   Pyramid* game = playingPyramid();
-                  if (game == nullptr) return false;
+                  if (game == nullptr || !tableSettled(*game)) return false;
                   EXPECT_EQ(game->gameType, Games::getGames()[1]);
+                  return true;
+                }});
+    // The play menu's choice of game opens the chooser, which marks it.
+    driver.add({"the play button is pressed", [](host::HostFrame&) {
+                  if (MyHelpers::isPopuplayerDisplayed()) return false;
+                  PlayScene::getCurrentScene()->onClickPlay();
+                  return true;
+                }});
+    driver.add(Driver::frames("the play menu slides in", 24));
+    driver.add({"the choice of game is pressed", [](host::HostFrame&) {
+                  auto* menu = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+                  if (menu == nullptr) return false;
+                  menu->onClickButton(MyHelpers::findByTag(menu, 4), engine::ButtonEvent::TouchUpInside);
+                  return true;
+                }});
+    driver.add({"the chooser marks the kind chosen before", [](host::HostFrame&) {
+                  auto* chooser = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+                  if (chooser == nullptr || MyHelpers::findByTag(chooser, 31) == nullptr) return false;
+                  auto* name = dynamic_cast<engine::TextLabel*>(MyHelpers::findByTag(chooser, 31));
+                  EXPECT_TRUE(name != nullptr && name->getColor() == engine::Color3B(0x86, 0x5D, 0x00));
                   return true;
                 }});
     EXPECT_TRUE(driver.run(writable));

@@ -16,7 +16,10 @@
 #include "Classes/controller/GameLogicBase.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/menus/BadgeCalendarScene.h"
+#include "Classes/menus/MessageScene.h"
 #include "Classes/menus/NicknameScene.h"
+#include "Classes/menus/SettingScene.h"
 #include "Classes/menus/TutorialScene.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/rules/Pyramid.h"
@@ -34,6 +37,8 @@ namespace host_e2e {
 namespace {
 // The finger that taps through the tutorial: apart from the moves' finger, the script's and the mouse's.
 constexpr int kTutorialFinger = 1001;
+// The play menu's button of a random deal of the kind in play.
+constexpr int kRandomDealTag = 1;
 }  // namespace
 
 bool inOwnProcess(const std::function<void()>& body) {
@@ -91,10 +96,23 @@ bool Driver::startAfresh() {
   return true;
 }
 
+void Driver::closeTheDailyCheckPopupsOnce() {
+  engine::Layer* front = MyHelpers::frontPopup();
+  if (auto* message = dynamic_cast<MessageScene*>(front); message != nullptr && !mMessageRead) {
+    mMessageRead = true;
+    message->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+  }
+  if (auto* calendar = dynamic_cast<BadgeCalendarScene*>(front); calendar != nullptr && !mCalendarSeen) {
+    mCalendarSeen = true;
+    calendar->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+  }
+}
+
 bool Driver::frame(host::HostFrame& f) {
   if (startAfresh()) return true;
   if (tapThroughTutorial(f)) return true;
   registerWhenAsked();
+  closeTheDailyCheckPopupsOnce();
   // Frames on the manual clock outrun the loopback: a reply on its way is waited for, so each one
   // arrives in the frame after it was sent.
   if (engine::HttpService::instance().pendingCount() > 0) {
@@ -314,6 +332,15 @@ std::vector<Step> tapAt(const std::string& name, std::function<engine::Vec2()> w
            }}};
 }
 
+namespace {
+// Whether no node of the tree moves (a popup's panel slides in after the popup is up).
+bool stillTree(const engine::Node* node) {
+  if (node->getNumberOfRunningActions() > 0) return false;
+  return std::all_of(node->getChildren().begin(), node->getChildren().end(),
+                     [](const engine::Node* child) { return stillTree(child); });
+}
+}  // namespace
+
 std::vector<Step> chooseKindInFirstRun(int index) {
   auto button = std::make_shared<engine::Node*>(nullptr);
   std::vector<Step> steps;
@@ -331,14 +358,47 @@ std::vector<Step> chooseKindInFirstRun(int index) {
                      EXPECT_NE(*button, nullptr) << "the button of kind index " << index;
                      return true;
                    }});
-  for (Step& s : tapAt("the kind's button is tapped", [button] {
-         engine::Node* b = *button;
-         if (b == nullptr) return engine::Vec2();
-         const engine::Size size = b->getContentSize();
-         return b->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-       })) {
-    steps.push_back(std::move(s));
-  }
+  auto centreOf = [button] {
+    engine::Node* b = *button;
+    if (b == nullptr) return engine::Vec2();
+    const engine::Size size = b->getContentSize();
+    return b->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+  };
+  for (Step& s : tapAt("the kind's button is tapped", centreOf)) steps.push_back(std::move(s));
+  // The chosen kind's screen opens with the settings popup, the guidance's second step; the player
+  // closes it.
+  steps.push_back({"the guidance's settings popup is closed", [](host::HostFrame&) {
+                     PlayScene* play = PlayScene::getCurrentScene();
+                     if (play == nullptr || play->getScene() != engine::Runtime::instance().runningScene())
+                       return false;
+                     for (engine::Node* child : play->getChildren()) {
+                       auto* settings = dynamic_cast<SettingScene*>(child);
+                       if (settings == nullptr || !stillTree(settings)) continue;
+                       settings->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+                       return true;
+                     }
+                     return false;
+                   }});
+  // The pointer then shows the play button, whose menu's random deal starts the first game.
+  steps.push_back({"the play button the guidance points at is pressed", [](host::HostFrame&) {
+                     PlayScene* play = PlayScene::getCurrentScene();
+                     if (play == nullptr || PlayScene::firstFlow != 0 || MyHelpers::isPopuplayerDisplayed())
+                       return false;
+                     if (play->firstFlowPointer == nullptr || !play->firstFlowPointer->isVisible())
+                       return false;
+                     play->onClickPlay();
+                     return true;
+                   }});
+  steps.push_back({"the play menu opens", [button](host::HostFrame&) {
+                     auto* menu = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+                     if (menu == nullptr || !stillTree(menu)) return false;
+                     *button = MyHelpers::findByTag(menu, kRandomDealTag);
+                     EXPECT_NE(*button, nullptr) << "the play menu's random deal";
+                     return true;
+                   }});
+  // A player's taps come further apart than the click guard's half second.
+  steps.push_back(Driver::frames("the player reads the play menu", 24));
+  for (Step& s : tapAt("the random deal is tapped", centreOf)) steps.push_back(std::move(s));
   return steps;
 }
 

@@ -43,7 +43,8 @@ class Driver {
   static Step frames(const std::string& name, long count);
   /// A headless fast run of the host on the manual clock with these steps, on the packaged assets and
   /// a writable folder, with the local service answering a registration; answers whether every step
-  /// finished.
+  /// finished. The first run's tutorial, nickname popup and the first daily check's popups are answered
+  /// as a player would.
   /// `adjust` may change the options before the run (a window run on the real clock, say).
   bool run(const std::string& writable, const std::string& language = "en",
            engine::Size frame = engine::Size(640, 1136),
@@ -62,6 +63,11 @@ class Driver {
   bool mTutorialPressed = false;
   /// A new player registers: the nickname popup's OK is tapped once when the popup is up.
   void registerWhenAsked();
+  /// The first game's daily check brings the service's news and the day's badge calendar; the player
+  /// closes each once.
+  void closeTheDailyCheckPopupsOnce();
+  bool mMessageRead = false;
+  bool mCalendarSeen = false;
   std::vector<Step> mSteps;
   bool mRegistered = false;
   std::size_t mNext = 0;
@@ -93,8 +99,9 @@ std::vector<Step> touchesFor(const AutoPlayManager::PlayItem& move, const std::s
 /// A tap of one finger: down at the point the function gives when the step starts, up a frame later.
 std::vector<Step> tapAt(const std::string& name, std::function<engine::Vec2()> where);
 
-/// The game-kind chooser of the first-run guidance: waits until it is on screen, then taps the button
-/// of the offered kind at `index`.
+/// The first-run guidance as a player takes it: waits for its game-kind chooser and taps the button of
+/// the offered kind at `index`, closes the settings popup that follows, presses the play button the
+/// pointer shows and taps the play menu's random deal.
 std::vector<Step> chooseKindInFirstRun(int index);
 
 /// The stored solution of a deal of the kind, read from the app's writable deal database copy.

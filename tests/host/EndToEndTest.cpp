@@ -204,8 +204,7 @@ void addHomeSteps(Driver& driver, const std::shared_ptr<FirstGame>& first) {
                 return true;
               }});
   driver.add({"Home leads to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
-  // Still unregistered, the player meets the guidance's chooser again.
-  for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
+  // Registered by now, the player is dealt the kind played last at once.
   driver.add({"the top screen starts the next game", [first](host::HostFrame&) {
                 Pyramid* game = playingPyramid();
                 if (game == nullptr || game->cleared || PlayScene::dealId == first->dealId) return false;

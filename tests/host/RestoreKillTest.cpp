@@ -127,6 +127,7 @@ class RestoreKillTest : public ::testing::Test {
     // The device before: the app has run once and cleared a deal of kind 5.
     ASSERT_TRUE(inOwnProcess([this] {
       Driver driver;
+      for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
       driver.add({"the first game plays", [this](host::HostFrame&) {
                     if (playingScreen() == nullptr) return false;
                     DatabaseManager* db = DatabaseManager::getInstance();
