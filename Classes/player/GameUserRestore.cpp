@@ -49,8 +49,8 @@ void queue(PopupMenuCCB* popup, float lineHeight) {
   MyHelpers::addPopupLayer(running(), popup);
 }
 
-void fail(const char* text, const Overlay& overlay) {
-  GameUser::getInstance()->restoreFailed(LocalizedString(text), overlay.get());
+void fail(const std::string& text, const Overlay& overlay) {
+  GameUser::getInstance()->restoreFailed(text, overlay.get());
 }
 
 void overlayOnTop(const Overlay& overlay) {
@@ -59,9 +59,9 @@ void overlayOnTop(const Overlay& overlay) {
 
 // Step 7: the app parameters are in; the document is applied and play starts from the completion.
 void onAppParams(const Overlay& overlay, bool ok) {
-  if (!ok) return fail(kLaterFailure, overlay);
+  if (!ok) return fail(LocalizedString(kLaterFailure), overlay);
   // NOTE: the apply replaces the player data object; only the new instance is used after it.
-  if (!GameUser::getInstance()->applyRestoreJson()) return fail(kLaterFailure, overlay);
+  if (!GameUser::getInstance()->applyRestoreJson()) return fail(LocalizedString(kLaterFailure), overlay);
   if (overlay) overlay->stopAnimation();
   GameUser::getInstance()->postRestoreOK();
   PopupMenuCCB* popup = PopupMenuCCB::createLayer("PopupRestoreComplete.ccbi");
@@ -75,17 +75,17 @@ void onAppParams(const Overlay& overlay, bool ok) {
 
 // Step 5: the profile of the stored id; its nickname is shown for confirmation.
 void onProfile(const Overlay& overlay, const std::string& code, bool ok, const picojson::object& profile) {
-  if (!ok) return fail(kLaterFailure, overlay);
+  if (!ok) return fail(LocalizedString(kLaterFailure), overlay);
   auto nickname = profile.find("nickname");
   const std::string name = nickname != profile.end() && nickname->second.is<std::string>()
                                ? nickname->second.get<std::string>()
                                : "";
   PopupMenuCCB* popup = PopupMenuCCB::createLayer("PopupRestoreConfirm.ccbi");
-  if (popup == nullptr) return fail(kLaterFailure, overlay);
+  if (popup == nullptr) return fail(LocalizedString(kLaterFailure), overlay);
   setLabelText(popup, 10,
                MyHelpers::formatString(LocalizedString(kConfirmFormat), code.c_str(), name.c_str()));
   popup->callback = [overlay](int tag) {
-    if (tag != 1) return fail(kLaterFailure, overlay);
+    if (tag != 1) return fail(LocalizedString(kLaterFailure), overlay);
     overlayOnTop(overlay);
     GameUser::getInstance()->loadAppParams([overlay](bool loaded) { onAppParams(overlay, loaded); });
   };
@@ -97,12 +97,13 @@ void onCode(const Overlay& overlay, const std::string& typed) {
   overlayOnTop(overlay);
   const picojson::object& document = GameUser::getInstance()->restoreJson;
   auto stored = document.find("userId");
-  if (stored == document.end() || !stored->second.is<std::string>()) return fail(kLaterFailure, overlay);
+  if (stored == document.end() || !stored->second.is<std::string>())
+    return fail(LocalizedString(kLaterFailure), overlay);
   const std::string id = stored->second.get<std::string>();
   if (typed != MyHelpers::createNumberFromNumber(std::atoi(id.c_str()))) {
     // NOTE: neither the code nor the id is logged.
     MyHelpers::log("restore: the typed code is not the backup's");
-    return fail(kLaterFailure, overlay);
+    return fail(LocalizedString(kLaterFailure), overlay);
   }
   GameUser::getInstance()->getUserProfile(id, [overlay, typed](bool ok, const picojson::object& profile) {
     onProfile(overlay, typed, ok, profile);
@@ -113,9 +114,9 @@ void onCode(const Overlay& overlay, const std::string& typed) {
 void onDownload(const Overlay& overlay, bool ok) {
   MyHelpers::log("Google+ onrestore callback %d", ok ? 1 : 0);
   MyHelpers::delay(0, [overlay, ok] {
-    if (!ok) return fail(kDownloadFailure, overlay);
+    if (!ok) return fail(LocalizedString(kDownloadFailure), overlay);
     PopupRestoreId* input = PopupRestoreId::createLayer();
-    if (input == nullptr) return fail(kLaterFailure, overlay);
+    if (input == nullptr) return fail(LocalizedString(kLaterFailure), overlay);
     input->callback = [overlay](const std::string& typed) { onCode(overlay, typed); };
     MyHelpers::addPopupLayer(running(), input);
   });
@@ -124,7 +125,7 @@ void onDownload(const Overlay& overlay, bool ok) {
 // Step 2: the sign-in answer.
 void onSignIn(const Overlay& overlay, bool ok) {
   MyHelpers::delay(0, [overlay, ok] {
-    if (!ok) return fail(kSignInFailure, overlay);
+    if (!ok) return fail(LocalizedString(kSignInFailure), overlay);
     GameUser::getInstance()->restoreGoogleP("",
                                             [overlay](bool downloaded) { onDownload(overlay, downloaded); });
   });

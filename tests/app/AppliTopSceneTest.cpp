@@ -101,6 +101,15 @@ class TopScreenTest : public AppShellTest {
   }
 
   /// A top screen run as the app runs it, on its first frame (its launch step comes next frame).
+  /// The first start's restore offer on screen: answered "start afresh".
+  static void startAfresh() {
+    auto* dialog = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+    ASSERT_NE(dialog, nullptr) << "the restore offer is shown";
+    ASSERT_TRUE(static_cast<bool>(GameUser::sRestoreFlowCallback));
+    frames(8);
+    dialog->onClickButton(MyHelpers::findByTag(dialog, 1), engine::ButtonEvent::TouchUpInside);
+    frames(8);
+  }
   /// The first run's tutorial on screen: one tap on each of its pages.
   static void tapThroughTutorial() {
     for (int page = 1; page <= 2; ++page) {
@@ -224,11 +233,11 @@ TEST_F(TopScreenTest, AFreshFolderGoesFromTheSplashThroughTheFirstRunFlowToAPlay
   engine::Runtime::instance().runWithScene(SplashScene::createScene());
   frames(21);
   ASSERT_NE(dynamic_cast<AppliTopScene*>(front()), nullptr) << "the splash hands over to the top screen";
-  // Its first frame: the restore offer (answered "start afresh"), then the tutorial.
+  // Its first frame: the restore offer, answered "start afresh", then the tutorial.
   frames(3);
   EXPECT_TRUE(AppliTopScene::sGoneRestore);
+  startAfresh();
   EXPECT_TRUE(AppliTopScene::sGonePageTutorial);
-  EXPECT_EQ(lineCount(log, "restore flow not built yet"), 1);
   tapThroughTutorial();
   // The tutorial's end is a new top screen; that one goes straight to the nickname step.
   frames(3);
@@ -255,7 +264,7 @@ TEST_F(TopScreenTest, ALaterTopScreenOfTheSameRunGoesStraightToTheNicknameStep) 
   foundation_test::LogCapture log;
   openTop();
   frames(2);
-  EXPECT_EQ(lineCount(log, "restore flow not built yet"), 0);
+  EXPECT_FALSE(static_cast<bool>(GameUser::sRestoreFlowCallback)) << "no restore offer";
   EXPECT_EQ(TutorialScene::layerOf(engine::Runtime::instance().runningScene()), nullptr);
   EXPECT_NE(NicknameScene::getInstance(), nullptr);
   EXPECT_EQ(playScreen(), nullptr);
@@ -268,6 +277,7 @@ TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals
   ASSERT_FALSE(DatabaseManager::getInstance()->setup());
   engine::Runtime::instance().runWithScene(SplashScene::createScene());
   frames(24);
+  startAfresh();
   tapThroughTutorial();
   frames(3);
   registerThroughTheNicknamePopup();
