@@ -171,13 +171,13 @@ void NicknameScene::onClickCountry(engine::Object*, engine::ButtonEvent) {
   if (list == nullptr) return;
   const std::vector<std::string> codes = MyHelpers::getLangCodeList();
   list->setItems(codes);
-  engine::Ref<NicknameScene> self(this);
-  list->show(popup != nullptr ? popup : static_cast<engine::Node*>(this), [self, codes](int row) {
-    if (row < 0 || row >= static_cast<int>(codes.size())) return;
-    self->mCountry = codes[static_cast<size_t>(row)];
-    if (self->countryLabel == nullptr) return;
-    self->countryLabel->setText(self->mCountry);
-    self->countryLabel->setColor(kCountryColour);
+  // The list hangs on this popup: a reference held by its own callback would keep both for ever.
+  list->show(popup != nullptr ? popup : static_cast<engine::Node*>(this), [this, codes](int row) {
+    if (sInstance != this || row < 0 || row >= static_cast<int>(codes.size())) return;
+    mCountry = codes[static_cast<size_t>(row)];
+    if (countryLabel == nullptr) return;
+    countryLabel->setText(mCountry);
+    countryLabel->setColor(kCountryColour);
   });
 }
 

@@ -238,8 +238,10 @@ void PlayResultScene::openPlayMenu() {
     kind->setText(Games::getGameShortName(selectedKind()));
     kind->setVisible(true);
   }
-  engine::Ref<PlayResultScene> self(this);
-  menu->callback = [self](int tag) { self->onPlayMenu(tag); };
+  // The menu hangs on this screen: a reference held by its own callback would keep both for ever.
+  menu->callback = [this](int tag) {
+    if (sCurrentScene == this) onPlayMenu(tag);
+  };
   queueMenu(this, menu);
 }
 
@@ -299,8 +301,10 @@ void PlayResultScene::openOtherMenu() {
   if (auto* text = dynamic_cast<engine::Sprite*>(MyHelpers::findByTag(menu, 99))) {
     MyHelpers::replaceTexture("menu_text_google", text);
   }
-  engine::Ref<PlayResultScene> self(this);
-  menu->callback = [self](int tag) { self->onOtherMenu(tag); };
+  // The menu hangs on this screen: a reference held by its own callback would keep both for ever.
+  menu->callback = [this](int tag) {
+    if (sCurrentScene == this) onOtherMenu(tag);
+  };
   queueMenu(this, menu);
 }
 

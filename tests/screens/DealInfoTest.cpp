@@ -316,8 +316,9 @@ TEST_F(DealInfoTest, WithoutTheServiceEveryPanelOpensAndTheToastKeepsToTheDealNu
   DealInfoScene* popup = DealInfoScene::createLayer(kKind, 3);
   ASSERT_NE(popup, nullptr);
   MyHelpers::addPopupLayer(screen, popup);
-  ToastDealInfo* toast = ToastDealInfo::createLayer();
-  ASSERT_NE(toast, nullptr);
+  // Held: the toast is on no scene, so the frames below would release it.
+  const engine::Ref<ToastDealInfo> toast(ToastDealInfo::createLayer());
+  ASSERT_NE(toast.get(), nullptr);
   toast->mGameType = kKind;
   toast->mDealIndex = 3;
   toast->onLoad();

@@ -88,6 +88,7 @@ TEST(DesignsManifest, ALoneCardBackPictureHasTheCardsSize) {
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width(), 100);
     EXPECT_EQ(image->height(), 150);
+    engine::ReleasePool::instance().drain();
   }
 }
 
