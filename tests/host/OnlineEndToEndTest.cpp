@@ -335,18 +335,9 @@ Step startPopupsClosed() {
           1200};
 }
 
-// The first-run guidance's settings step: the settings popup opens over the first game; the player
-// closes it.
+// After the guidance (the chooser's steps close its settings step and start a deal), the start's
+// popups are closed until a deal plays.
 void addGuidanceSettingsSteps(Driver& driver) {
-  driver.add({"the guidance opens the settings", [](host::HostFrame&) {
-                SettingScene* settings = SettingScene::getInstance();
-                return settings != nullptr && settings->getNumberOfRunningActions() == 0 &&
-                       PlayScene::firstFlow == 3;
-              }});
-  driver.add(Driver::frames("the settings' entrance", kEntranceFrames));
-  driver.add(once("the settings are closed", [] {
-    SettingScene::getInstance()->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
-  }));
   driver.add(startPopupsClosed());
 }
 
