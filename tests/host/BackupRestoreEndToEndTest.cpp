@@ -130,16 +130,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
     driver.add(press("the start dialog: start afresh", 1,
                      [](PopupMenuCCB*) { return static_cast<bool>(GameUser::sRestoreFlowCallback); }));
     driver.add({"the first-run flow reaches the first game",
-                [](host::HostFrame& f) {
-                  static int n = 0;
-                  if (++n % 100 == 0) {
-                    engine::Scene* sc = engine::Runtime::instance().runningScene();
-                    fprintf(stderr, "DBG %f scene %s front %s cb %d play %p\n", f.elapsed(),
-                            sc && sc->getChildrenCount() ? typeid(*sc->getChildren().back()).name() : "-",
-                            MyHelpers::frontPopup() ? typeid(*MyHelpers::frontPopup()).name() : "-",
-                            (int)static_cast<bool>(GameUser::sRestoreFlowCallback),
-                            (void*)PlayScene::getCurrentScene());
-                  }
+                [](host::HostFrame&) {
                   return !GameUser::sRestoreFlowCallback && PlayScene::getCurrentScene() != nullptr;
                 },
                 800});
@@ -175,6 +166,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
                   PopupMenuCCB* popup = frontMenu();
                   if (popup == nullptr) return false;
                   const std::string shown = labelText(popup, 11);
+                  if (shown.empty()) return false;
                   EXPECT_EQ(shown, MyHelpers::createNumberFromNumber(
                                        std::atoi(GameUser::getInstance()->userId.c_str())));
                   std::ofstream(fs::path(folder.path()) / "code.txt") << shown;
@@ -218,13 +210,21 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
                 [](host::HostFrame&) { return !GameUser::sRestoreFlowCallback && frontMenu() != nullptr; },
                 800});
     driver.add(picture((shots / "RestoreComplete_en.png").string()));
+    // The data as the restore left it, before the play it opens counts a new game.
+    driver.add({"the restored data is kept aside", [&](host::HostFrame&) {
+                  const fs::path kept = fs::path(folder.path()) / "restored";
+                  fs::create_directories(kept);
+                  for (const char* name : {"UserDefault.xml", "solitaire2.db"})
+                    fs::copy_file(second / name, kept / name, fs::copy_options::overwrite_existing);
+                  return true;
+                }});
     driver.add(press("the completion is answered", -1));
     driver.add({"play starts on the restored data",
                 [](host::HostFrame&) { return playingScreen() != nullptr; }, 800});
     EXPECT_TRUE(driver.run(second.string(), "en", engine::Size(640, 1136),
                            [this](host::HostOptions& o) { useService(o); }));
   }));
-  EXPECT_EQ(playData(second), playData(first));
+  EXPECT_EQ(playData(fs::path(folder.path()) / "restored"), playData(first));
 }
 
 }  // namespace
