@@ -172,6 +172,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
                   std::ofstream(fs::path(folder.path()) / "code.txt") << shown;
                   return true;
                 }});
+    driver.add(Driver::frames("the popup slides in", 20));
     driver.add(picture((shots / "BackupComplete_en.png").string()));
     EXPECT_TRUE(driver.run(first.string(), "en", engine::Size(640, 1136),
                            [this](host::HostOptions& o) { useService(o); }));
@@ -204,11 +205,13 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
                   return true;
                 },
                 800});
+    driver.add(Driver::frames("the popup slides in", 20));
     driver.add(picture((shots / "RestoreConfirm_en.png").string()));
     driver.add(press("the takeover is confirmed", 1));
     driver.add({"the completion popup",
                 [](host::HostFrame&) { return !GameUser::sRestoreFlowCallback && frontMenu() != nullptr; },
                 800});
+    driver.add(Driver::frames("the popup slides in", 20));
     driver.add(picture((shots / "RestoreComplete_en.png").string()));
     // The data as the restore left it, before the play it opens counts a new game.
     driver.add({"the restored data is kept aside", [&](host::HostFrame&) {
