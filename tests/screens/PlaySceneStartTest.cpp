@@ -266,9 +266,9 @@ TEST_F(PlaySceneStartTest, TheBackgroundOptionDressesTheTableAndUnloadsTheSheetI
 }
 
 TEST_F(PlaySceneStartTest, AGameGivenUpWhilePlayingCountsAsLostInTheKindsStreaks) {
-  const int kind = Games::GAME_TYPE_PYRAMID;
+  constexpr int kind = Games::GAME_TYPE_PYRAMID;
   MyUserDefault* prefs = MyUserDefault::getInstance();
-  auto key = [kind](const char* pattern) { return MyHelpers::formatString(pattern, kind); };
+  auto key = [](const char* pattern) { return MyHelpers::formatString(pattern, kind); };
   play(kind, -1);
   PlayScene* screen = openPlayScreen();
   ASSERT_NE(screen, nullptr);
