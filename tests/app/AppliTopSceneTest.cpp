@@ -21,8 +21,10 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/menus/BadgeCalendarScene.h"
 #include "Classes/menus/HelpScene.h"
 #include "Classes/menus/InfoScene.h"
+#include "Classes/menus/MessageScene.h"
 #include "Classes/menus/NicknameScene.h"
 #include "Classes/menus/SettingScene.h"
 #include "Classes/menus/TutorialScene.h"
@@ -137,6 +139,24 @@ class TopScreenTest : public AppShellTest {
     return top;
   }
 
+  /// Frames until the first game has dealt, the replies of its start answered and the popups they
+  /// bring (the news, the day's calendar) closed as a player would; slower builds take more frames.
+  static void playUntilDealt() {
+    for (int i = 0; i < 600; ++i) {
+      fixtures::ScriptedService::settle();
+      engine::Layer* front = MyHelpers::frontPopup();
+      if (auto* message = dynamic_cast<MessageScene*>(front)) {
+        message->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+      } else if (auto* calendar = dynamic_cast<BadgeCalendarScene*>(front)) {
+        calendar->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+      }
+      PlayScene* play = playScreen();
+      if (play != nullptr && play->mGameLogic != nullptr && play->mGameLogic->mCardGame != nullptr &&
+          play->mGameLogic->mPlaying && !play->mGameLogic->mCardGame->dealAnimating) {
+        return;
+      }
+    }
+  }
   /// A game that plays: a card game with every card, past its opening, with the clock running.
   static void expectPlayable(PlayScene* play, int kind) {
     ASSERT_NE(play, nullptr);
@@ -252,7 +272,7 @@ TEST_F(TopScreenTest, AFreshFolderGoesFromTheSplashThroughTheFirstRunFlowToAPlay
   // kind pressed there is the one dealt.
   chooseInTheGuidance(1);
   finishTheGuidance();
-  frames(120);
+  playUntilDealt();
   expectPlayable(playScreen(), kinds[1]);
   EXPECT_TRUE(std::filesystem::exists(DatabaseManager::writablePath(0)));
   for (const auto& line : log.lines()) EXPECT_NE(line.priority, engine::LogPriority::Error) << line.text;
@@ -284,7 +304,7 @@ TEST_F(TopScreenTest, AFailedDatabaseCopyLeavesTheFirstGamePlayingGeneratedDeals
   ASSERT_NE(playScreen(), nullptr);
   chooseInTheGuidance(0);
   finishTheGuidance();
-  frames(120);
+  playUntilDealt();
   expectPlayable(playScreen(), kinds.front());
   EXPECT_FALSE(DatabaseManager::getInstance()->isEnabled());
   std::filesystem::remove_all(DatabaseManager::writablePath(0));
