@@ -16,6 +16,7 @@
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/json/JsonValue.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
@@ -137,9 +138,7 @@ void GameUser::uploadBackupStep(bool ok, const std::string& text, const std::str
     return;
   }
   picojson::value document;
-  const std::string error = picojson::parse(document, text);
-  if (!error.empty() || !document.is<picojson::object>()) {
-    MyHelpers::log("backup: the exported preferences do not read as an object");
+  if (!engine::parseJsonValue(text, document, "the exported preferences", engine::JsonTop::Object)) {
     callback(false);
     return;
   }

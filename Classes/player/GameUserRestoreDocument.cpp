@@ -14,6 +14,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/screens/PlayScene.h"
+#include "engine/json/JsonValue.h"
 #include "engine/resources/Files.h"
 #include "engine/storage/AtomicFile.h"
 
@@ -112,10 +113,8 @@ void GameUser::parseRestoreText(bool ok, const std::string& text, std::function<
     return;
   }
   picojson::value document;
-  const std::string error = picojson::parse(document, text);
-  if (!error.empty() || !document.is<picojson::object>()) {
-    // NOTE: the text holds the player's id and preferences: only its length is logged.
-    MyHelpers::log("restore: the downloaded backup (%zu bytes) is not an object", text.size());
+  // NOTE: the text holds the player's id and preferences: the reader logs where it failed, not what.
+  if (!engine::parseJsonValue(text, document, "the downloaded backup", engine::JsonTop::Object)) {
     callback(false);
     return;
   }
@@ -174,9 +173,9 @@ bool GameUser::finishPendingRestore() {
   engine::Files& files = engine::Files::instance();
   if (!files.isFile(journal)) return false;
   picojson::value document;
-  const std::string error = picojson::parse(document, files.readAll(journal));
   bool finished = false;
-  if (error.empty() && document.is<picojson::object>() &&
+  if (engine::parseJsonValue(files.readAll(journal), document, "the restore journal",
+                             engine::JsonTop::Object) &&
       isRestorableDocument(document.get<picojson::object>())) {
     finished = writeDocument(document.get<picojson::object>());
   }

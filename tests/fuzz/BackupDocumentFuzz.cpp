@@ -7,6 +7,7 @@
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
 #include "FuzzSupport.h"
+#include "engine/json/JsonValue.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool quiet = (fuzz::silenceLog(), true);
   (void)quiet;
   picojson::value document;
-  if (!picojson::parse(document, fuzz::text(data, size)).empty() || !document.is<picojson::object>())
+  // The app's own reader: numbers out of range and whatever the parser throws are refusals.
+  if (!engine::parseJsonValue(fuzz::text(data, size), document, "fuzz backup", engine::JsonTop::Object))
     return 0;
   const picojson::object& members = document.get<picojson::object>();
   const bool clearRecordsRead = PlayScene::checkClearRecords(members);

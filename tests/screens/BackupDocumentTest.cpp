@@ -162,6 +162,18 @@ TEST_F(BackupDocumentTest, TheDownloadFillsTheDocumentOnlyFromAnObjectText) {
   }
 }
 
+// A number beyond the double range makes the JSON parser throw: both readers answer false instead.
+TEST_F(BackupDocumentTest, ANumberOutOfRangeInTheExportOrTheDownloadIsARefusalNotACrash) {
+  int uploaded = -1;
+  GameUser::uploadBackupStep(true, R"({"game.playCount.5":1e999})", "/tmp/cover.png",
+                             [&](bool ok) { uploaded = ok; });
+  EXPECT_EQ(uploaded, 0);
+  EXPECT_TRUE(side->callsTo(JavaMethods::backupGoogle).empty());
+  int read = -1;
+  GameUser::parseRestoreText(true, R"({"userId":"7","game.playCount.5":1e999})", [&](bool ok) { read = ok; });
+  EXPECT_EQ(read, 0);
+}
+
 TEST_F(BackupDocumentTest, AnAppliedDocumentFillsWhatTheDeviceLacksAndTakesOverTheIdentity) {
   store.setBool("review.shown", false);
   store.setString("userId", "999");
