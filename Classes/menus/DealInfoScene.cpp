@@ -7,6 +7,7 @@
 #include "Classes/cardgame/Games.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/HandlerTable.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
@@ -148,21 +149,12 @@ void DealInfoScene::onExit() {
 }
 
 engine::ControlHandler DealInfoScene::resolveControl(engine::Object* target, const std::string& name) {
-  if (target != this) return nullptr;
-  using Handler = void (DealInfoScene::*)(engine::Object*, engine::ButtonEvent);
-  static const std::pair<const char*, Handler> kHandlers[] = {
+  static const HandlerTable::ControlRow<DealInfoScene> kHandlers[] = {
       {"onClickClose", &DealInfoScene::onClickClose},
       {"onClickLeaderBoard", &DealInfoScene::onClickLeaderBoard},
       {"onClickAutoPlay", &DealInfoScene::onClickAutoPlay},
   };
-  for (const auto& entry : kHandlers) {
-    if (name != entry.first) continue;
-    const Handler handler = entry.second;
-    return [this, handler](engine::Object* sender, engine::ButtonEvent event) {
-      (this->*handler)(sender, event);
-    };
-  }
-  return nullptr;
+  return HandlerTable::find(this, target, kHandlers, name);
 }
 
 engine::MenuHandler DealInfoScene::resolveMenu(engine::Object* target, const std::string& name) {

@@ -7,6 +7,7 @@
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/AdService.h"
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/HandlerTable.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
@@ -98,21 +99,12 @@ MyRecordScene* MyRecordScene::open(engine::Node* parent) {
 }
 
 engine::ControlHandler MyRecordScene::resolveControl(engine::Object* target, const std::string& name) {
-  if (target != this) return nullptr;
-  using Handler = void (MyRecordScene::*)(engine::Object*, engine::ButtonEvent);
-  static const std::pair<const char*, Handler> kHandlers[] = {
+  static const HandlerTable::ControlRow<MyRecordScene> kHandlers[] = {
       {"onClickClose", &MyRecordScene::onClickClose},
       {"onClickPrev", &MyRecordScene::onClickPrev},
       {"onClickNext", &MyRecordScene::onClickNext},
   };
-  for (const auto& entry : kHandlers) {
-    if (name != entry.first) continue;
-    const Handler handler = entry.second;
-    return [this, handler](engine::Object* sender, engine::ButtonEvent event) {
-      (this->*handler)(sender, event);
-    };
-  }
-  return nullptr;
+  return HandlerTable::find(this, target, kHandlers, name);
 }
 
 bool MyRecordScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {

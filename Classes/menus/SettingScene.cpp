@@ -6,6 +6,7 @@
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/GoogleAnalyticsService.h"
+#include "Classes/foundation/HandlerTable.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
@@ -81,9 +82,7 @@ void SettingScene::onExit() {
 // ---- Binding ----
 
 engine::ControlHandler SettingScene::resolveControl(engine::Object* target, const std::string& name) {
-  if (target != this) return nullptr;
-  using Handler = void (SettingScene::*)(engine::Object*, engine::ButtonEvent);
-  static const std::pair<const char*, Handler> kHandlers[] = {
+  static const HandlerTable::ControlRow<SettingScene> kHandlers[] = {
       {"onClickClose", &SettingScene::onClickClose},
       {"onClickHelp", &SettingScene::onClickHelp},
       {"onClickProfile", &SettingScene::onClickProfile},
@@ -96,19 +95,11 @@ engine::ControlHandler SettingScene::resolveControl(engine::Object* target, cons
       {"onClickDownloadTest2", &SettingScene::onClickDownloadTest2},
       {"onClickDownloadTest3", &SettingScene::onClickDownloadTest3},
   };
-  for (const auto& [handlerName, handler] : kHandlers) {
-    if (name != handlerName) continue;
-    const Handler chosen = handler;
-    return
-        [this, chosen](engine::Object* sender, engine::ButtonEvent event) { (this->*chosen)(sender, event); };
-  }
-  return nullptr;
+  return HandlerTable::find(this, target, kHandlers, name);
 }
 
 engine::MenuHandler SettingScene::resolveMenu(engine::Object* target, const std::string& name) {
-  if (target != this) return nullptr;
-  using Handler = void (SettingScene::*)(engine::Object*);
-  static const std::pair<const char*, Handler> kHandlers[] = {
+  static const HandlerTable::MenuRow<SettingScene> kHandlers[] = {
       {"onClickBGM", &SettingScene::onClickBGM},
       {"onClickSE", &SettingScene::onClickSE},
       {"onClickStockLocate", &SettingScene::onClickStockLocate},
@@ -118,12 +109,7 @@ engine::MenuHandler SettingScene::resolveMenu(engine::Object* target, const std:
       {"onClickNotification", &SettingScene::onClickNotification},
       {"onClickRanking", &SettingScene::onClickRanking},
   };
-  for (const auto& [handlerName, handler] : kHandlers) {
-    if (name != handlerName) continue;
-    const Handler chosen = handler;
-    return [this, chosen](engine::Object* sender) { (this->*chosen)(sender); };
-  }
-  return nullptr;
+  return HandlerTable::find(this, target, kHandlers, name);
 }
 
 bool SettingScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {

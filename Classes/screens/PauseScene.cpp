@@ -9,6 +9,7 @@
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/HandlerTable.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
@@ -148,24 +149,13 @@ void PauseScene::anime() {
 }
 
 engine::ControlHandler PauseScene::resolveControl(engine::Object* target, const std::string& name) {
-  if (target != this) return nullptr;
-  using Handler = void (PauseScene::*)(engine::Object*, engine::ButtonEvent);
-  static const std::pair<const char*, Handler> kHandlers[] = {
+  static const HandlerTable::ControlRow<PauseScene> kHandlers[] = {
       {"onClickContinue", &PauseScene::onClickContinue}, {"onClickNew", &PauseScene::onClickNew},
       {"onClickHome", &PauseScene::onClickHome},         {"onClickHelp", &PauseScene::onClickHelp},
       {"onClickSound", &PauseScene::onClickSound},       {"onClickWall", &PauseScene::onClickWall},
       {"onClickPuzzle", &PauseScene::onClickPuzzle},     {"onClickCampaign", &PauseScene::onClickCampaign},
   };
-  for (const auto& entry : kHandlers) {
-    if (name == entry.first) {
-      // A named copy: a structured binding cannot be captured by every compiler we build with.
-      const auto handler = entry.second;
-      return [this, handler](engine::Object* sender, engine::ButtonEvent event) {
-        (this->*handler)(sender, event);
-      };
-    }
-  }
-  return nullptr;
+  return HandlerTable::find(this, target, kHandlers, name);
 }
 
 bool PauseScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
