@@ -147,6 +147,33 @@ bool writeIndexed(png_structp png, png_infop info, CodecState& state, int width,
   return true;
 }
 
+// Both writers take a whole RGBA picture of at least one pixel.
+bool holdsPicture(int width, int height, const std::vector<uint8_t>& rgba) {
+  return width > 0 && height > 0 && rgba.size() == size_t(width) * size_t(height) * 4;
+}
+
+// One write into `out`: libpng's structs made and freed around `write`, which is handed them with the
+// state. A failure leaves libpng's own message in `error` and `out` empty.
+template <class Write>
+bool runWrite(std::string& out, std::string& error, Write&& write) {
+  CodecState state;
+  state.out = &out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    error = "out of memory";
+    return false;
+  }
+  const bool ok = write(png, info, state);
+  png_destroy_write_struct(&png, &info);
+  if (!ok) {
+    error = state.error;
+    out.clear();
+  }
+  return ok;
+}
+
 }  // namespace
 
 bool decode(const std::string& bytes, Pixels& out, std::string& error) {
@@ -176,36 +203,23 @@ bool decode(const std::string& bytes, Pixels& out, std::string& error) {
 
 bool encode(int width, int height, const std::vector<uint8_t>& rgba, bool withAlpha, std::string& out,
             std::string& error) {
-  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+  if (!holdsPicture(width, height, rgba)) {
     error = "no pixels to write";
     return false;
   }
-  CodecState state;
-  state.out = &out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    error = "out of memory";
-    return false;
-  }
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  auto* base = const_cast<png_bytep>(rgba.data());  // libpng only reads the rows
-  for (size_t y = 0; y < rows.size(); ++y) rows[y] = base + y * size_t(width) * 4;
-  out.clear();
-  const bool ok = writePixels(png, info, state, width, height, withAlpha, rows);
-  png_destroy_write_struct(&png, &info);
-  if (!ok) {
-    error = state.error;
+  return runWrite(out, error, [&](png_structp png, png_infop info, CodecState& state) {
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    auto* base = const_cast<png_bytep>(rgba.data());  // libpng only reads the rows
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = base + y * size_t(width) * 4;
     out.clear();
-  }
-  return ok;
+    return writePixels(png, info, state, width, height, withAlpha, rows);
+  });
 }
 
 bool encodeIndexed(int width, int height, const std::vector<uint8_t>& rgba, std::string& out,
                    std::string& error) {
   out.clear();
-  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
+  if (!holdsPicture(width, height, rgba)) {
     error = "no pixels to write";
     return false;
   }
@@ -214,24 +228,11 @@ bool encodeIndexed(int width, int height, const std::vector<uint8_t>& rgba, std:
     error = "more than 256 colours";
     return false;
   }
-  CodecState state;
-  state.out = &out;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    error = "out of memory";
-    return false;
-  }
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (size_t y = 0; y < rows.size(); ++y) rows[y] = picture.indexes.data() + y * size_t(width);
-  const bool ok = writeIndexed(png, info, state, width, height, picture, rows);
-  png_destroy_write_struct(&png, &info);
-  if (!ok) {
-    error = state.error;
-    out.clear();
-  }
-  return ok;
+  return runWrite(out, error, [&](png_structp png, png_infop info, CodecState& state) {
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = picture.indexes.data() + y * size_t(width);
+    return writeIndexed(png, info, state, width, height, picture, rows);
+  });
 }
 
 }  // namespace engine::png
