@@ -32,6 +32,7 @@
 #include "engine/ui/PushButton.h"
 #include "foundation/JavaSideTestSupport.h"
 #include "support/FileRootsGuard.h"
+#include "support/PackagedAssets.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
 
@@ -47,12 +48,7 @@ class BadgeCalendarSceneTest : public bridge_test::BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     ASSERT_TRUE(Constant::loadSettings(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json"));
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
-    files.setSearchPaths({"Published"});
-    files.setResolutionOrder({"resources"});
-    std::filesystem::create_directories(folder.file("writable"));
-    files.setWritablePath(folder.file("writable/"));
+    engine::testsupport::usePackagedAssets(folder.file("writable/"));
     store.clear();
     ASSERT_TRUE(store.open(folder.file("UserDefault.plist")));
     ASSERT_TRUE(cardgame_test::writeDealDatabase(DatabaseManager::writablePath(5),

@@ -21,6 +21,7 @@
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
+#include "ResultSceneSupport.h"
 #include "cardgame/DealDatabaseFixture.h"
 #include "engine/audio/Audio.h"
 #include "engine/device/Device.h"
@@ -37,12 +38,15 @@
 #include "foundation/JavaSideTestSupport.h"
 #include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
+#include "support/PackagedAssets.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
 
 namespace {
 
 using engine::testsupport::screenshotFolder;
+using result_test::show;
+using result_test::shown;
 
 constexpr int kKind = 5;
 
@@ -51,12 +55,7 @@ class PlayResultSceneTest : public bridge_test::BridgeTest {
   void SetUp() override {
     BridgeTest::SetUp();
     ASSERT_TRUE(Constant::loadSettings(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json"));
-    engine::Files& files = engine::Files::instance();
-    files.setAssetRoot(SOLITAIRE_ASSETS_DIR);
-    files.setSearchPaths({"Published"});
-    files.setResolutionOrder({"resources"});
-    files.setWritablePath(folder.file("writable/"));
-    std::filesystem::create_directories(folder.file("writable"));
+    engine::testsupport::usePackagedAssets(folder.file("writable/"));
     store.clear();
     ASSERT_TRUE(store.open(folder.file("UserDefault.plist")));
     ASSERT_TRUE(cardgame_test::writeDealDatabase(DatabaseManager::writablePath(kKind),
@@ -107,35 +106,6 @@ class PlayResultSceneTest : public bridge_test::BridgeTest {
     PlayResultScene::Figures figures = clear(40.0, 30, 12);
     figures.cleared = false;
     return figures;
-  }
-
-  /// The result scene made and shown as the hand-over does it; answers its screen.
-  PlayResultScene* show(const PlayResultScene::Figures& figures) {
-    engine::Scene* scene = PlayResultScene::createScene(figures);
-    EXPECT_NE(scene, nullptr);
-    if (scene == nullptr) return nullptr;
-    MyHelpers::replaceScene(scene);
-    step();
-    return PlayResultScene::screenOf(scene);
-  }
-
-  /// The text a digit row shows, read back from the frames of its visible sprites.
-  static std::string shown(const std::vector<engine::Sprite*>& row, const std::string& prefix) {
-    std::string text;
-    for (const engine::Sprite* sprite : row) {
-      if (!sprite->isVisible()) continue;
-      const std::string part = sprite->getSpriteFrameName().substr(prefix.size());
-      if (part == "colon") {
-        text += ':';
-      } else if (part == "period") {
-        text += '.';
-      } else if (part == "slash") {
-        text += '/';
-      } else {
-        text += part;
-      }
-    }
-    return text;
   }
 
   static bool execSqlOnCopy(const std::string& sql) {

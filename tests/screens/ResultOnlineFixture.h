@@ -12,6 +12,7 @@
 #include "Classes/foundation/GameOptions.h"
 #include "Classes/screens/PlayResultScene.h"
 #include "Classes/screens/PlayScene.h"
+#include "ResultSceneSupport.h"
 #include "cardgame/DealDatabaseFixture.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/TextureStore.h"
@@ -74,37 +75,6 @@ class ResultOnlineTest : public online_test::OnlineTest {
     figures.dealIndex = kDealId - 1;
     figures.dealId = kDealId;
     return figures;
-  }
-
-  /// The result scene made and shown as the hand-over does it.
-  PlayResultScene* show(const PlayResultScene::Figures& figures) {
-    engine::Scene* scene = PlayResultScene::createScene(figures);
-    EXPECT_NE(scene, nullptr);
-    if (scene == nullptr) return nullptr;
-    MyHelpers::replaceScene(scene);
-    frames();
-    return PlayResultScene::screenOf(scene);
-  }
-
-  /// The text a digit row shows, read back from the frames of its visible sprites.
-  static std::string shown(const std::vector<engine::Sprite*>& row, const std::string& prefix) {
-    std::string text;
-    for (const engine::Sprite* sprite : row) {
-      if (!sprite->isVisible()) continue;
-      const std::string name = sprite->getSpriteFrameName();
-      if (name.rfind(prefix, 0) != 0) continue;
-      const std::string part = name.substr(prefix.size());
-      if (part == "colon") {
-        text += ':';
-      } else if (part == "period") {
-        text += '.';
-      } else if (part == "slash") {
-        text += '/';
-      } else {
-        text += part;
-      }
-    }
-    return text;
   }
 };
 
