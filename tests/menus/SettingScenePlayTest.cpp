@@ -33,6 +33,7 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/TextLabel.h"
 #include "fixtures/LocalService.h"
+#include "support/PlayTable.h"
 #include "support/Screenshots.h"
 
 namespace cardtest {
@@ -85,15 +86,7 @@ class SettingScenePlayTest : public CardGameTest {
     engine::Scene* built = PlayScene::createScene();
     EXPECT_NE(built, nullptr);
     if (built == nullptr) return nullptr;
-    engine::Runtime& runtime = engine::Runtime::instance();
-    if (runtime.runningScene() == nullptr) {
-      runtime.runWithScene(built);
-    } else {
-      MyHelpers::replaceScene(built);
-    }
-    runtime.step(0);
-    run(3);
-    return PlayScene::getCurrentScene();
+    return play_test::stagePlayScene(built);
   }
   /// Taps a thumbnail of a row, answers yes to the download question, waits for the download and
   /// for its icon to go, then taps it again to choose it.

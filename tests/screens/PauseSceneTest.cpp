@@ -37,6 +37,7 @@
 #include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
 #include "support/LogCapture.h"
+#include "support/PlayTable.h"
 #include "support/Screenshots.h"
 
 namespace cardtest {
@@ -82,20 +83,28 @@ class PauseSceneTest : public CardGameTest {
     engine::Scene* built = PlayScene::createScene();
     EXPECT_NE(built, nullptr);
     if (built == nullptr) return nullptr;
-    engine::Runtime& runtime = engine::Runtime::instance();
-    if (runtime.runningScene() == nullptr) {
-      runtime.runWithScene(built);
-    } else {
-      MyHelpers::replaceScene(built);
-    }
-    runtime.step(0);
-    run(3);
-    PlayScene* screen = PlayScene::getCurrentScene();
+    PlayScene* screen = play_test::stagePlayScene(built);
     EXPECT_NE(screen, nullptr);
     if (screen == nullptr) return nullptr;
     EXPECT_TRUE(screen->mGameLogic->mPlaying);
     screen->mGameLogic->mCardGame->firstMoveCard();  // the clock starts with the first move
     return screen;
+  }
+  /// A game played for a while and then paused.
+  struct Paused {
+    PlayScene* screen = nullptr;
+    PauseScene* layer = nullptr;  // null when the game or its pause screen did not open
+    double atPause = 0;           // the play time when the pause screen opened
+  };
+  Paused pausedAfter(double seconds) {
+    Paused paused;
+    paused.screen = playing();
+    EXPECT_NE(paused.screen, nullptr);
+    if (paused.screen == nullptr) return paused;
+    run(seconds);
+    paused.atPause = playTime(paused.screen);
+    paused.layer = pause(paused.screen);
+    return paused;
   }
   /// Opens the pause screen over the play screen: the pause layer on top, or null.
   static PauseScene* pause(PlayScene* screen) {
@@ -131,11 +140,7 @@ TEST_F(PauseSceneTest, ThePauseScreenLoadsItsLayoutWithoutTheHiddenEntries) {
 }
 
 TEST_F(PauseSceneTest, ContinueClosesThePauseScreenAndThePausedSpanIsNoPlayTime) {
-  PlayScene* screen = playing();
-  ASSERT_NE(screen, nullptr);
-  run(4.05);
-  const double atPause = playTime(screen);
-  PauseScene* layer = pause(screen);
+  const auto [screen, layer, atPause] = pausedAfter(4.05);
   ASSERT_NE(layer, nullptr);
   run(30);
   EXPECT_EQ(playTime(screen), atPause);
@@ -214,11 +219,7 @@ TEST_F(PauseSceneTest, HomeDeletesTheSavedGameAndOpensTheTopScreen) {
 }
 
 TEST_F(PauseSceneTest, TheCampaignKeepsTheGameSavedWithoutThePausedSpan) {
-  PlayScene* screen = playing();
-  ASSERT_NE(screen, nullptr);
-  run(5.05);
-  const double atPause = playTime(screen);
-  PauseScene* layer = pause(screen);
+  const auto [screen, layer, atPause] = pausedAfter(5.05);
   ASSERT_NE(layer, nullptr);
   run(30);
   layer->onClickCampaign(nullptr, kClick);
@@ -277,11 +278,7 @@ TEST_F(PauseSceneTest, TheSoundSwitchFollowsTheMusicFlagAndGivesAVolume) {
 }
 
 TEST_F(PauseSceneTest, HelpComesOverThePauseScreenAndItsReturnKeepsTheGamePaused) {
-  PlayScene* screen = playing();
-  ASSERT_NE(screen, nullptr);
-  run(2.05);
-  const double atPause = playTime(screen);
-  PauseScene* layer = pause(screen);
+  const auto [screen, layer, atPause] = pausedAfter(2.05);
   ASSERT_NE(layer, nullptr);
   engine::Runtime& runtime = engine::Runtime::instance();
   engine::Scene* play = runtime.runningScene();

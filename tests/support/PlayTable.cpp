@@ -4,6 +4,7 @@
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/Clock.h"
@@ -23,6 +24,18 @@ void resetPlayState() {
   Solitaire::GameLogic::autoPlayData.clear();
 }
 }  // namespace
+
+PlayScene* stagePlayScene(engine::Scene* built) {
+  engine::Runtime& runtime = engine::Runtime::instance();
+  if (runtime.runningScene() == nullptr) {
+    runtime.runWithScene(built);
+  } else {
+    MyHelpers::replaceScene(built);
+  }
+  runtime.step(0);
+  PlayTable::run(3);
+  return PlayScene::getCurrentScene();
+}
 
 PlayTable::PlayTable(double clockStart) : mSavedOptions(*SolitaireOptions::getInstance()) {
   engine::Clock::useManual(clockStart);

@@ -11,12 +11,18 @@ class CardGame;
 class PlayScene;
 namespace engine {
 class Node;
+class Scene;
 }  // namespace engine
 namespace Solitaire {
 class GameLogic;
 }  // namespace Solitaire
 
 namespace play_test {
+
+/// Puts a play scene made by PlayScene::createScene on stage as the game does (the first scene runs,
+/// a later one replaces the running one) and steps it past its opening animation; answers the play
+/// screen then current.
+PlayScene* stagePlayScene(engine::Scene* built);
 
 class PlayTable {
  public:
