@@ -19,6 +19,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
+#include "PackagedDeals.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/resources/Files.h"
 #include "engine/storage/KeyValueStore.h"
@@ -42,10 +43,7 @@ class BackupDocumentTest : public CardGameTest {
     CardGameTest::SetUp();
     table.close();
     ASSERT_TRUE(Constant::loadSettings(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json"));
-    engine::Files& files = engine::Files::instance();
-    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
-    files.setResolutionOrder({"resources"});
-    ASSERT_TRUE(db()->resetDB());
+    ASSERT_TRUE(usePackagedDeals());
     store.clear();
     ASSERT_TRUE(store.open(prefsPath));
     ASSERT_TRUE(store.flush());

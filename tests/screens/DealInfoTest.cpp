@@ -29,6 +29,7 @@
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
 #include "Classes/screens/SelectDealScene.h"
+#include "PackagedDeals.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/View.h"
@@ -129,10 +130,7 @@ class DealInfoTest : public cardtest::CardGameTest {
     script().reset();
     ASSERT_TRUE(service.started());
     table.close();
-    engine::Files& files = engine::Files::instance();
-    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
-    files.setResolutionOrder({"resources"});
-    ASSERT_TRUE(DatabaseManager::getInstance()->resetDB());
+    ASSERT_TRUE(cardtest::usePackagedDeals());
     engine::HttpService::instance().reset();
     PlayScene::resetStaticState();
     MyUserDefault::getInstance()->setIntegerForKey(SelectDealScene::lastDealKey(kKind).c_str(), 0);
@@ -195,6 +193,21 @@ class DealInfoTest : public cardtest::CardGameTest {
   static void scriptPath(const std::string& path, int status, const std::string& body) {
     std::lock_guard<std::mutex> guard(script().lock);
     script().byPath[path] = {status, body};
+  }
+  /// The service's deal-data answer carrying a replay: the deal and its moves.
+  static std::string replayBody(const std::string& deal, const std::string& moves) {
+    return "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + deal + "\",\"gameData2\":\"" + moves + "\"}}]}";
+  }
+  /// Opens deal 2's popup over `screen`, taps its replay button once it has settled, and waits for
+  /// the fetch.
+  static void askReplay(PlayScene* screen) {
+    DealInfoScene* popup = DealInfoScene::createLayer(kKind, 2);
+    ASSERT_NE(popup, nullptr);
+    MyHelpers::addPopupLayer(screen, popup);
+    settle();
+    popup->onClickAutoPlay(nullptr, engine::ButtonEvent::TouchUpInside);
+    for (int i = 0; i < 10; ++i) engine::Runtime::instance().step(0.025f);
+    settle();
   }
   static void scriptRanking(const std::string& body) {
     for (const char* path : kRankingPaths) scriptPath(path, 200, body);
@@ -393,23 +406,13 @@ TEST_F(DealInfoTest, TheChoosersPanelKeepsTheLastSelectionsFiguresWhenRepliesCro
 TEST_F(DealInfoTest, AFetchedSolutionIsReplayedToAClearOnANewPlayScreen) {
   const std::vector<std::string> demo = DemoPlayData::getDemoWinningDealAndAutoPlayData(kKind);
   ASSERT_EQ(demo.size(), 2u);
-  scriptPath(
-      Constant::WAPI::WAPI_GET_DEAL_DATA, 200,
-      "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + demo[0] + "\",\"gameData2\":\"" + demo[1] + "\"}}]}");
-  PlayScene::playGame(13, kKind, 2, -1, false, false);
-  settle();
-  PlayScene* first = PlayScene::getCurrentScene();
+  scriptPath(Constant::WAPI::WAPI_GET_DEAL_DATA, 200, replayBody(demo[0], demo[1]));
+  PlayScene* first = playScreen();
   ASSERT_NE(first, nullptr);
   ASSERT_TRUE(writeSaveFile());
   // After a demonstration the flag is still set; the replay must not play the demonstration.
   PlayScene::demoPlay = true;
-  DealInfoScene* popup = DealInfoScene::createLayer(kKind, 2);
-  ASSERT_NE(popup, nullptr);
-  MyHelpers::addPopupLayer(first, popup);
-  settle();
-  popup->onClickAutoPlay(nullptr, engine::ButtonEvent::TouchUpInside);
-  for (int i = 0; i < 10; ++i) engine::Runtime::instance().step(0.025f);
-  settle();
+  ASSERT_NO_FATAL_FAILURE(askReplay(first));
   EXPECT_FALSE(PlayScene::isSaveGame()) << "the abandoned game's save goes once the replay is in";
   engine::Runtime::instance().step(0.1f);
   EXPECT_FALSE(PlayScene::demoPlay);
@@ -437,13 +440,10 @@ TEST_F(DealInfoTest, AReplayThatCannotBeFetchedOrReadShowsTheToastAndKeepsTheGam
       {"garbage", 200, "}{"},
       {"empty list", 200, R"({"list":[]})"},
       {"no move list", 200, "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + demo[0] + "\"}}]}"},
-      {"bad deal", 200,
-       "{\"list\":[{\"gameDatas\":{\"gameData\":\"N11\",\"gameData2\":\"" + demo[1] + "\"}}]}"},
+      {"bad deal", 200, replayBody("N11", demo[1])},
       {"wrong types", 200, R"({"list":[{"gameDatas":{"gameData":5,"gameData2":[1]}}]})"},
   };
-  PlayScene::playGame(13, kKind, 2, -1, false, false);
-  settle();
-  PlayScene* screen = PlayScene::getCurrentScene();
+  PlayScene* screen = playScreen();
   ASSERT_NE(screen, nullptr);
   ASSERT_NE(screen->mGameLogic, nullptr);
   // A game in play: its deal has settled and its clock runs.
@@ -455,13 +455,7 @@ TEST_F(DealInfoTest, AReplayThatCannotBeFetchedOrReadShowsTheToastAndKeepsTheGam
     script().reset();
     scriptPath(Constant::WAPI::WAPI_GET_DEAL_DATA, c.status, c.body);
     engine::testsupport::LogCapture log;
-    DealInfoScene* popup = DealInfoScene::createLayer(kKind, 2);
-    ASSERT_NE(popup, nullptr);
-    MyHelpers::addPopupLayer(screen, popup);
-    settle();
-    popup->onClickAutoPlay(nullptr, engine::ButtonEvent::TouchUpInside);
-    for (int i = 0; i < 10; ++i) engine::Runtime::instance().step(0.025f);
-    settle();
+    ASSERT_NO_FATAL_FAILURE(askReplay(screen));
     EXPECT_EQ(PlayScene::getCurrentScene(), screen) << "the screen stays";
     EXPECT_FALSE(PlayScene::autoPlay);
     EXPECT_TRUE(PlayScene::isSaveGame()) << "the game in play keeps its save";
@@ -474,9 +468,7 @@ TEST_F(DealInfoTest, AReplayThatCannotBeFetchedOrReadShowsTheToastAndKeepsTheGam
 TEST_F(DealInfoTest, AGoodReplayThatArrivesAfterTheScreenLeftChangesNothing) {
   const std::vector<std::string> demo = DemoPlayData::getDemoWinningDealAndAutoPlayData(kKind);
   ASSERT_EQ(demo.size(), 2u);
-  scriptPath(
-      Constant::WAPI::WAPI_GET_DEAL_DATA, 200,
-      "{\"list\":[{\"gameDatas\":{\"gameData\":\"" + demo[0] + "\",\"gameData2\":\"" + demo[1] + "\"}}]}");
+  scriptPath(Constant::WAPI::WAPI_GET_DEAL_DATA, 200, replayBody(demo[0], demo[1]));
   PlayScene* asking = playScreen();
   ASSERT_NE(asking, nullptr);
   {

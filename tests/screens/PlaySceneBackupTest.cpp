@@ -15,6 +15,7 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "PackagedDeals.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/core/Runtime.h"
 #include "engine/resources/Files.h"
@@ -30,10 +31,7 @@ class PlaySceneBackupTest : public CardGameTest {
   void SetUp() override {
     CardGameTest::SetUp();
     table.close();
-    engine::Files& files = engine::Files::instance();
-    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
-    files.setResolutionOrder({"resources"});
-    ASSERT_TRUE(db()->resetDB()) << "the packaged deal database is copied";
+    ASSERT_TRUE(usePackagedDeals()) << "the packaged deal database is copied";
     PlayScene::resetStaticState();
     MyOSService::resetState();
     MyHelpers::getToday(&year, &month, &day);

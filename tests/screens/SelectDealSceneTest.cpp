@@ -20,6 +20,7 @@
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/screens/AppliTopScene.h"
 #include "Classes/screens/PlayScene.h"
+#include "PackagedDeals.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/base/Object.h"
 #include "engine/core/InputRouter.h"
@@ -52,10 +53,7 @@ class SelectDealSceneTest : public CardGameTest {
   void SetUp() override {
     CardGameTest::SetUp();
     table.close();
-    engine::Files& files = engine::Files::instance();
-    files.setSearchPaths({"Published", std::filesystem::path(PACKAGED_DEAL_DB).parent_path().string()});
-    files.setResolutionOrder({"resources"});
-    ASSERT_TRUE(db()->resetDB()) << "the packaged deal database is copied";
+    ASSERT_TRUE(usePackagedDeals()) << "the packaged deal database is copied";
     engine::InputRouter::instance().reset();
     engine::Device::setDpi(kDpi);
     PlayScene::resetStaticState();
