@@ -11,6 +11,7 @@
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/menus/ErrorScene.h"
 #include "Classes/menus/MessageScene.h"
+#include "MenuTestSupport.h"
 #include "engine/device/Device.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +27,7 @@ using engine::testsupport::pixelAt;
 using engine::testsupport::screenshotFolder;
 
 using foundation_test::PopupTest;
+using menus_test::DrawnPopupTest;
 
 constexpr float kPixelsPerPoint = 2;
 constexpr engine::Color4B kTable{46, 125, 50, 255};
@@ -45,26 +47,12 @@ struct Language {
   const char* suffix;
 };
 
-class MenuPopupScreenshotTest : public PopupTest, public ::testing::WithParamInterface<Language> {
+class MenuPopupScreenshotTest : public DrawnPopupTest, public ::testing::WithParamInterface<Language> {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
-    ASSERT_TRUE(engine::installFontMeasurer()) << "labels are measured with the font they are drawn with";
-    namespace fs = std::filesystem;
-    for (const char* table : {"Localized_en", "Localized_ja"}) {
-      fs::copy_file(fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / table,
-                    fs::path(folder.file("Published")) / table);
-    }
-    mSavedLanguage = engine::Device::language();
-    engine::Device::setLanguage(GetParam().language);
-    LocalizedStrings::reset();
+    ASSERT_NO_FATAL_FAILURE(drawIn(GetParam().language));
     screen->addChild(engine::SolidLayer::create(kTable, 320, 568));
-  }
-  void TearDown() override {
-    engine::Device::setLanguage(mSavedLanguage);
-    LocalizedStrings::reset();
-    engine::TextLabel::setMeasurer({});
-    PopupTest::TearDown();
   }
 
   /// Renders the scene with the popup slid in, keeps the picture and answers it with the panel's box.
@@ -79,8 +67,6 @@ class MenuPopupScreenshotTest : public PopupTest, public ::testing::WithParamInt
     EXPECT_TRUE(image->savePng((shots / (name + "_" + GetParam().suffix + ".png")).string(), false));
     return image;
   }
-
-  engine::Language mSavedLanguage = engine::Language::English;
 };
 
 TEST_P(MenuPopupScreenshotTest, AMessageShowsItsTitleTextAndBothButtons) {

@@ -15,6 +15,7 @@
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/screens/PlayScene.h"
+#include "MenuTestSupport.h"
 #include "cardgame/DealDatabaseFixture.h"
 #include "engine/resources/Files.h"
 #include "engine/scene/Sprite.h"
@@ -47,14 +48,8 @@ class MyRecordSceneTest : public PopupTest {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
-    namespace fs = std::filesystem;
     // The bar's picture comes from the generated sheets.
-    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
-    const fs::path copy = fs::path(folder.file("Published")) / "resources";
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(packaged))
-      fs::copy_file(entry.path(), copy / entry.path().filename());
-    engine::Files::instance().setResolutionOrder({"resources"});
+    menus_test::usePackagedPictures(folder.file("Published"));
     // Two offered kinds with some of their deals cleared, and a stage row that is not listed.
     std::vector<cardgame_test::DealRow> rows = cardgame_test::listedDeals(kFirstKind, 1, 1000, 1);
     for (int i = 0; i < kFirstCleared; ++i) rows[size_t(i)].cleared = "20240101";

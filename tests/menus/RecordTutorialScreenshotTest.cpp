@@ -12,6 +12,7 @@
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/menus/MyRecordScene.h"
 #include "Classes/menus/TutorialScene.h"
+#include "MenuTestSupport.h"
 #include "cardgame/DealDatabaseFixture.h"
 #include "engine/core/View.h"
 #include "engine/device/Device.h"
@@ -29,6 +30,7 @@ namespace {
 using engine::testsupport::pixelAt;
 using engine::testsupport::screenshotFolder;
 using foundation_test::PopupTest;
+using menus_test::DrawnPopupTest;
 
 constexpr float kPixelsPerPoint = 2;
 
@@ -51,36 +53,17 @@ int inkIn(const engine::Image& image, const engine::Rect& box, engine::Color4B g
   return count;
 }
 
-class RecordTutorialScreenshotTest : public PopupTest, public ::testing::WithParamInterface<Shot> {
+class RecordTutorialScreenshotTest : public DrawnPopupTest, public ::testing::WithParamInterface<Shot> {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
-    ASSERT_TRUE(engine::installFontMeasurer()) << "labels are measured with the font they are drawn with";
-    namespace fs = std::filesystem;
-    for (const char* table : {"Localized_en", "Localized_ja"}) {
-      fs::copy_file(fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / table,
-                    fs::path(folder.file("Published")) / table);
-    }
-    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
-    const fs::path copy = fs::path(folder.file("Published")) / "resources";
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(packaged))
-      fs::copy_file(entry.path(), copy / entry.path().filename());
-    engine::Files::instance().setResolutionOrder({"resources"});
-    mSavedLanguage = engine::Device::language();
-    engine::Device::setLanguage(GetParam().language);
-    LocalizedStrings::reset();
+    ASSERT_NO_FATAL_FAILURE(drawIn(GetParam().language));
+    menus_test::usePackagedPictures(folder.file("Published"));
     const float height = GetParam().designHeight;
     engine::View* view =
         engine::View::create("test", engine::Size(320 * kPixelsPerPoint, height * kPixelsPerPoint));
     view->setDesignResolutionSize(320, height, engine::ResolutionPolicy::ShowAll);
     engine::Runtime::instance().setView(view);
-  }
-  void TearDown() override {
-    engine::Device::setLanguage(mSavedLanguage);
-    LocalizedStrings::reset();
-    engine::TextLabel::setMeasurer({});
-    PopupTest::TearDown();
   }
 
   /// Renders the running scene at the frame's size and keeps the picture.
@@ -102,8 +85,6 @@ class RecordTutorialScreenshotTest : public PopupTest, public ::testing::WithPar
     return box.origin.x >= outer.origin.x - 0.5f && box.getMaxX() <= outer.getMaxX() + 0.5f &&
            box.origin.y >= outer.origin.y - 0.5f && box.getMaxY() <= outer.getMaxY() + 0.5f;
   }
-
-  engine::Language mSavedLanguage = engine::Language::English;
 };
 
 TEST_P(RecordTutorialScreenshotTest, TheRecordsPopupShowsEveryFigureInsideItsPanel) {

@@ -11,6 +11,7 @@
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/screens/AppliTopScene.h"
+#include "MenuTestSupport.h"
 #include "engine/core/Runtime.h"
 #include "engine/device/Device.h"
 #include "engine/resources/FrameAtlas.h"
@@ -25,13 +26,7 @@ class TutorialSceneTest : public PopupTest {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
-    namespace fs = std::filesystem;
-    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
-    const fs::path copy = fs::path(folder.file("Published")) / "resources";
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(packaged))
-      fs::copy_file(entry.path(), copy / entry.path().filename());
-    engine::Files::instance().setResolutionOrder({"resources"});
+    menus_test::usePackagedPictures(folder.file("Published"));
     mSavedLanguage = engine::Device::language();
     // The top screen the last page opens goes on with the first run's last step.
     AppliTopScene::sGoneRestore = true;
