@@ -49,6 +49,19 @@ struct LiveChooser {
     chooser = SelectDealScene::sCurrentScene;
   }
   ~LiveChooser() { engine::Runtime::instance().reset(); }
+  /// False, with the benchmark marked as failed, when the chooser did not open.
+  bool opened(benchmark::State& state) const {
+    if (chooser != nullptr) return true;
+    state.SkipWithError("no deal chooser");
+    return false;
+  }
+  /// Lays out a page as a page change does.
+  void buildPage(int page) const {
+    chooser->mPage = page;
+    chooser->updatePage(chooser->buttonArea, 0);
+    // The marks and the page picture run at the next step, as on screen.
+    engine::Runtime::instance().step(0);
+  }
   static void settle(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) engine::Runtime::instance().step(kFrame);
   }
@@ -63,16 +76,10 @@ struct LiveChooser {
 
 void BM_BuildPage(benchmark::State& state) {
   LiveChooser live;
-  if (live.chooser == nullptr) {
-    state.SkipWithError("no deal chooser");
-    return;
-  }
+  if (!live.opened(state)) return;
   int page = 0;
   for (auto _ : state) {
-    live.chooser->mPage = page;
-    live.chooser->updatePage(live.chooser->buttonArea, 0);
-    // The marks and the page picture run at the next step, as on screen.
-    engine::Runtime::instance().step(0);
+    live.buildPage(page);
     page = (page + 1) % 3;
   }
 }
@@ -82,19 +89,14 @@ BENCHMARK(BM_BuildPage)->Unit(benchmark::kMillisecond);
 // chooser opened afresh): its page picture is read and decoded again.
 void BM_BuildPageNotSeenLately(benchmark::State& state) {
   LiveChooser live;
-  if (live.chooser == nullptr) {
-    state.SkipWithError("no deal chooser");
-    return;
-  }
+  if (!live.opened(state)) return;
   int page = 0;
   for (auto _ : state) {
     state.PauseTiming();
     engine::ReleasePool::instance().drain();
     engine::TextureStore::instance().removeUnused();
     state.ResumeTiming();
-    live.chooser->mPage = page;
-    live.chooser->updatePage(live.chooser->buttonArea, 0);
-    engine::Runtime::instance().step(0);
+    live.buildPage(page);
     page = (page + 1) % 10;
   }
 }
@@ -102,10 +104,7 @@ BENCHMARK(BM_BuildPageNotSeenLately)->Unit(benchmark::kMillisecond);
 
 void BM_PageFlickFrame(benchmark::State& state) {
   LiveChooser live;
-  if (live.chooser == nullptr) {
-    state.SkipWithError("no deal chooser");
-    return;
-  }
+  if (!live.opened(state)) return;
   bool toNext = true;
   for (auto _ : state) {
     state.PauseTiming();
