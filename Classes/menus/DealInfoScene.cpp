@@ -1,17 +1,15 @@
 // The deal information popup: its load step, the replies that fill it and its buttons.
 #include "DealInfoScene.h"
 
-#include <vector>
-
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/Games.h"
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/HandlerTable.h"
 #include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/PopupCharaAnime.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
-#include "engine/actions/Actions.h"
 #include "engine/json/JsonTree.h"
 #include "engine/log/Log.h"
 #include "engine/scene/Sprite.h"
@@ -22,8 +20,6 @@ DealInfoScene* DealInfoScene::sCurrentScene = nullptr;
 namespace {
 constexpr const char* kBindingFile = "Classes/DealInfoScene";
 constexpr const char* kBindingFunction = "onAssignCCBMemberVariable";
-constexpr int kAnimeFrames = 7;
-constexpr float kAnimeFrameSeconds = 0.15f;
 
 template <class T>
 bool bindAt(engine::Node* node, T*& member, int line) {
@@ -104,15 +100,7 @@ DealPanels::RowStyle DealInfoScene::rowStyle() {
 }
 
 void DealInfoScene::anime() {
-  if (animeSpr == nullptr) return;
-  engine::Ref<engine::Sprite> sprite(animeSpr);
-  std::vector<engine::IntervalAction*> steps;
-  for (int frame = 1; frame <= kAnimeFrames; ++frame) {
-    const std::string name = MyHelpers::formatString("popup_bg_chara_%d", frame);
-    steps.push_back(engine::act::call([sprite, name] { sprite->setSpriteFrame(name); }));
-    steps.push_back(engine::act::wait(kAnimeFrameSeconds));
-  }
-  animeSpr->runAction(engine::act::forever(engine::act::chain(steps)));
+  PopupCharaAnime::runForever(animeSpr);
 }
 
 void DealInfoScene::onClickClose(engine::Object* sender, engine::ButtonEvent event) {

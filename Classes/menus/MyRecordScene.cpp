@@ -11,6 +11,7 @@
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
+#include "Classes/foundation/PopupCharaAnime.h"
 #include "Classes/foundation/Sound.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
@@ -28,8 +29,6 @@ constexpr const char* kLayout = "PopupMyRecord.ccbi";
 constexpr int kDealsPerKind = 1000;
 constexpr float kSlideInSeconds = 0.15f;
 constexpr float kSlideOutSeconds = 0.1f;
-constexpr int kAnimeFrames = 7;
-constexpr float kAnimeFrameSeconds = 0.15f;
 
 int storedInt(const char* pattern, int kind) {
   return MyUserDefault::getInstance()->getIntegerForKey(MyHelpers::formatString(pattern, kind), 0);
@@ -209,15 +208,7 @@ void MyRecordScene::applyPlayInfo() {
 }
 
 void MyRecordScene::anime() {
-  if (animeSpr == nullptr) return;
-  engine::Ref<engine::Sprite> sprite(animeSpr);
-  std::vector<engine::IntervalAction*> steps;
-  for (int frame = 1; frame <= kAnimeFrames; ++frame) {
-    const std::string name = MyHelpers::formatString("popup_bg_chara_%d", frame);
-    steps.push_back(engine::act::call([sprite, name] { sprite->setSpriteFrame(name); }));
-    steps.push_back(engine::act::wait(kAnimeFrameSeconds));
-  }
-  animeSpr->runAction(engine::act::forever(engine::act::chain(steps)));
+  PopupCharaAnime::runForever(animeSpr);
 }
 
 void MyRecordScene::onClickPrev(engine::Object* /*sender*/, engine::ButtonEvent /*event*/) {

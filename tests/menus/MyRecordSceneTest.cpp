@@ -231,4 +231,21 @@ TEST_F(MyRecordSceneTest, TheScreenFormKeepsItsBackgroundAndShowsTheSameFigures)
   EXPECT_EQ(text(layer->clearedDealLabel), "250/1000");
 }
 
+TEST_F(MyRecordSceneTest, TheCharacterShowsItsSevenFramesInTurnAndStartsAgain) {
+  engine::Ref<MyRecordScene> popup(MyRecordScene::open(scene));
+  ASSERT_NE(popup.get(), nullptr);
+  ASSERT_NE(popup->animeSpr, nullptr);
+  popup->anime();
+  std::vector<std::string> seen;
+  // Read in the middle of each frame's 0.15 s.
+  engine::Runtime::instance().step(0.075f);
+  for (int i = 0; i < 9; ++i) {
+    seen.push_back(popup->animeSpr->getSpriteFrameName());
+    engine::Runtime::instance().step(0.15f);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"popup_bg_chara_1", "popup_bg_chara_2", "popup_bg_chara_3",
+                                            "popup_bg_chara_4", "popup_bg_chara_5", "popup_bg_chara_6",
+                                            "popup_bg_chara_7", "popup_bg_chara_1", "popup_bg_chara_2"}));
+}
+
 }  // namespace
