@@ -47,10 +47,7 @@ class BadgeCalendarSceneTest : public bridge_test::BridgeTest {
  protected:
   void SetUp() override {
     BridgeTest::SetUp();
-    ASSERT_TRUE(Constant::loadSettings(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json"));
-    engine::testsupport::usePackagedAssets(folder.file("writable/"));
-    store.clear();
-    ASSERT_TRUE(store.open(folder.file("UserDefault.plist")));
+    ASSERT_TRUE(engine::testsupport::startOnPackagedAssets(folder));
     ASSERT_TRUE(cardgame_test::writeDealDatabase(DatabaseManager::writablePath(5),
                                                  cardgame_test::listedDeals(5, 1, 3, 4001)));
     ASSERT_TRUE(DatabaseManager::getInstance()->setup());

@@ -54,10 +54,7 @@ class PlayResultSceneTest : public bridge_test::BridgeTest {
  protected:
   void SetUp() override {
     BridgeTest::SetUp();
-    ASSERT_TRUE(Constant::loadSettings(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json"));
-    engine::testsupport::usePackagedAssets(folder.file("writable/"));
-    store.clear();
-    ASSERT_TRUE(store.open(folder.file("UserDefault.plist")));
+    ASSERT_TRUE(engine::testsupport::startOnPackagedAssets(folder));
     ASSERT_TRUE(cardgame_test::writeDealDatabase(DatabaseManager::writablePath(kKind),
                                                  cardgame_test::listedDeals(kKind, 1, 3, 4001)));
     ASSERT_TRUE(DatabaseManager::getInstance()->setup());

@@ -1,10 +1,15 @@
 // The app's own packaged assets, for the tests that load its layouts, pictures and texts as shipped.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 
+#include "Classes/foundation/Constant.h"
+#include "TempFolder.h"
 #include "engine/resources/Files.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace engine::testsupport {
 
@@ -17,6 +22,19 @@ inline void usePackagedAssets(const std::string& writable) {
   files.setResolutionOrder({"resources"});
   std::filesystem::create_directories(writable);
   files.setWritablePath(writable);
+}
+
+/// A player's first start on the packaged assets: the example settings, the assets with a writable
+/// folder in `folder`, and a fresh preference file there.
+inline ::testing::AssertionResult startOnPackagedAssets(const TempFolder& folder) {
+  if (!Constant::loadSettings(std::string(SOLITAIRE_SOURCE_DIR) + "/config/settings.example.json"))
+    return ::testing::AssertionFailure() << "the example settings do not load";
+  usePackagedAssets(folder.file("writable/"));
+  KeyValueStore& store = KeyValueStore::instance();
+  store.clear();
+  if (!store.open(folder.file("UserDefault.plist")))
+    return ::testing::AssertionFailure() << "the preference file does not open";
+  return ::testing::AssertionSuccess();
 }
 
 }  // namespace engine::testsupport
