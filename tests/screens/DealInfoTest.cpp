@@ -209,6 +209,16 @@ class DealInfoTest : public cardtest::CardGameTest {
     for (int i = 0; i < 10; ++i) engine::Runtime::instance().step(0.025f);
     settle();
   }
+  /// Deal 41's toast, made and shown over `screen` as a deal's start shows it.
+  static ToastDealInfo* showToast(PlayScene* screen) {
+    ToastDealInfo* toast = ToastDealInfo::createLayer();
+    if (toast == nullptr) return nullptr;
+    toast->mGameType = kKind;
+    toast->mDealIndex = 41;
+    toast->onLoad();
+    MyHelpers::toastTop(screen, toast, toast->frame, 1.5f, true);
+    return toast;
+  }
   static void scriptRanking(const std::string& body) {
     for (const char* path : kRankingPaths) scriptPath(path, 200, body);
   }
@@ -357,12 +367,8 @@ TEST_F(DealInfoTest, TheToastOfANewDealShowsItsCounts) {
   EXPECT_EQ(text(started->playCountLabel), "7/8");
   MyHelpers::resetPopupsAndToasts();
   scriptStatistics(41, statistics(10, 40));
-  ToastDealInfo* toast = ToastDealInfo::createLayer();
+  ToastDealInfo* toast = showToast(screen);
   ASSERT_NE(toast, nullptr);
-  toast->mGameType = kKind;
-  toast->mDealIndex = 41;
-  toast->onLoad();
-  MyHelpers::toastTop(screen, toast, toast->frame, 1.5f, true);
   EXPECT_EQ(text(toast->dealIdLabel), "#0042");
   settle();
   EXPECT_EQ(text(toast->playCountLabel), "10/40");
@@ -586,12 +592,8 @@ TEST_P(DealInfoScreenshotTest, ThePopupTheToastAndTheChoosersPanelAsThePlayerSee
   MyHelpers::removePopupLayer(popup);
   for (int i = 0; i < 20; ++i) engine::Runtime::instance().step(0.025f);
 
-  ToastDealInfo* toast = ToastDealInfo::createLayer();
+  ToastDealInfo* toast = showToast(screen);
   ASSERT_NE(toast, nullptr);
-  toast->mGameType = kKind;
-  toast->mDealIndex = 41;
-  toast->onLoad();
-  MyHelpers::toastTop(screen, toast, toast->frame, 1.5f, true);
   settle();
   engine::Runtime::instance().step(0.35f);
   EXPECT_EQ(text(toast->clearedPercentageLabel), "27%");
