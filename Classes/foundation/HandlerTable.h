@@ -25,7 +25,7 @@ template <class Owner>
 using MenuRow = NamedHandler<Owner, engine::Object*>;
 
 /// The handler `table` names `name`, bound to `owner`. None when the file's target is another
-/// object (the file then asks that one) or when no row has the name.
+/// object or when no row has the name.
 template <class Owner, class... Args, std::size_t N>
 std::function<void(Args...)> find(Owner* owner, const engine::Object* target,
                                   const NamedHandler<Owner, Args...> (&table)[N], const std::string& name) {
