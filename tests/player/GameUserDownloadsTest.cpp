@@ -8,6 +8,7 @@
 #include "DesignServiceTest.h"
 #include "engine/scene/Node.h"
 #include "support/FileRootsGuard.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -85,6 +86,42 @@ TEST_F(GameUserDownloadsTest, TheThumbnailSheetIsFetchedWhenItsDateChangesOrItIs
   settle();
   EXPECT_FALSE(user->thumbnailDownloading);
   EXPECT_EQ(user->designThumbnailDate, "20260101");
+}
+
+TEST_F(GameUserDownloadsTest, AThumbnailWithoutAnAddressIsNoDownloadAndNoError) {
+  engine::testsupport::LogCapture log;
+  GameUser* user = GameUser::getInstance();
+  for (const char* document : {R"({"thumbnail":{"date":"20260101","url":""}})", R"({"thumbnail":{}})"}) {
+    SCOPED_TRACE(document);
+    user->loadDownloads(parse(document));
+    EXPECT_FALSE(user->thumbnailDownloading);
+    EXPECT_EQ(engine::HttpService::instance().pendingCount(), 0u) << "no request is sent";
+  }
+  // The settings screen asks for a missing sheet in the same way.
+  user->downloadThumbnail("");
+  EXPECT_EQ(engine::HttpService::instance().pendingCount(), 0u);
+  settle();
+  EXPECT_TRUE(user->designThumbnailDate.empty()) << "nothing came, so no date is kept";
+  EXPECT_TRUE(log.textsAt(engine::LogPriority::Warn).empty()) << log.text();
+  EXPECT_TRUE(log.textsAt(engine::LogPriority::Error).empty()) << log.text();
+}
+
+TEST_F(GameUserDownloadsTest, AListValueOfTheWrongTypeKeepsItsDefaultAndIsLogged) {
+  engine::testsupport::LogCapture log;
+  GameUser* user = GameUser::getInstance();
+  user->downloadCards = {{10, "c3"}};
+  user->loadDownloads(parse(R"({"card": {"unlock": 5}, "cardBack": [7, {"unlock": "5", "url": 4}],
+                                "background": [{"trim": 1}], "thumbnail": "soon"})"));
+  EXPECT_EQ(user->downloadCards, (std::vector<GameUser::DownloadItem>{{10, "c3"}})) << "no list: unchanged";
+  EXPECT_EQ(user->downloadCardBacks, (std::vector<GameUser::DownloadItem>{{0, ""}, {0, ""}}))
+      << "each element keeps its place, with the defaults";
+  ASSERT_EQ(user->downloadBackgrounds.size(), 1u);
+  EXPECT_TRUE(user->downloadBackgrounds[0].bottomLeft);
+  EXPECT_FALSE(user->thumbnailDownloading);
+  for (const char* named : {"\"card\" is not a list", "\"cardBack\" design is not an object", "\"unlock\"",
+                            "\"url\"", "\"trim\"", "\"thumbnail\" is not an object"}) {
+    EXPECT_TRUE(log.has(named)) << named << "\n" << log.text();
+  }
 }
 
 TEST_F(GameUserDownloadsTest, AThumbnailAnswerForAReplacedObjectChangesNothing) {
