@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/foundation/ToastMessage.h"
 #include "DesignServiceTest.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
 #include "support/FileRootsGuard.h"
 #include "support/LogCapture.h"
 
@@ -131,6 +135,52 @@ TEST_F(GameUserDownloadsTest, AThumbnailAnswerForAReplacedObjectChangesNothing) 
   settle();
   EXPECT_TRUE(fresh->designThumbnailDate.empty());
   EXPECT_FALSE(store.exists("designThumbnailDate"));
+}
+
+TEST_F(GameUserDownloadsTest, EachUnlockIsToastedWithItsThumbnailWhenTheSheetIsThere) {
+  engine::testsupport::FileRootsGuard roots;
+  engine::Files::instance().setAssetRoot(SOLITAIRE_ASSETS_DIR);
+  engine::Files::instance().setSearchPaths({"Published"});
+  engine::Scene* scene = engine::Scene::create();
+  engine::Runtime::instance().runWithScene(scene);
+  engine::Runtime::instance().step(0.025f);
+  GameUser* user = GameUser::getInstance();
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("20260101");
+  settle();
+  ASSERT_EQ(contents()->downloadedContents[ContentsManager::THUMBNAIL_KEY], std::vector<int>{0});
+  user->downloadCards = {{10, "c3"}, {30, "c4"}};
+  user->downloadCardBacks = {{10, "k4"}};
+  user->downloadBackgrounds = {GameUser::DownloadBackgroundItem{10, "b5", true}};
+
+  // The icon of every queued toast (empty: shown without one), each titled "GET!".
+  auto icons = [] {
+    std::vector<std::string> seen;
+    for (const MyHelpers::ToastItem& item : MyHelpers::sToasts) {
+      auto* toast = dynamic_cast<ToastMessage*>(item.node.get());
+      if (toast == nullptr) continue;
+      EXPECT_EQ(toast->titleLabel->getText(), LocalizedString("GET!"));
+      seen.push_back(toast->image->isVisible() ? toast->image->getSpriteFrameName() : std::string());
+    }
+    return seen;
+  };
+  // The three kinds in their order, each icon numbered by the new count past the built-in designs.
+  user->unlockCheck(scene, 10);
+  EXPECT_EQ(icons(), (std::vector<std::string>{"settings_themes_thumbnail_cardfront_03",
+                                               "thumbnail_cardback_05", "thumbnail_background_05"}));
+  auto detail = [](size_t i) {
+    return dynamic_cast<ToastMessage*>(MyHelpers::sToasts[i].node.get())->detailLabel->getText();
+  };
+  EXPECT_EQ(detail(0), LocalizedString("新しい「カード図柄」ゲット！"));
+  EXPECT_EQ(detail(1), LocalizedString("新しい「カード背景」ゲット！"));
+  EXPECT_EQ(detail(2), LocalizedString("新しい「ゲーム背景」ゲット！"));
+
+  // Without a usable sheet the toast keeps its texts and shows no icon.
+  std::filesystem::remove(writablePath("thumbnail.plist"));
+  user->unlockCheck(scene, 30);
+  EXPECT_EQ(icons().back(), "");
+  EXPECT_EQ(icons().size(), 4u);
+  EXPECT_EQ(user->unlockedCardCount, 2);
 }
 
 TEST_F(GameUserDownloadsTest, AShareUnlocksEveryDesignOnceAndShowsTheNotice) {
