@@ -10,6 +10,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "ContentsManager.h"
+#include "GameUserDocument.h"
 #include "engine/log/Log.h"
 
 namespace {
@@ -17,12 +18,6 @@ namespace {
 // Each new download list is a new chain; an answer of an older chain (a start-up repair overtaken
 // by a new campaign, say) must neither promote nor empty the newer list.
 uint64_t gCampaignChain = 0;
-
-std::string member(const picojson::object& object, const char* name, const std::string& defaultValue) {
-  auto it = object.find(name);
-  if (it == object.end() || !it->second.is<std::string>()) return defaultValue;
-  return it->second.get<std::string>();
-}
 
 bool isOnText(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -43,12 +38,12 @@ void GameUser::loadCampaign(const picojson::value& campaign) {
                 "app parameters: \"campaign\" is not an object; ignored");
     return;
   }
-  const picojson::object& object = campaign.get<picojson::object>();
-  pendingCampaign.campaign = isOnText(member(object, "campaign", "no"));
-  pendingCampaign.campaignKey = member(object, "campaign_key", "");
-  pendingCampaign.topLogo = member(object, "top_logo", "");
-  pendingCampaign.topBg = member(object, "top_bg", "");
-  pendingCampaign.topBtnCp = member(object, "top_btn_cp", "");
+  // A value of the wrong type keeps its default (and is logged by the reader).
+  pendingCampaign.campaign = isOnText(app_document::readString(campaign, "campaign", "no"));
+  pendingCampaign.campaignKey = app_document::readString(campaign, "campaign_key", "");
+  pendingCampaign.topLogo = app_document::readString(campaign, "top_logo", "");
+  pendingCampaign.topBg = app_document::readString(campaign, "top_bg", "");
+  pendingCampaign.topBtnCp = app_document::readString(campaign, "top_btn_cp", "");
   if (MyHelpers::isUnder4InchDevice()) pendingCampaign.campaign = false;
 
   if (pendingCampaign.campaign) {

@@ -2,56 +2,41 @@
 // downloadable designs.
 #include "Classes/player/GameUser.h"
 
-#include <cmath>
-#include <limits>
-
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "ContentsManager.h"
+#include "GameUserDocument.h"
 #include "engine/log/Log.h"
 #include "engine/resources/Files.h"
 
 namespace {
 
-const picojson::value* member(const picojson::value& object, const char* key) {
-  if (!object.is<picojson::object>()) return nullptr;
-  const picojson::object& fields = object.get<picojson::object>();
-  const auto found = fields.find(key);
-  return found == fields.end() ? nullptr : &found->second;
-}
-
-// The document is outside input: a threshold that is no whole number in the int range reads as 0.
-int intOf(const picojson::value& object, const char* key, int fallback) {
-  const picojson::value* value = member(object, key);
-  if (value == nullptr || !value->is<double>()) return fallback;
-  const double number = value->get<double>();
-  if (!std::isfinite(number) || number < std::numeric_limits<int>::min() ||
-      number > std::numeric_limits<int>::max())
-    return fallback;
-  return static_cast<int>(number);
-}
-
-std::string stringOf(const picojson::value& object, const char* key, const std::string& fallback) {
-  const picojson::value* value = member(object, key);
-  return value != nullptr && value->is<std::string>() ? value->get<std::string>() : fallback;
+// The document is outside input: a value of the wrong type keeps its default and is logged by the
+// reader; an element that is no object still takes its place in the list (the list index is the
+// design number), with every default.
+void warnIfNoObject(const picojson::value& element, const char* list) {
+  if (element.is<picojson::object>()) return;
+  engine::logf(engine::LogPriority::Warn, "GameUser", "app parameters: a \"%s\" design is not an object",
+               list);
 }
 
 const picojson::array* arrayOf(const picojson::value& object, const char* key) {
-  const picojson::value* value = member(object, key);
-  return value != nullptr && value->is<picojson::array>() ? &value->get<picojson::array>() : nullptr;
+  const picojson::value& value = app_document::arrayMember(object, key);
+  return value.is<picojson::array>() ? &value.get<picojson::array>() : nullptr;
 }
 
 std::string indexed(const char* pattern, size_t i) {
   return MyHelpers::formatString(pattern, static_cast<int>(i));
 }
 
-void loadPairs(const picojson::array& elements, const char* unlockKey, const char* urlKey,
+void loadPairs(const picojson::array& elements, const char* name, const char* unlockKey, const char* urlKey,
                std::vector<GameUser::DownloadItem>& list) {
   MyUserDefault* store = MyUserDefault::getInstance();
   list.clear();
   for (size_t i = 0; i < elements.size(); ++i) {
-    const int unlock = intOf(elements[i], "unlock", 0);
-    const std::string url = stringOf(elements[i], "url", "");
+    warnIfNoObject(elements[i], name);
+    const int unlock = app_document::readInt(elements[i], "unlock", 0);
+    const std::string url = app_document::readString(elements[i], "url", "");
     list.emplace_back(unlock, url);
     store->setIntegerForKey(indexed(unlockKey, i), unlock);
     store->setStringForKey(indexed(urlKey, i), url);
@@ -62,11 +47,13 @@ void loadBackgrounds(const picojson::array& elements, std::vector<GameUser::Down
   MyUserDefault* store = MyUserDefault::getInstance();
   list.clear();
   for (size_t i = 0; i < elements.size(); ++i) {
+    warnIfNoObject(elements[i], "background");
     GameUser::DownloadBackgroundItem item;
-    item.unlock = intOf(elements[i], "unlock", 0);
-    item.url = stringOf(elements[i], "url", "");
-    item.bottomLeft = stringOf(elements[i], "trim", GameUser::DownloadBackgroundItem::BOTTOM_LEFT) ==
-                      GameUser::DownloadBackgroundItem::BOTTOM_LEFT;
+    item.unlock = app_document::readInt(elements[i], "unlock", 0);
+    item.url = app_document::readString(elements[i], "url", "");
+    item.bottomLeft =
+        app_document::readString(elements[i], "trim", GameUser::DownloadBackgroundItem::BOTTOM_LEFT) ==
+        GameUser::DownloadBackgroundItem::BOTTOM_LEFT;
     store->setIntegerForKey(indexed("background.unlock.%d", i), item.unlock);
     store->setStringForKey(indexed("background.url.%d", i), item.url);
     store->setBoolForKey(indexed("background.bottomLeft.%d", i), item.bottomLeft);
@@ -81,13 +68,13 @@ void GameUser::loadDownloads(const picojson::value& download) {
   if (const picojson::array* backgrounds = arrayOf(download, "background"))
     loadBackgrounds(*backgrounds, downloadBackgrounds);
   if (const picojson::array* cards = arrayOf(download, "card"))
-    loadPairs(*cards, "card.unlock.%d", "card.url.%d", downloadCards);
+    loadPairs(*cards, "card", "card.unlock.%d", "card.url.%d", downloadCards);
   if (const picojson::array* backs = arrayOf(download, "cardBack"))
-    loadPairs(*backs, "cardBack.unlock.%d", "cardBack.url.%d", downloadCardBacks);
-  const picojson::value* thumbnail = member(download, "thumbnail");
-  if (thumbnail == nullptr || !thumbnail->is<picojson::object>()) return;
-  const std::string date = stringOf(*thumbnail, "date", "");
-  thumbnailUrl = stringOf(*thumbnail, "url", "");
+    loadPairs(*backs, "cardBack", "cardBack.unlock.%d", "cardBack.url.%d", downloadCardBacks);
+  const picojson::value& thumbnail = app_document::objectMember(download, "thumbnail");
+  if (!thumbnail.is<picojson::object>()) return;
+  const std::string date = app_document::readString(thumbnail, "date", "");
+  thumbnailUrl = app_document::readString(thumbnail, "url", "");
   MyUserDefault::getInstance()->setStringForKey("thumbnail.url", thumbnailUrl);
   const bool sameSheet = !designThumbnailDate.empty() && designThumbnailDate == date;
   const bool sheetThere = engine::Files::instance().isFile(MyHelpers::getWritablePath() + "thumbnail.plist");
@@ -96,6 +83,8 @@ void GameUser::loadDownloads(const picojson::value& download) {
 }
 
 void GameUser::downloadThumbnail(const std::string& date) {
+  // A service without a sheet names no address: there is nothing to fetch, and nothing failed.
+  if (thumbnailUrl.empty()) return;
   if (thumbnailDownloading) return;
   thumbnailDownloading = true;
   const uint64_t generation = mGeneration;

@@ -68,8 +68,10 @@ void GameUser::addLife(const std::function<void(bool)>& callback, int n) {
   }
   prefs().setIntegerForKey("life", life);
   // A drop below the recovery limit starts the timer, unless one runs already or the server's
-  // date is not known yet.
-  if (n < 0 && life < recoverMaxLife && lifeRecoveryStartTime == 0 && !sToday.empty()) startLifeRecovery();
+  // date is not known yet. At or above the limit no period runs, whatever start is left from the
+  // last recovery: measured from that, the first life lost would come back at once.
+  const bool periodRuns = lifeRecoveryStartTime != 0 && current >= 0 && current < recoverMaxLife;
+  if (n < 0 && life < recoverMaxLife && !periodRuns && !sToday.empty()) startLifeRecovery();
   scheduleLifeNotification();
   if (callback) callback(true);
 }

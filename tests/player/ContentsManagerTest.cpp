@@ -119,9 +119,17 @@ TEST_F(ContentsManagerTest, ABrokenDownloadKeepsTheOldDesignAndNoBrokenFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    writable.write(c.target, "the old design");
+    // A sheet's description stays beside its picture as it was.
+    const std::string target = c.target;
+    const bool sheet = std::string(c.kind) != "card_back_";
+    const std::string description = target.substr(0, target.size() - 4) + ".plist";
+    writable.write(target, "the old design");
+    if (sheet) writable.write(description, "the old sheet");
     EXPECT_EQ(fetchSpriteFrame(c.kind, c.n, c.path), false);
-    EXPECT_EQ(readFile(writablePath(c.target)), "the old design");
+    EXPECT_EQ(readFile(writablePath(target)), "the old design");
+    if (sheet) {
+      EXPECT_EQ(readFile(writablePath(description)), "the old sheet");
+    }
     EXPECT_TRUE(contents()->downloadedContents[c.kind].empty());
     EXPECT_TRUE(partFiles().empty());
   }

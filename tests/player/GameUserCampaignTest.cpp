@@ -12,6 +12,7 @@
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/MyHelpers.h"
+#include "Classes/foundation/MyOSServiceState.h"
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpService.h"
 #include "engine/resources/Files.h"
@@ -61,6 +62,13 @@ void addBrokenPictures(service::RouteContext& context) {
                            [picture](const service::Request&, service::Response& r) {
                              r.contentType = "image/png";
                              r.body = picture.substr(0, picture.size() / 2);
+                           });
+  // What an old device asks for instead of the logo: another picture, so the test can tell them apart.
+  const std::string button = readBytes(designFile("top_btn_cp.png"));
+  service::routeGetAndPost(context.server, "/campaign/morvesta/design/top_logo_small.png",
+                           [button](const service::Request&, service::Response& r) {
+                             r.contentType = "image/png";
+                             r.body = button;
                            });
   service::routeGetAndPost(context.server, root + "short.png",
                            [picture](const service::Request&, service::Response& r) {
@@ -212,6 +220,17 @@ TEST_F(GameUserCampaignTest, OnlyAnOnValueActivatesACampaign) {
   user->loadCampaign(campaignObject("on", "small", "top_logo.png", "", ""));
   EXPECT_FALSE(user->pendingCampaign.campaign);
   EXPECT_TRUE(user->campaignDownloadList.empty());
+}
+
+TEST_F(GameUserCampaignTest, AnOldDeviceFetchesTheSmallPictures) {
+  myosservice::state().oldDevice = true;
+  GameUser* user = GameUser::getInstance();
+  user->loadCampaign(campaignObject("on", "k1", "top_logo.png", "", ""));
+  settle();
+  myosservice::state().oldDevice = false;
+  EXPECT_TRUE(user->currentCampaign.campaign);
+  EXPECT_EQ(readBytes(GameUser::getTopCampaignFile(2)), readBytes(designFile("top_btn_cp.png")))
+      << "top_logo_small.png was fetched";
 }
 
 TEST_F(GameUserCampaignTest, AWrongPasswordIsRefusedAndNothingIsStored) {

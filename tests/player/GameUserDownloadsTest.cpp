@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/PopupMenuCCB.h"
+#include "Classes/foundation/ToastMessage.h"
 #include "DesignServiceTest.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/TextLabel.h"
 #include "support/FileRootsGuard.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -87,6 +92,42 @@ TEST_F(GameUserDownloadsTest, TheThumbnailSheetIsFetchedWhenItsDateChangesOrItIs
   EXPECT_EQ(user->designThumbnailDate, "20260101");
 }
 
+TEST_F(GameUserDownloadsTest, AThumbnailWithoutAnAddressIsNoDownloadAndNoError) {
+  engine::testsupport::LogCapture log;
+  GameUser* user = GameUser::getInstance();
+  for (const char* document : {R"({"thumbnail":{"date":"20260101","url":""}})", R"({"thumbnail":{}})"}) {
+    SCOPED_TRACE(document);
+    user->loadDownloads(parse(document));
+    EXPECT_FALSE(user->thumbnailDownloading);
+    EXPECT_EQ(engine::HttpService::instance().pendingCount(), 0u) << "no request is sent";
+  }
+  // The settings screen asks for a missing sheet in the same way.
+  user->downloadThumbnail("");
+  EXPECT_EQ(engine::HttpService::instance().pendingCount(), 0u);
+  settle();
+  EXPECT_TRUE(user->designThumbnailDate.empty()) << "nothing came, so no date is kept";
+  EXPECT_TRUE(log.textsAt(engine::LogPriority::Warn).empty()) << log.text();
+  EXPECT_TRUE(log.textsAt(engine::LogPriority::Error).empty()) << log.text();
+}
+
+TEST_F(GameUserDownloadsTest, AListValueOfTheWrongTypeKeepsItsDefaultAndIsLogged) {
+  engine::testsupport::LogCapture log;
+  GameUser* user = GameUser::getInstance();
+  user->downloadCards = {{10, "c3"}};
+  user->loadDownloads(parse(R"({"card": {"unlock": 5}, "cardBack": [7, {"unlock": "5", "url": 4}],
+                                "background": [{"trim": 1}], "thumbnail": "soon"})"));
+  EXPECT_EQ(user->downloadCards, (std::vector<GameUser::DownloadItem>{{10, "c3"}})) << "no list: unchanged";
+  EXPECT_EQ(user->downloadCardBacks, (std::vector<GameUser::DownloadItem>{{0, ""}, {0, ""}}))
+      << "each element keeps its place, with the defaults";
+  ASSERT_EQ(user->downloadBackgrounds.size(), 1u);
+  EXPECT_TRUE(user->downloadBackgrounds[0].bottomLeft);
+  EXPECT_FALSE(user->thumbnailDownloading);
+  for (const char* named : {"\"card\" is not a list", "\"cardBack\" design is not an object", "\"unlock\"",
+                            "\"url\"", "\"trim\"", "\"thumbnail\" is not an object"}) {
+    EXPECT_TRUE(log.has(named)) << named << "\n" << log.text();
+  }
+}
+
 TEST_F(GameUserDownloadsTest, AThumbnailAnswerForAReplacedObjectChangesNothing) {
   GameUser::getInstance()->thumbnailUrl = service.url("/design/small/thumbnail");
   GameUser::getInstance()->downloadThumbnail("20260303");
@@ -94,6 +135,52 @@ TEST_F(GameUserDownloadsTest, AThumbnailAnswerForAReplacedObjectChangesNothing) 
   settle();
   EXPECT_TRUE(fresh->designThumbnailDate.empty());
   EXPECT_FALSE(store.exists("designThumbnailDate"));
+}
+
+TEST_F(GameUserDownloadsTest, EachUnlockIsToastedWithItsThumbnailWhenTheSheetIsThere) {
+  engine::testsupport::FileRootsGuard roots;
+  engine::Files::instance().setAssetRoot(SOLITAIRE_ASSETS_DIR);
+  engine::Files::instance().setSearchPaths({"Published"});
+  engine::Scene* scene = engine::Scene::create();
+  engine::Runtime::instance().runWithScene(scene);
+  engine::Runtime::instance().step(0.025f);
+  GameUser* user = GameUser::getInstance();
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("20260101");
+  settle();
+  ASSERT_EQ(contents()->downloadedContents[ContentsManager::THUMBNAIL_KEY], std::vector<int>{0});
+  user->downloadCards = {{10, "c3"}, {30, "c4"}};
+  user->downloadCardBacks = {{10, "k4"}};
+  user->downloadBackgrounds = {GameUser::DownloadBackgroundItem{10, "b5", true}};
+
+  // The icon of every queued toast (empty: shown without one), each titled "GET!".
+  auto icons = [] {
+    std::vector<std::string> seen;
+    for (const MyHelpers::ToastItem& item : MyHelpers::sToasts) {
+      auto* toast = dynamic_cast<ToastMessage*>(item.node.get());
+      if (toast == nullptr) continue;
+      EXPECT_EQ(toast->titleLabel->getText(), LocalizedString("GET!"));
+      seen.push_back(toast->image->isVisible() ? toast->image->getSpriteFrameName() : std::string());
+    }
+    return seen;
+  };
+  // The three kinds in their order, each icon numbered by the new count past the built-in designs.
+  user->unlockCheck(scene, 10);
+  EXPECT_EQ(icons(), (std::vector<std::string>{"settings_themes_thumbnail_cardfront_03",
+                                               "thumbnail_cardback_05", "thumbnail_background_05"}));
+  auto detail = [](size_t i) {
+    return dynamic_cast<ToastMessage*>(MyHelpers::sToasts[i].node.get())->detailLabel->getText();
+  };
+  EXPECT_EQ(detail(0), LocalizedString("新しい「カード図柄」ゲット！"));
+  EXPECT_EQ(detail(1), LocalizedString("新しい「カード背景」ゲット！"));
+  EXPECT_EQ(detail(2), LocalizedString("新しい「ゲーム背景」ゲット！"));
+
+  // Without a usable sheet the toast keeps its texts and shows no icon.
+  std::filesystem::remove(writablePath("thumbnail.plist"));
+  user->unlockCheck(scene, 30);
+  EXPECT_EQ(icons().back(), "");
+  EXPECT_EQ(icons().size(), 4u);
+  EXPECT_EQ(user->unlockedCardCount, 2);
 }
 
 TEST_F(GameUserDownloadsTest, AShareUnlocksEveryDesignOnceAndShowsTheNotice) {

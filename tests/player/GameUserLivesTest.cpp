@@ -111,6 +111,24 @@ TEST_F(GameUserLivesTest, ADropBelowTheRecoveryLimitStartsAPeriodOnlyWithAServer
   const int64_t start = user->lifeRecoveryStartTime;
   EXPECT_EQ(add(-1), 1);
   EXPECT_EQ(user->lifeRecoveryStartTime, start);
+
+  // The start left by the recovery that reached the limit is no running period: a drop from the
+  // limit or above starts its own, so no life comes back before a whole period.
+  struct Drop {
+    int life;
+    int n;
+  };
+  for (const Drop drop : {Drop{5, -1}, Drop{7, -4}}) {
+    SCOPED_TRACE(std::to_string(drop.life) + " lives, " + std::to_string(drop.n));
+    user->life = drop.life;
+    user->lifeRecoverySec = 900;
+    user->serverTimeSyncClock = MyHelpers::getCurrentTime();
+    user->lifeRecoveryStartTime = synced() - 9000;
+    EXPECT_EQ(add(drop.n), 1);
+    EXPECT_EQ(user->lifeRecoveryStartTime, synced());
+    user->checkLifeRecovery();
+    EXPECT_EQ(user->life, drop.life + drop.n);
+  }
 }
 
 TEST_F(GameUserLivesTest, WholePeriodsGrantLivesUpToTheRecoveryLimit) {

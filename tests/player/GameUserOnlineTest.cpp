@@ -238,6 +238,60 @@ TEST_F(OnlineTest, TheServerTimeAnswersByItsRetAndKeepsTheLastReadDate) {
                                         {"user_id", kUserId}}));
 }
 
+TEST_F(OnlineTest, LivesComeBackByTheServiceTimeOfEachSync) {
+  auto at = [](const char* time) {
+    return static_cast<int64_t>(MyHelpers::strDateTimeTo19700101Sec(std::string("2014-05-06 ") + time));
+  };
+  auto serviceTime = [this](int ret, const char* time) {
+    reply(kTimePath, "{\"ret\":" + std::to_string(ret) + R"(,"date":"2014-05-06","time":")" + time + "\"}");
+  };
+  storeRegisteredId();
+  serviceTime(0, "12:34:56");
+  start();
+  GameUser* user = GameUser::restart();
+  user->life = 2;
+  user->maxLife = 10;
+  user->recoverMaxLife = 5;
+  user->lifeRecoverySec = 900;
+  // The period began 40 minutes before the service's time: two whole periods have passed.
+  user->lifeRecoveryStartTime = at("11:54:56");
+  bool called = false;
+  user->recoveryLife([&called](bool) { called = true; });
+  settle();
+  EXPECT_FALSE(called) << "the recovery's own callback is never called";
+  EXPECT_EQ(user->life, 4);
+  EXPECT_EQ(store.getInt("life", -1), 4);
+  EXPECT_EQ(user->lifeRecoveryStartTime, at("12:34:56")) << "the next period starts at the service's time";
+
+  struct Sync {
+    int ret;
+    const char* time;
+    int life;
+  };
+  const Sync syncs[] = {
+      {0, "12:49:55", 4},  // a second short of a period
+      {2, "12:50:00", 4},  // the time only: no recovery on this answer
+      {0, "12:50:00", 5},  // a whole period
+      {0, "23:00:00", 5},  // at the limit nothing more comes back
+  };
+  for (const Sync& sync : syncs) {
+    SCOPED_TRACE(std::string(sync.time) + " ret " + std::to_string(sync.ret));
+    serviceTime(sync.ret, sync.time);
+    user->recoveryLife(nullptr);
+    settle();
+    EXPECT_EQ(user->life, sync.life);
+  }
+  // The first life lost at the limit starts its own period: it does not come back before a whole one.
+  EXPECT_EQ(user->lifeRecoveryStartTime, at("12:50:00"));
+  user->addLife(nullptr, -1);
+  EXPECT_EQ(user->lifeRecoveryStartTime, at("23:00:00"));
+  serviceTime(0, "23:10:00");
+  user->recoveryLife(nullptr);
+  settle();
+  EXPECT_EQ(user->life, 4);
+  EXPECT_NEAR(user->getRecoveryLifeSec(), 300, 1);
+}
+
 TEST_F(OnlineTest, AnUnregisteredPlayerAsksNoServerTimeAndIsNeverAnswered) {
   reply(kTimePath, R"({"ret":0})");
   start();

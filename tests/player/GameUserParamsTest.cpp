@@ -4,6 +4,7 @@
 // defaults.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -327,6 +328,70 @@ TEST_F(GameUserParamsTest, TheInitialMessageShowsOnlyFromRevisionTwoAndTheLivesF
   EXPECT_EQ(front<MessageScene>(), nullptr);
   EXPECT_EQ(user->life, 4);
   EXPECT_EQ(answers, std::vector<bool>{true});
+}
+
+TEST_F(GameUserParamsTest, EachLoaderKeepsItsValuesForAValueItCannotReadAndNamesIt) {
+  struct Case {
+    const char* document;
+    const char* logged;  // the fragment of the warning that names the value
+    std::function<void(GameUser*)> kept;
+  };
+  const Case cases[] = {
+      {R"({"dailyPresentRandom": "many"})", "\"dailyPresentRandom\" is not a list",
+       [](GameUser* u) { EXPECT_TRUE(u->dailyPresentRandom.empty()); }},
+      {R"({"dailyPresentRandom": [4, "x"]})", "a daily present is no number",
+       [](GameUser* u) {
+         EXPECT_EQ(u->dailyPresentRandom, (std::vector<std::pair<int, int>>{{13, 4}}));
+       }},
+      {R"({"life": {"maxLife": "7", "recoverySec": [1]}})", "\"maxLife\" is not a number",
+       [](GameUser* u) {
+         EXPECT_EQ(u->maxLife, 10);
+         EXPECT_EQ(u->lifeRecoverySec, 60) << "the document's own default";
+         EXPECT_EQ(u->life, 5);
+       }},
+      {R"({"download": {"card": "c3", "cardBack": [{"unlock": "5"}]}})", "\"card\" is not a list",
+       [](GameUser* u) {
+         EXPECT_EQ(u->downloadCards, (std::vector<GameUser::DownloadItem>{{10, "kept"}}));
+         EXPECT_EQ(u->downloadCardBacks, (std::vector<GameUser::DownloadItem>{{0, ""}}));
+       }},
+      {R"({"ad": {"interstitial": {"percentage": "half"}, "banner": {"use": 1}}})",
+       "\"percentage\" is not a number",
+       [](GameUser* u) {
+         EXPECT_FLOAT_EQ(u->interstitialPercentage, 0);
+         EXPECT_FALSE(u->bannerUse) << "a banner without a word stays as it was";
+       }},
+      {R"({"notification": {"unuseMessages": [{"hour": "3", "en": "later"}]}})", "\"hour\" is not a number",
+       [](GameUser* u) {
+         ASSERT_EQ(u->unuseMessages.size(), 1u);
+         EXPECT_FLOAT_EQ(u->unuseMessages[0].hour, 0);
+         EXPECT_EQ(u->unuseMessages[0].en, "later");
+       }},
+      {R"({"campaign": {"campaign": true, "campaign_key": 5}})", "\"campaign\" is not a text",
+       [](GameUser* u) {
+         EXPECT_FALSE(u->pendingCampaign.campaign);
+         EXPECT_TRUE(u->campaignDownloadList.empty());
+       }},
+      {R"({"version": {"minVersionAndroid": 2}})", "\"minVersionAndroid\" is not a text",
+       [](GameUser*) { EXPECT_EQ(front<MessageScene>(), nullptr) << "no forced update"; }},
+      {R"({"message": {"title_en": 5, "text_en": 6}})", "\"title_en\" is not a text",
+       [](GameUser*) { EXPECT_EQ(front<MessageScene>(), nullptr) << "nothing readable to show"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    store.clear();
+    notFirstDocument();
+    store.setBool("ad.banner", false);
+    user = GameUser::restart();
+    user->bannerUse = false;
+    user->downloadCards = {{10, "kept"}};
+    engine::testsupport::LogCapture log;
+    answers.clear();
+    serve(c.document);
+    fetch();
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_TRUE(log.has(engine::LogPriority::Warn, c.logged)) << log.text();
+    c.kept(user);
+  }
 }
 
 TEST_F(GameUserParamsTest, ADocumentOfWrongTypesKeepsEveryDefaultAndSaysSo) {

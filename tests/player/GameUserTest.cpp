@@ -244,11 +244,21 @@ TEST_F(GameUserTest, TheAdvertObjectSetsTheBannerAndTheShareWithAFreshDigest) {
     SCOPED_TRACE(c.ad);
     picojson::value ad;
     ASSERT_TRUE(picojson::parse(ad, c.ad).empty());
+    side->java.clearCalls();
     user->loadAd(ad);
     EXPECT_EQ(user->bannerUse, c.banner);
     EXPECT_FLOAT_EQ(user->interstitialPercentage, c.percentage);
     EXPECT_EQ(store.getString("ad.digit", ""), user->createAdMD5());
     EXPECT_EQ(store.getBool("ad.banner", !c.banner), c.banner);
+    // The advert service hears of every banner word, and of nothing when the service said none.
+    const auto told = side->callsTo(JavaMethods::setBannerAdUse);
+    if (std::string(c.ad).find("\"use\"") == std::string::npos) {
+      EXPECT_TRUE(told.empty());
+    } else {
+      EXPECT_EQ(
+          told,
+          (std::vector<engine::JavaCallRecord>{bridge_test::call(JavaMethods::setBannerAdUse, {c.banner})}));
+    }
   }
   // A null object changes nothing, not even the digest.
   store.setString("ad.digit", "kept");

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "fixtures/LocalService.h"
 #include "tests/service/RawClient.h"
@@ -57,6 +58,44 @@ TEST_F(AppParamRoutesTest, AKeyedRequestGetsTheDocumentWithTheServiceRootFilledI
   EXPECT_EQ(image, "http://127.0.0.1:" + std::to_string(localService().port()) +
                        "/common_contents/brasquel/app_data/message_image.png");
   EXPECT_EQ(answer.body.find("${serviceRoot}"), std::string::npos);
+}
+
+TEST_F(AppParamRoutesTest, TheExampleDocumentOffersDesignsAndAThumbnailSheetTheServiceHandsOut) {
+  const rawclient::Answer answer = post(kDocument, kForm);
+  ASSERT_EQ(answer.status, 200);
+  picojson::value document;
+  ASSERT_TRUE(picojson::parse(document, answer.body).empty());
+  const picojson::value& download = document.get("download");
+  const std::string root = "http://127.0.0.1:" + std::to_string(localService().port());
+  // A design address names a lone picture (".png") or a sheet, whose description and picture lie
+  // beside each other without their suffixes.
+  auto expectServed = [this, &root](const std::string& url) {
+    SCOPED_TRACE(url);
+    ASSERT_EQ(url.rfind(root, 0), 0u) << "on the service itself";
+    const std::string path = url.substr(root.size());
+    const bool picture = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    for (const std::string& file : picture ? std::vector<std::string>{path}
+                                           : std::vector<std::string>{path + ".plist", path + ".png"}) {
+      EXPECT_EQ(get(file).status, 200) << file;
+    }
+  };
+  for (const char* list : {"card", "cardBack", "background"}) {
+    SCOPED_TRACE(list);
+    ASSERT_TRUE(download.get(list).is<picojson::array>());
+    const picojson::array& designs = download.get(list).get<picojson::array>();
+    EXPECT_FALSE(designs.empty());
+    double threshold = 0;
+    for (const picojson::value& design : designs) {
+      EXPECT_GT(design.get("unlock").get<double>(), threshold) << "thresholds rise along a list";
+      threshold = design.get("unlock").get<double>();
+      expectServed(design.get("url").to_str());
+    }
+  }
+  const picojson::value& thumbnail = download.get("thumbnail");
+  EXPECT_EQ(thumbnail.get("date").to_str().size(), 8u) << "a date the app keeps to skip the next fetch";
+  const std::string sheet = thumbnail.get("url").to_str();
+  EXPECT_EQ(sheet.find(".png"), std::string::npos) << "the thumbnail is a sheet";
+  expectServed(sheet);
 }
 
 TEST_F(AppParamRoutesTest, WrongRequestsAndBrokenDocumentsAreRefused) {
