@@ -6,8 +6,10 @@
 #include <cmath>
 #include <memory>
 
+#include "Canvas.h"
 #include "CardDeck.h"
 #include "DealChooserArt.h"
+#include "PictureArt.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
@@ -70,8 +72,6 @@ Look lookOf(const FrameSpec& frame) {
     case FrameStyle::DealPage:
     case FrameStyle::DealSquare:
       break;  // drawn by the deal chooser's art (paintDealArt)
-    case FrameStyle::Spot:
-      return {rgba(0xffffff, 170), rgba(0x000000, 50), rgb(0xe0e0e0)};
     case FrameStyle::Background:
       return {rgba(0x1b5e20), backgroundFelt(frame.text), rgb(0xe8f5e9), 0};
     case FrameStyle::Icon:
@@ -80,6 +80,8 @@ Look lookOf(const FrameSpec& frame) {
       return {rgba(0, 0), rgba(0, 0), rgb(0), 0};
     case FrameStyle::Plate:
       return {rgba(0x000000, 110), rgba(0x000000, 110), rgb(0xffffff), 0};
+    default:
+      break;  // pictures (paintPicture) and thumbnails (paintThumbnail)
   }
   return {};
 }
@@ -159,6 +161,36 @@ engine::Image* paintDealArt(const FrameSpec& frame, int width, int height, float
   return image;
 }
 
+// A design's thumbnail: its frame (a card face, a back or a table's felt) small on a light tile, so the
+// settings show what each choice looks like.
+engine::Image* paintThumbnail(const FrameSpec& frame, int width, int height, float scale,
+                              std::string* error) {
+  if (!frame.shows) {
+    if (error != nullptr) *error = "thumbnail " + frame.name + " shows no frame";
+    return nullptr;
+  }
+  const FrameSpec& shown = *frame.shows;
+  const float w = frame.width, h = frame.height, margin = std::max(2.0f, std::min(w, h) * 0.07f);
+  Canvas canvas(width, height, scale);
+  canvas.roundRect(0, 0, w, h, 5, colour(0x9aa6b0));
+  canvas.roundRect(1, 1, w - 1, h - 1, 4, colour(0xf4f6f8));
+  float boxW = w - 2 * margin, boxH = h - 2 * margin;
+  const bool card = shown.style == FrameStyle::CardFace || shown.style == FrameStyle::CardBack;
+  if (card) {  // the card keeps its proportions
+    const float fit = std::min(boxW / shown.width, boxH / shown.height);
+    boxW = shown.width * fit;
+    boxH = shown.height * fit;
+  }
+  FrameSpec small = shown;
+  small.width = std::floor(boxW * scale) / scale;
+  small.height = std::floor(boxH * scale) / scale;
+  engine::Image* picture = paintFrame(small, scale, error);
+  if (picture == nullptr) return nullptr;
+  canvas.draw(*picture, int(std::lround((w - small.width) / 2 * scale)),
+              int(std::lround((h - small.height) / 2 * scale)));
+  return canvas.image();
+}
+
 void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float w, float h) {
   if (colour.a == 0 || w <= 0 || h <= 0) return;
   engine::SolidLayer* layer = engine::SolidLayer::create(colour, w, h);
@@ -167,6 +199,11 @@ void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float
 }
 
 }  // namespace
+
+bool drawsCaption(FrameStyle style) {
+  return style == FrameStyle::Panel || style == FrameStyle::Button || style == FrameStyle::Icon ||
+         style == FrameStyle::Digit;
+}
 
 std::string layoutText(const std::string& text, float width, float height, float* fontSize) {
   const float readable = std::min(9.0f, height * 0.3f);
@@ -196,6 +233,8 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
   }
   if (frame.style == FrameStyle::DealPage || frame.style == FrameStyle::DealSquare)
     return paintDealArt(frame, width, height, scale, error);
+  if (isPictureStyle(frame.style)) return paintPicture(frame, width, height, scale, error);
+  if (frame.style == FrameStyle::Thumbnail) return paintThumbnail(frame, width, height, scale, error);
   const Look look = lookOf(frame);
   engine::Node* root = engine::Node::create();
   root->setContentSize(engine::Size(frame.width, frame.height));
@@ -203,9 +242,7 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
   const float in = look.inset;
   addRect(root, look.fill, in, in, frame.width - 2 * in, frame.height - 2 * in);
   // A table or a plate under a number shows no caption: the screen draws over it.
-  if (frame.style == FrameStyle::Clear || frame.style == FrameStyle::Background ||
-      frame.style == FrameStyle::Plate)
-    return engine::Renderer::render(root, width, height, scale);
+  if (!drawsCaption(frame.style)) return engine::Renderer::render(root, width, height, scale);
   const float pad = std::max(1.0f, in + 1);
   const float boxW = frame.width - 2 * pad, boxH = frame.height - 2 * pad;
   float size = 0;
