@@ -62,6 +62,8 @@ Look lookOf(const FrameSpec& frame) {
   switch (frame.style) {
     case FrameStyle::Panel:
       return {rgba(0x505a64), rgba(0xc8d2dc), rgb(0x202830)};
+    case FrameStyle::Caption:
+      return {rgba(0, 0), rgba(0, 0), rgb(0xffffff), 0};
     case FrameStyle::Button:
       return {rgba(0x1e3c78), rgba(0x3c78d2), rgb(0xffffff), 2};
     case FrameStyle::Digit:
@@ -169,25 +171,17 @@ engine::Image* paintThumbnail(const FrameSpec& frame, int width, int height, flo
     if (error != nullptr) *error = "thumbnail " + frame.name + " shows no frame";
     return nullptr;
   }
-  const FrameSpec& shown = *frame.shows;
-  const float w = frame.width, h = frame.height, margin = std::max(2.0f, std::min(w, h) * 0.07f);
+  const float w = frame.width, h = frame.height;
   Canvas canvas(width, height, scale);
   canvas.roundRect(0, 0, w, h, 5, colour(0x9aa6b0));
   canvas.roundRect(1, 1, w - 1, h - 1, 4, colour(0xf4f6f8));
-  float boxW = w - 2 * margin, boxH = h - 2 * margin;
-  const bool card = shown.style == FrameStyle::CardFace || shown.style == FrameStyle::CardBack;
-  if (card) {  // the card keeps its proportions
-    const float fit = std::min(boxW / shown.width, boxH / shown.height);
-    boxW = shown.width * fit;
-    boxH = shown.height * fit;
-  }
-  FrameSpec small = shown;
-  small.width = std::floor(boxW * scale) / scale;
-  small.height = std::floor(boxH * scale) / scale;
+  const Box box = thumbnailBox(frame);
+  FrameSpec small = *frame.shows;
+  small.width = box.width;
+  small.height = box.height;
   engine::Image* picture = paintFrame(small, scale, error);
   if (picture == nullptr) return nullptr;
-  canvas.draw(*picture, int(std::lround((w - small.width) / 2 * scale)),
-              int(std::lround((h - small.height) / 2 * scale)));
+  canvas.draw(*picture, int(std::lround(box.x * scale)), int(std::lround(box.y * scale)));
   return canvas.image();
 }
 
@@ -200,9 +194,21 @@ void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float
 
 }  // namespace
 
+Box thumbnailBox(const FrameSpec& thumbnail) {
+  const float w = thumbnail.width, h = thumbnail.height, margin = std::max(2.0f, std::min(w, h) * 0.07f);
+  float boxW = w - 2 * margin, boxH = h - 2 * margin;
+  const FrameSpec* shown = thumbnail.shows.get();
+  if (shown != nullptr && (shown->style == FrameStyle::CardFace || shown->style == FrameStyle::CardBack)) {
+    const float fit = std::min(boxW / shown->width, boxH / shown->height);
+    boxW = shown->width * fit;
+    boxH = shown->height * fit;
+  }
+  return {(w - boxW) / 2, (h - boxH) / 2, boxW, boxH};
+}
+
 bool drawsCaption(FrameStyle style) {
-  return style == FrameStyle::Panel || style == FrameStyle::Button || style == FrameStyle::Icon ||
-         style == FrameStyle::Digit;
+  return style == FrameStyle::Panel || style == FrameStyle::Caption || style == FrameStyle::Button ||
+         style == FrameStyle::Icon || style == FrameStyle::Digit;
 }
 
 std::string layoutText(const std::string& text, float width, float height, float* fontSize) {
@@ -247,14 +253,20 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
   const float boxW = frame.width - 2 * pad, boxH = frame.height - 2 * pad;
   float size = 0;
   const std::string text = layoutText(frame.text, boxW, boxH, &size);
-  engine::TextLabel* label = engine::TextLabel::create(text, "HiraKakuProN-W6", size);
-  label->setHorizontalAlignment(engine::TextHAlign::Center);
-  label->setVerticalAlignment(engine::TextVAlign::Center);
-  label->setColor(look.text);
-  label->setAnchorPoint(engine::Vec2(0, 0));
-  label->setContentSize(engine::Size(boxW, boxH));
-  label->setPosition(pad, pad);
-  root->addChild(label);
+  auto addLabel = [&](engine::Color3B colour, uint8_t opacity, float dx, float dy) {
+    engine::TextLabel* label = engine::TextLabel::create(text, "HiraKakuProN-W6", size);
+    label->setHorizontalAlignment(engine::TextHAlign::Center);
+    label->setVerticalAlignment(engine::TextVAlign::Center);
+    label->setColor(colour);
+    label->setOpacity(opacity);
+    label->setAnchorPoint(engine::Vec2(0, 0));
+    label->setContentSize(engine::Size(boxW, boxH));
+    label->setPosition(pad + dx, pad + dy);
+    root->addChild(label);
+  };
+  // A caption lies over bars and felts of any colour: a dark shadow keeps its white words readable.
+  if (frame.style == FrameStyle::Caption) addLabel(rgb(0x3a2a10), 150, 0.8f, -0.8f);
+  addLabel(look.text, 255, 0, 0);
   return engine::Renderer::render(root, width, height, scale);
 }
 

@@ -169,7 +169,7 @@ void figure(Canvas& c, const FrameSpec& f) {
 // A user picture: a person on a round ground, told apart by the ground's colour and the hair.
 void avatar(Canvas& c, const FrameSpec& f) {
   static const uint32_t kSkin[] = {0xffe0bd, 0xf1c27d, 0xc68642, 0xffd7b5};
-  static const uint32_t kHair[] = {0x3e2723, 0x212121, 0xa1887f, 0xffca28, 0x8d4b2a};
+  static const uint32_t kHair[] = {0x3e2723, 0x212121, 0xd0d0d0, 0xffca28, 0x8d4b2a};
   const int n = std::max(0, f.design);
   const float w = f.width, h = f.height, cx = w / 2, r = std::min(w, h) / 2 - 0.5f;
   const Rgba ground = colour(kHues[n % 8]);
@@ -401,6 +401,12 @@ bool spot(Canvas& c, const FrameSpec& f, std::string* error) {
   if (kind == "ring") {
     c.roundRectRing(0, 0, w, h, r, std::max(2.0f, s * 0.06f), colour(0xff9800));
     c.roundRectRing(1, 1, w - 1, h - 1, r, 1, colour(0xffe0b2));
+    return true;
+  }
+  if (kind == "circle") {  // the ring round a user picture
+    const float cx = w / 2, cy = h / 2, radius = s / 2;
+    c.ring(cx, cy, radius, std::max(2.0f, s * 0.06f), colour(0xff9800));
+    c.ring(cx, cy, radius - 1, 1, colour(0xffe0b2));
     return true;
   }
   if (kind == "highlight") {

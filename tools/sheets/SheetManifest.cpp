@@ -269,27 +269,17 @@ bool Reader::sound(const std::vector<std::string>& w) {
 
 std::optional<FrameStyle> styleFromWord(const std::string& word) {
   static const std::vector<std::pair<std::string, FrameStyle>> kStyles = {
-      {"panel", FrameStyle::Panel},
-      {"button", FrameStyle::Button},
-      {"digit", FrameStyle::Digit},
-      {"card", FrameStyle::CardFace},
-      {"back", FrameStyle::CardBack},
-      {"spot", FrameStyle::Spot},
-      {"background", FrameStyle::Background},
-      {"icon", FrameStyle::Icon},
-      {"clear", FrameStyle::Clear},
-      {"plate", FrameStyle::Plate},
-      {"dealpage", FrameStyle::DealPage},
-      {"square", FrameStyle::DealSquare},
-      {"medal", FrameStyle::Medal},
-      {"tile", FrameStyle::Tile},
-      {"dot", FrameStyle::Dot},
-      {"figure", FrameStyle::Figure},
-      {"avatar", FrameStyle::Avatar},
-      {"symbol", FrameStyle::Symbol},
-      {"switch", FrameStyle::Switch},
-      {"stock", FrameStyle::StockPosition},
-      {"thumb", FrameStyle::Thumbnail}};
+      {"panel", FrameStyle::Panel},         {"caption", FrameStyle::Caption},
+      {"button", FrameStyle::Button},       {"digit", FrameStyle::Digit},
+      {"card", FrameStyle::CardFace},       {"back", FrameStyle::CardBack},
+      {"spot", FrameStyle::Spot},           {"background", FrameStyle::Background},
+      {"icon", FrameStyle::Icon},           {"clear", FrameStyle::Clear},
+      {"plate", FrameStyle::Plate},         {"dealpage", FrameStyle::DealPage},
+      {"square", FrameStyle::DealSquare},   {"medal", FrameStyle::Medal},
+      {"tile", FrameStyle::Tile},           {"dot", FrameStyle::Dot},
+      {"figure", FrameStyle::Figure},       {"avatar", FrameStyle::Avatar},
+      {"symbol", FrameStyle::Symbol},       {"switch", FrameStyle::Switch},
+      {"stock", FrameStyle::StockPosition}, {"thumb", FrameStyle::Thumbnail}};
   for (const auto& [name, style] : kStyles) {
     if (name == word) return style;
   }

@@ -11,7 +11,8 @@ namespace sheets {
 
 /// How a frame is painted; each style has its own colours and text placement.
 enum class FrameStyle {
-  Panel,       // a grey panel with its name: art that has no picture of its own
+  Panel,       // a grey panel with its text
+  Caption,     // white words with a soft shadow on a clear ground: titles laid over a bar or the felt
   Button,      // a blue button showing its text
   Digit,       // one character on a transparent ground, for number rows
   CardFace,    // a card face from the manifest's card deck
@@ -72,9 +73,9 @@ struct Manifest {
 ///                                               (relative to /usr/share/carddecks, or absolute)
 ///   cards W H                                   crd_<s|h|c|d>_<1..13> card faces
 ///   sound ID SECONDS FREQUENCY                  a tone (frequency 0: silence)
-/// Styles: panel, button, digit, card, back, spot, background, icon, clear, plate, dealpage, square,
-/// medal, tile, dot, figure, avatar, symbol, switch, stock, thumb. Panels, buttons and icons show their
-/// TEXT; the picture styles take it as their variant (see PictureArt.cpp), e.g. "medal gold",
+/// Styles: panel, caption, button, digit, card, back, spot, background, icon, clear, plate, dealpage, square,
+/// medal, tile, dot, figure, avatar, symbol, switch, stock, thumb. Panels, captions, buttons and icons show
+/// their TEXT; the picture styles take it as their variant (see PictureArt.cpp), e.g. "medal gold",
 /// "spot redeal", "symbol tick disc green", "switch on", "stock 2"; a thumb's TEXT names the frame it
 /// shows as SHEET/FRAME, anywhere in the manifest.
 /// A back's, figure's or avatar's design is its number in a range (0 for a single frame). Card faces
