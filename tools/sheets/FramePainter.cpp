@@ -61,7 +61,7 @@ engine::Color4B backgroundFelt(const std::string& name) {
 Look lookOf(const FrameSpec& frame) {
   switch (frame.style) {
     case FrameStyle::Panel:
-      return {rgba(0x505a64), rgba(0xc8d2dc), rgb(0x202830)};
+      return {rgba(0, 0), rgba(0, 0), rgb(0x3e2f1c), 5};  // the page is drawn under the words (pagePanel)
     case FrameStyle::Caption:
       return {rgba(0, 0), rgba(0, 0), rgb(0xffffff), 0};
     case FrameStyle::Button:
@@ -185,6 +185,20 @@ engine::Image* paintThumbnail(const FrameSpec& frame, int width, int height, flo
   return canvas.image();
 }
 
+// A panel: a light page with rounded corners and a warm band along its top, under its words.
+engine::Image* pagePanel(const FrameSpec& frame, const engine::Image& words, int width, int height,
+                         float scale) {
+  const float w = frame.width, h = frame.height;
+  Canvas page(width, height, scale);
+  page.roundRect(0, 0, w, h, 8, colour(0xc9963a));
+  page.roundRect(1.5f, 1.5f, w - 1.5f, h - 1.5f, 6.5f, colour(0xf2b233));
+  page.roundRect(1.5f, 5, w - 1.5f, h - 1.5f, 6.5f, colour(0xfffaf0));
+  page.fill(
+      1.5f, 8, w - 1.5f, h - 8, [](float, float) { return true; }, colour(0xfffaf0));
+  page.draw(words, 0, 0);
+  return page.image();
+}
+
 void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float w, float h) {
   if (colour.a == 0 || w <= 0 || h <= 0) return;
   engine::SolidLayer* layer = engine::SolidLayer::create(colour, w, h);
@@ -267,7 +281,9 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
   // A caption lies over bars and felts of any colour: a dark shadow keeps its white words readable.
   if (frame.style == FrameStyle::Caption) addLabel(rgb(0x3a2a10), 150, 0.8f, -0.8f);
   addLabel(look.text, 255, 0, 0);
-  return engine::Renderer::render(root, width, height, scale);
+  engine::Image* words = engine::Renderer::render(root, width, height, scale);
+  if (frame.style != FrameStyle::Panel || words == nullptr) return words;
+  return pagePanel(frame, *words, width, height, scale);
 }
 
 }  // namespace sheets
