@@ -11,7 +11,7 @@ namespace sheets {
 
 /// How a frame is painted; each style has its own colours and text placement.
 enum class FrameStyle {
-  Panel,       // a grey panel with its text
+  Panel,       // a light page with its text
   Caption,     // white words with a soft shadow on a clear ground: titles laid over a bar or the felt
   Button,      // a blue button showing its text
   Digit,       // one character on a transparent ground, for number rows
