@@ -3,7 +3,7 @@
 // sounds and play count; playGame replacing the running scene; the start decision's menu; the
 // screen's touch forwarding (one finger only, not under a popup), the replay's stop button, the
 // first-run guidance pointer and the table background, built in or downloaded; a game given up
-// counts as lost; the layout's button titles and headings in the player's language.
+// counts as lost; the layout's button titles, headings and replay buttons in the player's language.
 #include "Classes/screens/PlayScene.h"
 
 #include <gtest/gtest.h>
@@ -372,7 +372,7 @@ void collectTexts(engine::Node* node, std::vector<std::string>& texts) {
   }
 }
 
-TEST_F(PlaySceneStartTest, TheToolbarAndTheHeadingsShowInThePlayersLanguage) {
+TEST_F(PlaySceneStartTest, TheToolbarTheHeadingsAndTheReplayButtonsShowInThePlayersLanguage) {
   const engine::Language saved = engine::Device::language();
   struct Case {
     engine::Language language;
@@ -380,8 +380,8 @@ TEST_F(PlaySceneStartTest, TheToolbarAndTheHeadingsShowInThePlayersLanguage) {
   };
   const std::vector<Case> cases = {
       {engine::Language::Japanese,
-       {"メニュー", "プレイ", "元に戻す", "ヒント", "設定", "ポーズ", "手数", "時間"},
-       {"Menu", "Undo", "Hint", "Settings", "Pause", "Moves", "Time"}},
+       {"メニュー", "プレイ", "元に戻す", "ヒント", "設定", "ポーズ", "手数", "時間", "停止", "標準", "高速"},
+       {"Menu", "Undo", "Hint", "Settings", "Pause", "Moves", "Time", "Stop", "Fast"}},
       {engine::Language::English, {"Menu", "Play", "Undo", "Hint", "Settings", "Pause", "Moves", "Time"}, {}},
   };
   for (const Case& c : cases) {
