@@ -69,7 +69,9 @@ engine::Scene* PlayScene::createScene() {
   const char* file = gameId == Constant::GAME_ID_SOLITAIRE ? kSolitaireLayout : kCommonLayout;
   engine::Scene* scene = MyHelpers::createSceneWithCcbi(file, layer);
   if (scene == nullptr) return nullptr;
-  MyHelpers::setFontAll(layer, Constant::defaultFontName);
+  // The layout's tree lies in the scene beside the screen layer, not under it: the titles and
+  // headings it carries ("Menu", "Moves", ...) are localisation keys, so the step runs over the scene.
+  MyHelpers::setFontAll(scene, Constant::defaultFontName);
   scene->addChild(layer);
   MyHelpers::adjustLabelPosition(scene);
   layer->loadedStep();

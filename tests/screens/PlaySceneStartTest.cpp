@@ -3,7 +3,7 @@
 // sounds and play count; playGame replacing the running scene; the start decision's menu; the
 // screen's touch forwarding (one finger only, not under a popup), the replay's stop button, the
 // first-run guidance pointer and the table background, built in or downloaded; a game given up
-// counts as lost.
+// counts as lost; the layout's button titles, headings and replay buttons in the player's language.
 #include "Classes/screens/PlayScene.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "Classes/controller/GameLogic.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
@@ -25,8 +26,10 @@
 #include "Classes/rules/Pyramid.h"
 #include "cardgame/CardGameTestFixture.h"
 #include "engine/audio/Audio.h"
+#include "engine/base/Object.h"
 #include "engine/core/InputRouter.h"
 #include "engine/core/Runtime.h"
+#include "engine/device/Device.h"
 #include "engine/resources/Files.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/scene/Sprite.h"
@@ -359,6 +362,44 @@ TEST_F(PlaySceneStartTest, ADownloadedBackgroundDressesTheTableAndLiesWhereItsEn
   options->backgroundNo = kept;
   user->downloadBackgrounds = keptList;
   MyUserDefault::getInstance()->setBoolForKey("campaign.back.anc", true);
+}
+
+// Every text of the screen's tree, button titles included.
+void collectTexts(engine::Node* node, std::vector<std::string>& texts) {
+  for (engine::Node* child : node->getChildren()) {
+    if (auto* label = dynamic_cast<engine::TextLabel*>(child)) texts.push_back(label->getText());
+    collectTexts(child, texts);
+  }
+}
+
+TEST_F(PlaySceneStartTest, TheToolbarTheHeadingsAndTheReplayButtonsShowInThePlayersLanguage) {
+  const engine::Language saved = engine::Device::language();
+  struct Case {
+    engine::Language language;
+    std::vector<std::string> shown, notShown;
+  };
+  const std::vector<Case> cases = {
+      {engine::Language::Japanese,
+       {"メニュー", "プレイ", "元に戻す", "ヒント", "設定", "ポーズ", "手数", "時間", "停止", "標準", "高速"},
+       {"Menu", "Undo", "Hint", "Settings", "Pause", "Moves", "Time", "Stop", "Fast"}},
+      {engine::Language::English, {"Menu", "Play", "Undo", "Hint", "Settings", "Pause", "Moves", "Time"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.front());
+    engine::Device::setLanguage(c.language);
+    LocalizedStrings::reset();
+    play(Games::GAME_TYPE_PYRAMID2, -1);
+    engine::Ref<engine::Scene> built(PlayScene::createScene());
+    ASSERT_TRUE(built);
+    std::vector<std::string> texts;
+    collectTexts(built.get(), texts);
+    for (const std::string& text : c.shown)
+      EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+    for (const std::string& text : c.notShown)
+      EXPECT_EQ(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
+  }
+  engine::Device::setLanguage(saved);
+  LocalizedStrings::reset();
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <memory>
 
+#include "Canvas.h"
 #include "CardDeck.h"
 #include "DealChooserArt.h"
+#include "PictureArt.h"
 #include "engine/render/FontMetrics.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Image.h"
@@ -59,7 +61,9 @@ engine::Color4B backgroundFelt(const std::string& name) {
 Look lookOf(const FrameSpec& frame) {
   switch (frame.style) {
     case FrameStyle::Panel:
-      return {rgba(0x505a64), rgba(0xc8d2dc), rgb(0x202830)};
+      return {rgba(0, 0), rgba(0, 0), rgb(0x3e2f1c), 5};  // the page is drawn under the words (pagePanel)
+    case FrameStyle::Caption:
+      return {rgba(0, 0), rgba(0, 0), rgb(0xffffff), 0};
     case FrameStyle::Button:
       return {rgba(0x1e3c78), rgba(0x3c78d2), rgb(0xffffff), 2};
     case FrameStyle::Digit:
@@ -70,8 +74,6 @@ Look lookOf(const FrameSpec& frame) {
     case FrameStyle::DealPage:
     case FrameStyle::DealSquare:
       break;  // drawn by the deal chooser's art (paintDealArt)
-    case FrameStyle::Spot:
-      return {rgba(0xffffff, 170), rgba(0x000000, 50), rgb(0xe0e0e0)};
     case FrameStyle::Background:
       return {rgba(0x1b5e20), backgroundFelt(frame.text), rgb(0xe8f5e9), 0};
     case FrameStyle::Icon:
@@ -80,6 +82,8 @@ Look lookOf(const FrameSpec& frame) {
       return {rgba(0, 0), rgba(0, 0), rgb(0), 0};
     case FrameStyle::Plate:
       return {rgba(0x000000, 110), rgba(0x000000, 110), rgb(0xffffff), 0};
+    default:
+      break;  // pictures (paintPicture) and thumbnails (paintThumbnail)
   }
   return {};
 }
@@ -159,6 +163,42 @@ engine::Image* paintDealArt(const FrameSpec& frame, int width, int height, float
   return image;
 }
 
+// A design's thumbnail: its frame (a card face, a back or a table's felt) small on a light tile, so the
+// settings show what each choice looks like.
+engine::Image* paintThumbnail(const FrameSpec& frame, int width, int height, float scale,
+                              std::string* error) {
+  if (!frame.shows) {
+    if (error != nullptr) *error = "thumbnail " + frame.name + " shows no frame";
+    return nullptr;
+  }
+  const float w = frame.width, h = frame.height;
+  Canvas canvas(width, height, scale);
+  canvas.roundRect(0, 0, w, h, 5, colour(0x9aa6b0));
+  canvas.roundRect(1, 1, w - 1, h - 1, 4, colour(0xf4f6f8));
+  const Box box = thumbnailBox(frame);
+  FrameSpec small = *frame.shows;
+  small.width = box.width;
+  small.height = box.height;
+  engine::Image* picture = paintFrame(small, scale, error);
+  if (picture == nullptr) return nullptr;
+  canvas.draw(*picture, int(std::lround(box.x * scale)), int(std::lround(box.y * scale)));
+  return canvas.image();
+}
+
+// A panel: a light page with rounded corners and a warm band along its top, under its words.
+engine::Image* pagePanel(const FrameSpec& frame, const engine::Image& words, int width, int height,
+                         float scale) {
+  const float w = frame.width, h = frame.height;
+  Canvas page(width, height, scale);
+  page.roundRect(0, 0, w, h, 8, colour(0xc9963a));
+  page.roundRect(1.5f, 1.5f, w - 1.5f, h - 1.5f, 6.5f, colour(0xf2b233));
+  page.roundRect(1.5f, 5, w - 1.5f, h - 1.5f, 6.5f, colour(0xfffaf0));
+  page.fill(
+      1.5f, 8, w - 1.5f, h - 8, [](float, float) { return true; }, colour(0xfffaf0));
+  page.draw(words, 0, 0);
+  return page.image();
+}
+
 void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float w, float h) {
   if (colour.a == 0 || w <= 0 || h <= 0) return;
   engine::SolidLayer* layer = engine::SolidLayer::create(colour, w, h);
@@ -167,6 +207,23 @@ void addRect(engine::Node* root, engine::Color4B colour, float x, float y, float
 }
 
 }  // namespace
+
+Box thumbnailBox(const FrameSpec& thumbnail) {
+  const float w = thumbnail.width, h = thumbnail.height, margin = std::max(2.0f, std::min(w, h) * 0.07f);
+  float boxW = w - 2 * margin, boxH = h - 2 * margin;
+  const FrameSpec* shown = thumbnail.shows.get();
+  if (shown != nullptr && (shown->style == FrameStyle::CardFace || shown->style == FrameStyle::CardBack)) {
+    const float fit = std::min(boxW / shown->width, boxH / shown->height);
+    boxW = shown->width * fit;
+    boxH = shown->height * fit;
+  }
+  return {(w - boxW) / 2, (h - boxH) / 2, boxW, boxH};
+}
+
+bool drawsCaption(FrameStyle style) {
+  return style == FrameStyle::Panel || style == FrameStyle::Caption || style == FrameStyle::Button ||
+         style == FrameStyle::Icon || style == FrameStyle::Digit;
+}
 
 std::string layoutText(const std::string& text, float width, float height, float* fontSize) {
   const float readable = std::min(9.0f, height * 0.3f);
@@ -196,6 +253,8 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
   }
   if (frame.style == FrameStyle::DealPage || frame.style == FrameStyle::DealSquare)
     return paintDealArt(frame, width, height, scale, error);
+  if (isPictureStyle(frame.style)) return paintPicture(frame, width, height, scale, error);
+  if (frame.style == FrameStyle::Thumbnail) return paintThumbnail(frame, width, height, scale, error);
   const Look look = lookOf(frame);
   engine::Node* root = engine::Node::create();
   root->setContentSize(engine::Size(frame.width, frame.height));
@@ -203,22 +262,28 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
   const float in = look.inset;
   addRect(root, look.fill, in, in, frame.width - 2 * in, frame.height - 2 * in);
   // A table or a plate under a number shows no caption: the screen draws over it.
-  if (frame.style == FrameStyle::Clear || frame.style == FrameStyle::Background ||
-      frame.style == FrameStyle::Plate)
-    return engine::Renderer::render(root, width, height, scale);
+  if (!drawsCaption(frame.style)) return engine::Renderer::render(root, width, height, scale);
   const float pad = std::max(1.0f, in + 1);
   const float boxW = frame.width - 2 * pad, boxH = frame.height - 2 * pad;
   float size = 0;
   const std::string text = layoutText(frame.text, boxW, boxH, &size);
-  engine::TextLabel* label = engine::TextLabel::create(text, "HiraKakuProN-W6", size);
-  label->setHorizontalAlignment(engine::TextHAlign::Center);
-  label->setVerticalAlignment(engine::TextVAlign::Center);
-  label->setColor(look.text);
-  label->setAnchorPoint(engine::Vec2(0, 0));
-  label->setContentSize(engine::Size(boxW, boxH));
-  label->setPosition(pad, pad);
-  root->addChild(label);
-  return engine::Renderer::render(root, width, height, scale);
+  auto addLabel = [&](engine::Color3B colour, uint8_t opacity, float dx, float dy) {
+    engine::TextLabel* label = engine::TextLabel::create(text, "HiraKakuProN-W6", size);
+    label->setHorizontalAlignment(engine::TextHAlign::Center);
+    label->setVerticalAlignment(engine::TextVAlign::Center);
+    label->setColor(colour);
+    label->setOpacity(opacity);
+    label->setAnchorPoint(engine::Vec2(0, 0));
+    label->setContentSize(engine::Size(boxW, boxH));
+    label->setPosition(pad + dx, pad + dy);
+    root->addChild(label);
+  };
+  // A caption lies over bars and felts of any colour: a dark shadow keeps its white words readable.
+  if (frame.style == FrameStyle::Caption) addLabel(rgb(0x3a2a10), 150, 0.8f, -0.8f);
+  addLabel(look.text, 255, 0, 0);
+  engine::Image* words = engine::Renderer::render(root, width, height, scale);
+  if (frame.style != FrameStyle::Panel || words == nullptr) return words;
+  return pagePanel(frame, *words, width, height, scale);
 }
 
 }  // namespace sheets

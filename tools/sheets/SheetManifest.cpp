@@ -58,6 +58,9 @@ std::string unescapeBreaks(std::string text) {
 class Reader {
  public:
   bool line(const std::vector<std::string>& w);
+  /// Points each thumbnail at the frame it shows, once every sheet is read.
+  bool resolveThumbnails();
+  int lineNumber = 0;
   std::string error;
   Manifest manifest;
 
@@ -78,6 +81,11 @@ class Reader {
   bool deck(const std::vector<std::string>& w);
   std::set<std::string> mNames;
   std::string mDeck;
+  struct Pending {
+    size_t sheet, frame;
+    int line;
+  };
+  std::vector<Pending> mThumbnails;
 };
 
 bool Reader::line(const std::vector<std::string>& w) {
@@ -102,7 +110,30 @@ bool Reader::add(FrameSpec frame) {
     frame.deck = mDeck;
   }
   if (frame.text.empty()) frame.text = frame.name;
+  if (frame.style == FrameStyle::Thumbnail)
+    mThumbnails.push_back({manifest.sheets.size() - 1, manifest.sheets.back().frames.size(), lineNumber});
   manifest.sheets.back().frames.push_back(std::move(frame));
+  return true;
+}
+
+bool Reader::resolveThumbnails() {
+  for (const Pending& p : mThumbnails) {
+    FrameSpec& thumb = manifest.sheets[p.sheet].frames[p.frame];
+    lineNumber = p.line;
+    const size_t slash = thumb.text.find('/');
+    if (slash == std::string::npos) return fail("thumb " + thumb.name + " needs SHEET/FRAME");
+    const std::string sheet = thumb.text.substr(0, slash), name = thumb.text.substr(slash + 1);
+    for (const SheetSpec& s : manifest.sheets) {
+      if (s.name != sheet) continue;
+      for (const FrameSpec& f : s.frames) {
+        if (f.name != name) continue;
+        if (f.style == FrameStyle::Thumbnail) return fail("thumb " + thumb.name + " shows another thumbnail");
+        thumb.shows = std::make_shared<const FrameSpec>(f);
+      }
+    }
+    if (!thumb.shows)
+      return fail("thumb " + thumb.name + " shows " + thumb.text + ", which is not in the manifest");
+  }
   return true;
 }
 
@@ -238,12 +269,17 @@ bool Reader::sound(const std::vector<std::string>& w) {
 
 std::optional<FrameStyle> styleFromWord(const std::string& word) {
   static const std::vector<std::pair<std::string, FrameStyle>> kStyles = {
-      {"panel", FrameStyle::Panel},           {"button", FrameStyle::Button},
-      {"digit", FrameStyle::Digit},           {"card", FrameStyle::CardFace},
-      {"back", FrameStyle::CardBack},         {"spot", FrameStyle::Spot},
-      {"background", FrameStyle::Background}, {"icon", FrameStyle::Icon},
-      {"clear", FrameStyle::Clear},           {"plate", FrameStyle::Plate},
-      {"dealpage", FrameStyle::DealPage},     {"square", FrameStyle::DealSquare}};
+      {"panel", FrameStyle::Panel},         {"caption", FrameStyle::Caption},
+      {"button", FrameStyle::Button},       {"digit", FrameStyle::Digit},
+      {"card", FrameStyle::CardFace},       {"back", FrameStyle::CardBack},
+      {"spot", FrameStyle::Spot},           {"background", FrameStyle::Background},
+      {"icon", FrameStyle::Icon},           {"clear", FrameStyle::Clear},
+      {"plate", FrameStyle::Plate},         {"dealpage", FrameStyle::DealPage},
+      {"square", FrameStyle::DealSquare},   {"medal", FrameStyle::Medal},
+      {"tile", FrameStyle::Tile},           {"dot", FrameStyle::Dot},
+      {"figure", FrameStyle::Figure},       {"avatar", FrameStyle::Avatar},
+      {"symbol", FrameStyle::Symbol},       {"switch", FrameStyle::Switch},
+      {"stock", FrameStyle::StockPosition}, {"thumb", FrameStyle::Thumbnail}};
   for (const auto& [name, style] : kStyles) {
     if (name == word) return style;
   }
@@ -253,11 +289,14 @@ std::optional<FrameStyle> styleFromWord(const std::string& word) {
 std::optional<Manifest> parseManifest(const std::string& text, std::string* error) {
   Reader reader;
   std::istringstream in(text);
-  int number = 0;
   for (std::string line; std::getline(in, line);) {
-    ++number;
+    ++reader.lineNumber;
     if (reader.line(words(line))) continue;
-    if (error != nullptr) *error = "line " + std::to_string(number) + ": " + reader.error;
+    if (error != nullptr) *error = "line " + std::to_string(reader.lineNumber) + ": " + reader.error;
+    return std::nullopt;
+  }
+  if (!reader.resolveThumbnails()) {
+    if (error != nullptr) *error = "line " + std::to_string(reader.lineNumber) + ": " + reader.error;
     return std::nullopt;
   }
   return std::move(reader.manifest);

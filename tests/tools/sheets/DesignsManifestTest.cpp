@@ -5,11 +5,10 @@
 // background holds the two frames the play screen asks for.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
+#include "ManifestFiles.h"
 #include "engine/base/Object.h"
 #include "engine/resources/Image.h"
 #include "tools/sheets/FramePainter.h"
@@ -18,26 +17,13 @@
 
 namespace {
 
-sheets::Manifest readManifest(const char* path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  const auto manifest = sheets::parseManifest(text.str(), &error);
-  EXPECT_TRUE(manifest.has_value()) << path << ": " << error;
-  return manifest.value_or(sheets::Manifest{});
-}
+using sheetstest::readManifest;
+using sheetstest::sheetNamed;
 
 int opaquePixels(const engine::Image& image) {
   int n = 0;
   for (size_t i = 3; i < image.rgba().size(); i += 4) n += image.rgba()[i] > 200 ? 1 : 0;
   return n;
-}
-
-const sheets::SheetSpec* sheetNamed(const sheets::Manifest& manifest, const std::string& name) {
-  for (const sheets::SheetSpec& sheet : manifest.sheets)
-    if (sheet.name == name) return &sheet;
-  return nullptr;
 }
 
 TEST(DesignsManifest, EveryCardFillsItsFrameAndEveryBackIsNew) {

@@ -123,12 +123,32 @@ TEST(SheetManifest, BadLinesAreRefusedWithTheirLineNumber) {
       {"sheet S\nframe b 50 75 back\n", "line 2: card frame b before a deck statement"},
       {"deck\n", "line 1: deck needs one path"},
       {"deck a b\n", "line 1: deck needs one path"},
+      {"sheet S\nframe t 60 80 thumb\n", "line 2: thumb t needs SHEET/FRAME"},
+      {"sheet S\nframe x 1 1 clear\nframe t 60 80 thumb S/y\n", "line 3: thumb t shows S/y, which is not in"},
+      {"sheet S\nframe t 60 80 thumb T/u\nsheet T\nframe u 60 80 thumb S/t\n",
+       "line 2: thumb t shows another thumbnail"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(sheets::parseManifest(c.text, &error)) << c.text;
     EXPECT_NE(error.find(c.fragment), std::string::npos) << c.text << " gave: " << error;
   }
+}
+
+TEST(SheetManifest, AThumbnailShowsAFrameOfAnySheetEarlierOrLater) {
+  const auto manifest = sheets::parseManifest(
+      "sheet common\nframe thumb_back 60 80 thumb backs/card_back_2\nframe thumb_felt 60 80 thumb "
+      "felts/pre_bg_3\n"
+      "deck a.svg\nsheet backs\nrange card_back_%d 0 3 50 75 back\nsheet felts\nframe pre_bg_3 320 568 "
+      "background\n");
+  ASSERT_TRUE(manifest);
+  const auto& thumbs = manifest->sheets[0].frames;
+  ASSERT_TRUE(thumbs[0].shows);
+  EXPECT_EQ(thumbs[0].shows->name, "card_back_2");
+  EXPECT_EQ(thumbs[0].shows->design, 2) << "the back's colour comes along";
+  EXPECT_EQ(thumbs[0].shows->deck, "a.svg");
+  ASSERT_TRUE(thumbs[1].shows);
+  EXPECT_EQ(thumbs[1].shows->style, sheets::FrameStyle::Background);
 }
 
 TEST(SheetManifest, FrameNamesMayRepeatOnlyAcrossSheets) {

@@ -105,7 +105,7 @@ TEST_F(SheetWriterTest, AnUnwritableFolderIsAFailure) {
 // blue fill, and a different text paints a different picture.
 TEST(FramePainter, FramesShowTheirText) {
   if (!engine::Font::instance().ensureLoaded()) GTEST_SKIP() << "no font file";
-  sheets::FrameSpec frame{"b", 60, 20, sheets::FrameStyle::Button, "OK", "", 0};
+  sheets::FrameSpec frame{"b", 60, 20, sheets::FrameStyle::Button, "OK", "", 0, {}};
   engine::Image* ok = sheets::paintFrame(frame, 2);
   ASSERT_NE(ok, nullptr);
   EXPECT_EQ(ok->width(), 120);
