@@ -15,6 +15,7 @@
 
 #include "Classes/cardgame/TCard.h"
 #include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/SolitaireOptions.h"
@@ -561,6 +562,15 @@ constexpr int kNewBack = 4;
 // (frames up to 540 pixels wide).
 constexpr const char* kNewBackPictures[] = {"/design/large/card_back_4.png", "/design/small/card_back_4.png"};
 
+// Whether a label of the tree shows the text.
+bool showsText(const engine::Node* node, const std::string& text) {
+  if (auto* label = dynamic_cast<const engine::TextLabel*>(node);
+      label != nullptr && label->getText() == text)
+    return true;
+  return std::any_of(node->getChildren().begin(), node->getChildren().end(),
+                     [&](const engine::Node* child) { return showsText(child, text); });
+}
+
 // The deal on the table played by touches along its stored solution, once it has settled.
 Step playStoredSolution(Driver& d) {
   return {"the deal settles and its solution is played",
@@ -660,7 +670,11 @@ TEST_P(ParamsEndToEndTest, AClearUnlocksADesignWhichTheSettingsDownloadAndThePla
     d.add(playStoredSolution(d));
     d.add({"the result unlocks the card back with a toast",
            [](host::HostFrame&) {
-             return GameUser::getInstance()->unlockedCardBackCount == 1 && !MyHelpers::sToasts.empty();
+             const std::string unlocked = LocalizedString("新しい「カード背景」ゲット！");
+             return GameUser::getInstance()->unlockedCardBackCount == 1 &&
+                    std::any_of(
+                        MyHelpers::sToasts.begin(), MyHelpers::sToasts.end(),
+                        [&](const MyHelpers::ToastItem& t) { return showsText(t.node.get(), unlocked); });
            },
            1200});
     d.add(Driver::frames("the toast slides in", kSlideFrames / 2));
