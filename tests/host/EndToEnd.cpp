@@ -35,6 +35,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/PushButton.h"
 #include "fixtures/ScriptedService.h"
+#include "host/FirstRunReplies.h"
 #include "tools/dealdb/common/DealDatabase.h"
 
 namespace host_e2e {
@@ -269,12 +270,7 @@ bool Driver::run(const std::string& writable, const std::string& language, engin
                  const std::function<void(host::HostOptions&)>& adjust) {
   // The first run ends with a registration, which the service answers.
   fixtures::ScriptedService service;
-  fixtures::ScriptedReply registered;
-  registered.body = R"({"ret":0,"userId":"12345"})";
-  service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
-  fixtures::ScriptedReply time;
-  time.body = R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})";
-  service.replies().set(Constant::WAPI::WAPI_GET_TIME, time);
+  answerFirstRun(service);
   for (const auto& [path, reply] : mScripts) service.replies().set(path, reply);
   EXPECT_TRUE(service.startService());
   host::HostOptions options;
