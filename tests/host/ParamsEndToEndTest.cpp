@@ -448,6 +448,11 @@ TEST_P(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopS
                  EXPECT_EQ(shown, GameUser::getTopCampaignFile(2) + ";") << "the campaign logo alone";
                  return true;
                }});
+        // The screen keeps the campaign's table once the first deal lies on it.
+        d.add({"the first deal settles on it", [](host::HostFrame&) {
+                 Pyramid* game = playingPyramid();
+                 return game != nullptr && tableSettled(*game);
+               }});
         d.add(picture(shots + "TopCampaign.png"));
       },
       campaignSettings("loopPass")));
