@@ -117,8 +117,8 @@ bool gamePlaying() {
 // One run of frames: the script, the window and sound when asked for, the pictures and the report.
 class Run : public HostFrame {
  public:
-  Run(const HostOptions& o, HostReport* report, double hostStart)
-      : mOptions(o), mReport(*report), mScript(o.events), mHostStart(hostStart) {}
+  Run(const HostOptions& o, HostReport* report, double hostStart, const JavaDesktop& java)
+      : mOptions(o), mReport(*report), mJava(java), mScript(o.events), mHostStart(hostStart) {}
 
   /// In window mode, the window and the sound; false when the window does not open.
   bool openWindow();
@@ -144,6 +144,8 @@ class Run : public HostFrame {
 
   const HostOptions& mOptions;
   HostReport& mReport;
+  // Its web views are drawn over the scene, as a phone lays them over the game's view.
+  const JavaDesktop& mJava;
   engine::PlatformApplication* mApp = nullptr;
   /// Notes when the top screen first shows and when a game first plays, in frames and in time.
   void noteMilestones();
@@ -168,7 +170,12 @@ void Run::note(const char* what) {
 }
 
 engine::Image* Run::shownPicture() {
-  return captureScreen();
+  engine::Image* picture = captureScreen();
+  const engine::View* view = engine::Runtime::instance().view();
+  if (picture == nullptr || view == nullptr) return picture;
+  const float scale = view->designToFrame(engine::Vec2(1, 0)).x - view->designToFrame(engine::Vec2(0, 0)).x;
+  mJava.drawWebViews(*picture, scale);
+  return picture;
 }
 
 void Run::playEvent(const HostEvent& event) {
@@ -335,7 +342,7 @@ HostReport runHost(const HostOptions& o) {
   // The Java side answers as a desktop can: dialogs said yes to, the cloud backup in a file.
   JavaDesktop java(AlertAnswer::Yes, report.writablePath + "desktop-cloud-backup.json");
   java.install();
-  Run run(o, &report, hostStart);
+  Run run(o, &report, hostStart, java);
   if (!run.openWindow()) return report;
   run.setApp(startApp(o, &report));
   run.loop();

@@ -109,7 +109,7 @@ std::string preferencesJson(const std::string& prefixes) {
 }  // namespace desktop
 
 JavaDesktop::JavaDesktop(AlertAnswer alerts, std::string backupFile)
-    : mState(std::make_unique<State>()), mJava(std::make_shared<engine::InProcessJava>()) {
+    : mState(std::make_shared<State>()), mJava(std::make_shared<engine::InProcessJava>()) {
   // NOTE: every call would stay in memory for the whole run, log lines and the backup document with it.
   mJava->setCallRecording(engine::JavaCallRecording::Off);
   mState->alerts = alerts;

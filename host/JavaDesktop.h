@@ -1,15 +1,18 @@
 // The Java side of the desktop host: an in-process Java side whose static methods give desktop
-// answers (alerts by the host's policy, links printed, web views and notifications listed, the
-// cloud backup kept in a file, preferences shared with the engine's store).
+// answers (alerts by the host's policy, links printed, web views listed and drawn as plain pages,
+// notifications listed, the cloud backup kept in a file, preferences shared with the engine's store).
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/WebPages.h"
+
 namespace engine {
+class Image;
 class InProcessJava;
-}
+}  // namespace engine
 
 namespace host {
 
@@ -22,6 +25,8 @@ class JavaDesktop {
     int id = 0;
     std::string url;
     int x = 0, y = 0, width = 0, height = 0;
+    /// The page as fetched from the view's address: loading until its answer comes.
+    WebPage page;
   };
   struct Notification {
     int id = 0;
@@ -42,6 +47,9 @@ class JavaDesktop {
   std::vector<std::string> openedLinks() const;
   /// Web views open now.
   std::vector<WebView> webViews() const;
+  /// Draws each open web view's page into its rectangle of a picture of the frame (the native
+  /// rectangle, less the status bar the desktop reports, which is none).
+  void drawWebViews(engine::Image& picture, float scale) const;
   /// Local notifications scheduled now, by id.
   std::vector<Notification> notifications() const;
   /// How many times the backup agent heard of changed data.
@@ -63,7 +71,8 @@ class JavaDesktop {
   void defineAdverts();
   void defineQuiet();
 
-  std::unique_ptr<State> mState;
+  // Shared so that a page's answer arriving after the desktop is gone can tell.
+  std::shared_ptr<State> mState;
   // Shared so that answers queued for a later frame can tell whether it is still there.
   std::shared_ptr<engine::InProcessJava> mJava;
 };

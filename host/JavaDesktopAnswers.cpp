@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <mutex>
+#include <optional>
 
 #include "Classes/foundation/MyOSServiceMethods.h"
 #include "engine/core/GameThread.h"
 #include "engine/jni/InProcessJava.h"
 #include "engine/log/Log.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpService.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/KeyValueStore.h"
 #include "host/JavaDesktopSupport.h"
@@ -97,29 +100,99 @@ void JavaDesktop::defineOsServices() {
   });
 }
 
+namespace {
+
+void answerLoadEnd(const JavaHandle& java, int id, bool ok) {
+  later(java, [id, ok](JNIEnv* env) {
+    Java_jp_co_tarvello_util_OSServiceHelpers_webViewLoadEndNative(env, nullptr, id,
+                                                                   ok ? JNI_TRUE : JNI_FALSE);
+  });
+}
+
+// The page's answer, on the game thread: the view shows it, and a load end asked for is answered.
+void pageArrived(const std::weak_ptr<JavaDesktop::State>& weak, const JavaHandle& java, int id,
+                 const engine::HttpReply& reply) {
+  std::shared_ptr<JavaDesktop::State> state = weak.lock();
+  if (!state) return;
+  WebPage page;
+  if (reply.ok()) {
+    page = readWebPage(reply.body);
+  } else {
+    page.state = WebPage::State::Failed;
+    engine::logf(engine::LogPriority::Info, kTag, "web view %d: the page did not load (status %d)", id,
+                 reply.status);
+  }
+  bool answer = false;
+  {
+    std::lock_guard<std::mutex> guard(state->lock);
+    auto view = state->webViews.find(id);
+    if (view == state->webViews.end()) return;  // closed before its page came
+    view->second.page = page;
+    answer = state->loadEndWaiting.erase(id) > 0;
+  }
+  if (answer) answerLoadEnd(java, id, page.state == WebPage::State::Loaded);
+}
+
+// Fetches the view's page as its web view would (on the game thread, where views are made).
+void fetchPage(const std::shared_ptr<JavaDesktop::State>& state, const JavaHandle& java, int id,
+               const std::string& url) {
+  engine::HttpRequest* request = engine::HttpRequest::create();
+  request->setMethod(engine::HttpMethod::Get);
+  request->setUrl(url);
+  std::weak_ptr<JavaDesktop::State> weak = state;
+  request->setReplyCallback([weak, java, id](engine::HttpRequest&, const engine::HttpReply& reply) {
+    pageArrived(weak, java, id, reply);
+  });
+  engine::HttpService::instance().send(request);
+}
+
+}  // namespace
+
 void JavaDesktop::defineWebViews() {
   auto define = definer(*mJava);
   JavaHandle java = mJava;
+  std::shared_ptr<State> shared = mState;
   State* state = mState.get();
-  define(JavaMethods::createWebView, [state](const Args& a) {
-    std::lock_guard<std::mutex> guard(state->lock);
-    WebView view{state->nextHandle++, text(a[0]), number(a[1]), number(a[2]), number(a[3]), number(a[4])};
-    state->webViews[view.id] = view;
+  define(JavaMethods::createWebView, [shared, java](const Args& a) {
+    WebView view{0, text(a[0]), number(a[1]), number(a[2]), number(a[3]), number(a[4]), {}};
+    {
+      std::lock_guard<std::mutex> guard(shared->lock);
+      view.id = shared->nextHandle++;
+      shared->webViews[view.id] = view;
+    }
     std::printf("web view %d: %s\n", view.id, printable(view.url).c_str());
+    fetchPage(shared, java, view.id, view.url);
     return JavaValue(int32_t{view.id});
   });
-  define(JavaMethods::setWebViewLoadEnd, [java](const Args& a) {
+  // Load end comes once the page has come, true when it loaded.
+  define(JavaMethods::setWebViewLoadEnd, [state, java](const Args& a) {
     const int id = number(a[0]);
-    later(java, [id](JNIEnv* env) {
-      Java_jp_co_tarvello_util_OSServiceHelpers_webViewLoadEndNative(env, nullptr, id, JNI_TRUE);
-    });
+    std::optional<bool> loaded;
+    {
+      std::lock_guard<std::mutex> guard(state->lock);
+      auto view = state->webViews.find(id);
+      if (view == state->webViews.end() || view->second.page.state != WebPage::State::Loading) {
+        loaded = view != state->webViews.end() && view->second.page.state == WebPage::State::Loaded;
+      } else {
+        state->loadEndWaiting.insert(id);
+      }
+    }
+    if (loaded) answerLoadEnd(java, id, *loaded);
     return JavaValue();
   });
   define(JavaMethods::removeFromSuperview, [state](const Args& a) {
     std::lock_guard<std::mutex> guard(state->lock);
     state->webViews.erase(number(a[0]));
+    state->loadEndWaiting.erase(number(a[0]));
     return JavaValue();
   });
+}
+
+void JavaDesktop::drawWebViews(engine::Image& picture, float scale) const {
+  for (const WebView& view : webViews()) {
+    drawWebPage(picture, engine::Rect(float(view.x), float(view.y), float(view.width), float(view.height)),
+                view.page, scale);
+  }
 }
 
 void JavaDesktop::defineBackup() {

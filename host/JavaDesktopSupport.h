@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct JavaDesktop::State {
   mutable std::mutex lock;
   std::vector<std::string> links;
   std::map<int, WebView> webViews;
+  /// Views whose load end was asked for before their page came: answered when it comes.
+  std::set<int> loadEndWaiting;
   std::map<int, Notification> notifications;
   int backupNotices = 0;
   int nextHandle = 1;  // advert and web-view handles: never 0, which means none

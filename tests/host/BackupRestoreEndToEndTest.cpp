@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Classes/cardgame/AutoPlayManager.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyUserDefault.h"
 #include "Classes/foundation/PopupMenuCCB.h"
@@ -49,10 +50,10 @@ std::string labelText(engine::Node* popup, int tag) {
   return text;
 }
 
-Step press(const std::string& name, int tag, std::function<bool(PopupMenuCCB*)> isIt = {}) {
-  return {name, [tag, isIt](host::HostFrame&) {
+Step press(const std::string& name, int tag) {
+  return {name, [tag](host::HostFrame&) {
             PopupMenuCCB* popup = frontMenu();
-            if (popup == nullptr || (isIt && !isIt(popup))) return false;
+            if (popup == nullptr) return false;
             engine::Node* button = MyHelpers::findByTag(popup, tag);
             if (tag < 0 || button == nullptr) {
               popup->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
@@ -63,46 +64,30 @@ Step press(const std::string& name, int tag, std::function<bool(PopupMenuCCB*)> 
           }};
 }
 
-Step picture(const std::string& file) {
-  return {"picture " + file, [file](host::HostFrame& f) {
-            f.play(host::HostEvent{host::HostEvent::Kind::Screenshot, f.elapsed(), {}, {}, 0, file});
-            return true;
-          }};
-}
-
 /// What the restore must carry over, as the files hold it.
 std::string playData(const fs::path& folder) {
-  engine::KeyValueStore& store = engine::KeyValueStore::instance();
-  store.clear();
-  std::string view;
-  if (store.open((folder / "UserDefault.xml").string())) {
-    for (const char* key :
-         {"userId", "digit", "game.playCount.5", "game.clearCount.5", "game.serialwin.5", "app.allClearCount",
-          "Solitaire_5.0", "Sol.op.stockLocate", "unlockedCardBackCount", "options.cardBackNo",
-          "options.soundEnabled", "selectGame"}) {
-      view += std::string(key) + "=" + (store.exists(key) ? store.getString(key) : "(none)") + "\n";
-    }
-  }
-  store.clear();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2((folder / "solitaire2.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    auto rows = [](void* out, int columns, char** values, char**) {
-      std::string& text = *static_cast<std::string*>(out);
-      for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "NULL") + " ";
-      text += "\n";
-      return 0;
-    };
-    // The marks, not the dates: a restored clear carries the restore's own date.
-    sqlite3_exec(db,
-                 "SELECT idx, played, cleared IS NOT NULL FROM winning_data WHERE played = 1 ORDER BY idx",
-                 rows, &view, nullptr);
-    sqlite3_exec(db,
-                 "SELECT cleared_date, cleared_count FROM cleared_counts WHERE cleared_count > 0 ORDER BY "
-                 "cleared_date",
-                 rows, &view, nullptr);
-  }
-  sqlite3_close(db);
-  return view;
+  // The marks, not the dates: a restored clear carries the restore's own date.
+  return storedView(
+      folder,
+      {"userId", "digit", "game.playCount.5", "game.clearCount.5", "game.serialwin.5", "app.allClearCount",
+       "Solitaire_5.0", "Sol.op.stockLocate", "unlockedCardBackCount", "options.cardBackNo",
+       "options.soundEnabled", "selectGame"},
+      {"SELECT idx, played, cleared IS NOT NULL FROM winning_data WHERE played = 1 ORDER BY idx",
+       "SELECT cleared_date, cleared_count FROM cleared_counts WHERE cleared_count > 0 ORDER BY "
+       "cleared_date"});
+}
+
+// The start dialog's button as a player taps it, once the dialog is up.
+std::vector<Step> tapStartDialog(const std::string& name, int tag) {
+  auto button = std::make_shared<engine::Vec2>();
+  std::vector<Step> steps{{name + ": the start dialog is up", [button, tag](host::HostFrame&) {
+                             PopupMenuCCB* dialog = startDialogShown();
+                             if (dialog == nullptr) return false;
+                             *button = centreOf(MyHelpers::findByTag(dialog, tag));
+                             return true;
+                           }}};
+  for (Step& s : tapAt(name, [button] { return *button; })) steps.push_back(std::move(s));
+  return steps;
 }
 
 class BackupRestoreEndToEndTest : public ::testing::Test {
@@ -127,13 +112,10 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
 
   ASSERT_TRUE(inOwnProcess([&] {
     Driver driver;
-    driver.add(press("the start dialog: start afresh", 1,
-                     [](PopupMenuCCB*) { return static_cast<bool>(GameUser::sRestoreFlowCallback); }));
+    driver.answerStartDialogInSteps();
+    for (Step& s : tapStartDialog("the start dialog: start afresh", 1)) driver.add(std::move(s));
     driver.add({"the first-run flow reaches the first game",
-                [](host::HostFrame&) {
-                  return !GameUser::sRestoreFlowCallback && PlayScene::getCurrentScene() != nullptr;
-                },
-                800});
+                [](host::HostFrame&) { return PlayScene::getCurrentScene() != nullptr; }, 800});
     for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
     driver.add({"the first game plays; its stored solution is played", [&driver](host::HostFrame&) {
                   Pyramid* game = playingPyramid();
@@ -187,8 +169,7 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
   ASSERT_TRUE(inOwnProcess([&] {
     Driver driver;
     driver.answerStartDialogInSteps();
-    driver.add(press("the start dialog: restore", 2,
-                     [](PopupMenuCCB*) { return static_cast<bool>(GameUser::sRestoreFlowCallback); }));
+    for (Step& s : tapStartDialog("the start dialog: restore", 2)) driver.add(std::move(s));
     driver.add({"the transfer code is typed", [code](host::HostFrame&) {
                   auto* input = dynamic_cast<PopupRestoreId*>(MyHelpers::frontPopup());
                   if (input == nullptr || input->getNumberOfRunningActions() > 0) return false;
@@ -209,7 +190,11 @@ TEST_F(BackupRestoreEndToEndTest, ABackupOfOneDeviceRestoredOnAFreshOneCarriesIt
     driver.add(picture((shots / "RestoreConfirm_en.png").string()));
     driver.add(press("the takeover is confirmed", 1));
     driver.add({"the completion popup",
-                [](host::HostFrame&) { return !GameUser::sRestoreFlowCallback && frontMenu() != nullptr; },
+                [](host::HostFrame&) {
+                  PopupMenuCCB* popup = frontMenu();
+                  return popup != nullptr &&
+                         labelText(popup, 10) == LocalizedString("Your data was restored.");
+                },
                 800});
     driver.add(Driver::frames("the popup slides in", 20));
     driver.add(picture((shots / "RestoreComplete_en.png").string()));

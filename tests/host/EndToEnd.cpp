@@ -2,6 +2,7 @@
 #include "host/EndToEnd.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "Classes/cardgame/DatabaseManager.h"
 #include "Classes/cardgame/TCard.h"
 #include "Classes/controller/GameLogicBase.h"
+#include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/menus/BadgeCalendarScene.h"
@@ -29,7 +31,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/net/HttpService.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/PushButton.h"
 #include "fixtures/ScriptedService.h"
+#include "host/FirstRunReplies.h"
 #include "tools/dealdb/common/DealDatabase.h"
 
 namespace host_e2e {
@@ -39,7 +45,121 @@ namespace {
 constexpr int kTutorialFinger = 1001;
 // The play menu's button of a random deal of the kind in play.
 constexpr int kRandomDealTag = 1;
+// The start dialog's buttons, and the finger that taps them.
+constexpr int kStartAfreshTag = 1;
+constexpr int kRestoreTag = 2;
+constexpr int kStartDialogFinger = 1002;
+
+// A push button of the popup with the tag, titled as the player reads the key in their language.
+bool buttonTitled(engine::Node* popup, int tag, const char* key) {
+  auto* button = dynamic_cast<engine::PushButton*>(MyHelpers::findByTag(popup, tag));
+  return button != nullptr && button->isVisible() && button->getTitle() == LocalizedString(key);
+}
 }  // namespace
+
+PopupMenuCCB* startDialogShown() {
+  auto* dialog = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
+  if (dialog == nullptr || !stillTree(dialog)) return nullptr;
+  const bool isIt =
+      buttonTitled(dialog, kStartAfreshTag, "Start afresh") && buttonTitled(dialog, kRestoreTag, "Restore");
+  return isIt ? dialog : nullptr;
+}
+
+Step playerRegistered() {
+  return {"the player is registered and the document applied",
+          [](host::HostFrame&) {
+            GameUser* user = GameUser::getInstance();
+            return user != nullptr && !user->userId.empty() && user->life >= 0;
+          },
+          1200};
+}
+
+Step once(const std::string& name, std::function<void()> action) {
+  return {name, [action](host::HostFrame&) {
+            action();
+            return true;
+          }};
+}
+
+Step picture(const std::string& file) {
+  return {"picture " + file, [file](host::HostFrame& f) {
+            if (file.empty()) return true;
+            f.play(host::HostEvent{host::HostEvent::Kind::Screenshot, f.elapsed(), {}, {}, 0, file});
+            EXPECT_TRUE(std::filesystem::exists(file)) << "no picture " << file;
+            return true;
+          }};
+}
+
+Step popupShown(const std::string& name) {
+  return {name, [](host::HostFrame&) {
+            engine::Layer* popup = MyHelpers::frontPopup();
+            return popup != nullptr && popup->getNumberOfRunningActions() == 0;
+          }};
+}
+
+bool stillTree(const engine::Node* node) {
+  if (node->getNumberOfRunningActions() > 0) return false;
+  return std::all_of(node->getChildren().begin(), node->getChildren().end(),
+                     [](const engine::Node* child) { return stillTree(child); });
+}
+
+void PrintTo(const Variant& v, std::ostream* out) {
+  *out << v.name;
+}
+
+std::vector<Variant> languagesAndFrames() {
+  return {Variant{"en", engine::Size(640, 1136), "en_640x1136"},
+          Variant{"ja", engine::Size(640, 1136), "ja_640x1136"},
+          Variant{"en", engine::Size(480, 640), "en_480x640"},
+          Variant{"ja", engine::Size(480, 640), "ja_480x640"}};
+}
+
+std::string picturesFolder(const std::string& name) {
+  const std::filesystem::path folder = std::filesystem::current_path() / "e2e-screens" / name;
+  std::filesystem::create_directories(folder);
+  return folder.string() + "/";
+}
+
+std::string shownDigits(const std::vector<engine::Sprite*>& row, const std::string& prefix) {
+  std::string text;
+  for (const engine::Sprite* sprite : row) {
+    if (!sprite->isVisible()) continue;
+    const std::string part = sprite->getSpriteFrameName().substr(prefix.size());
+    text += part == "colon" ? std::string(":") : part == "period" ? "." : part == "slash" ? "/" : part;
+  }
+  return text;
+}
+
+engine::Vec2 centreOf(const engine::Node* node) {
+  if (node == nullptr) return engine::Vec2();
+  const engine::Size size = node->getContentSize();
+  return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+std::string storedView(const std::filesystem::path& folder, const std::vector<std::string>& keys,
+                       const std::vector<std::string>& queries) {
+  engine::KeyValueStore& store = engine::KeyValueStore::instance();
+  store.clear();
+  std::string view;
+  if (store.open((folder / "UserDefault.xml").string())) {
+    for (const std::string& key : keys)
+      view += key + "=" + (store.exists(key) ? store.getString(key) : "(none)") + "\n";
+  }
+  store.clear();
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2((folder / "solitaire2.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // Each row as its columns separated by spaces.
+    auto rows = [](void* out, int columns, char** values, char**) {
+      std::string& text = *static_cast<std::string*>(out);
+      for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "NULL") + " ";
+      text += "\n";
+      return 0;
+    };
+    for (const std::string& query : queries) sqlite3_exec(db, query.c_str(), rows, &view, nullptr);
+  }
+  sqlite3_close(db);
+  return view;
+}
 
 bool inOwnProcess(const std::function<void()>& body) {
   std::fflush(nullptr);
@@ -87,12 +207,18 @@ void Driver::registerWhenAsked() {
   popup->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
 }
 
-bool Driver::startAfresh() {
-  if (mStartDialogAnswered || !GameUser::sRestoreFlowCallback) return false;
-  auto* dialog = dynamic_cast<PopupMenuCCB*>(MyHelpers::frontPopup());
-  if (dialog == nullptr || dialog->getNumberOfRunningActions() > 0) return false;
-  mStartDialogAnswered = true;
-  dialog->onClickButton(MyHelpers::findByTag(dialog, 1), engine::ButtonEvent::TouchUpInside);
+bool Driver::startAfresh(host::HostFrame& f) {
+  if (mStartDialogAnswered) return false;
+  if (mStartDialogPressed) {
+    mStartDialogAnswered = true;
+    f.touch(host::TouchPhase::Ended, kStartDialogFinger, mStartDialogButton);
+    return true;
+  }
+  PopupMenuCCB* dialog = startDialogShown();
+  if (dialog == nullptr) return false;
+  mStartDialogPressed = true;
+  mStartDialogButton = centreOf(MyHelpers::findByTag(dialog, kStartAfreshTag));
+  f.touch(host::TouchPhase::Began, kStartDialogFinger, mStartDialogButton);
   return true;
 }
 
@@ -109,7 +235,7 @@ void Driver::closeTheDailyCheckPopupsOnce() {
 }
 
 bool Driver::frame(host::HostFrame& f) {
-  if (startAfresh()) return true;
+  if (startAfresh(f)) return true;
   if (tapThroughTutorial(f)) return true;
   registerWhenAsked();
   closeTheDailyCheckPopupsOnce();
@@ -144,12 +270,8 @@ bool Driver::run(const std::string& writable, const std::string& language, engin
                  const std::function<void(host::HostOptions&)>& adjust) {
   // The first run ends with a registration, which the service answers.
   fixtures::ScriptedService service;
-  fixtures::ScriptedReply registered;
-  registered.body = R"({"ret":0,"userId":"12345"})";
-  service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
-  fixtures::ScriptedReply time;
-  time.body = R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})";
-  service.replies().set(Constant::WAPI::WAPI_GET_TIME, time);
+  answerFirstRun(service);
+  for (const auto& [path, reply] : mScripts) service.replies().set(path, reply);
   EXPECT_TRUE(service.startService());
   host::HostOptions options;
   options.assetRoot = SOLITAIRE_ASSETS_DIR;
@@ -318,28 +440,19 @@ std::vector<Step> touchesFor(const AutoPlayManager::PlayItem& move, const std::s
   return {{name, [move, state](host::HostFrame& f) { return advance(move, *state, f); }, 400}};
 }
 
-std::vector<Step> tapAt(const std::string& name, std::function<engine::Vec2()> where) {
+std::vector<Step> tapAt(const std::string& name, std::function<engine::Vec2()> where, int finger) {
   auto at = std::make_shared<engine::Vec2>();
   return {{name + ": down",
-           [where, at](host::HostFrame& f) {
+           [where, at, finger](host::HostFrame& f) {
              *at = where();
-             f.touch(host::TouchPhase::Began, kFinger, *at);
+             f.touch(host::TouchPhase::Began, finger, *at);
              return true;
            }},
-          {name + ": up", [at](host::HostFrame& f) {
-             f.touch(host::TouchPhase::Ended, kFinger, *at);
+          {name + ": up", [at, finger](host::HostFrame& f) {
+             f.touch(host::TouchPhase::Ended, finger, *at);
              return true;
            }}};
 }
-
-namespace {
-// Whether no node of the tree moves (a popup's panel slides in after the popup is up).
-bool stillTree(const engine::Node* node) {
-  if (node->getNumberOfRunningActions() > 0) return false;
-  return std::all_of(node->getChildren().begin(), node->getChildren().end(),
-                     [](const engine::Node* child) { return stillTree(child); });
-}
-}  // namespace
 
 std::vector<Step> chooseKindInFirstRun(int index) {
   auto button = std::make_shared<engine::Node*>(nullptr);
@@ -349,7 +462,7 @@ std::vector<Step> chooseKindInFirstRun(int index) {
                      // Touches wait for the slide-in to end.
                      // The guidance's chooser lies over the first game, not over the top screen's dialogs.
                      if (chooser == nullptr || chooser->getNumberOfRunningActions() > 0 ||
-                         PlayScene::getCurrentScene() == nullptr || GameUser::sRestoreFlowCallback) {
+                         PlayScene::getCurrentScene() == nullptr || startDialogShown() != nullptr) {
                        return false;
                      }
                      engine::Node* panel = MyHelpers::findByTag(chooser, 10);
@@ -358,13 +471,8 @@ std::vector<Step> chooseKindInFirstRun(int index) {
                      EXPECT_NE(*button, nullptr) << "the button of kind index " << index;
                      return true;
                    }});
-  auto centreOf = [button] {
-    engine::Node* b = *button;
-    if (b == nullptr) return engine::Vec2();
-    const engine::Size size = b->getContentSize();
-    return b->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
-  };
-  for (Step& s : tapAt("the kind's button is tapped", centreOf)) steps.push_back(std::move(s));
+  auto buttonCentre = [button] { return centreOf(*button); };
+  for (Step& s : tapAt("the kind's button is tapped", buttonCentre)) steps.push_back(std::move(s));
   // The chosen kind's screen opens with the settings popup, the guidance's second step; the player
   // closes it.
   steps.push_back({"the guidance's settings popup is closed", [](host::HostFrame&) {
@@ -398,7 +506,7 @@ std::vector<Step> chooseKindInFirstRun(int index) {
                    }});
   // A player's taps come further apart than the click guard's half second.
   steps.push_back(Driver::frames("the player reads the play menu", 24));
-  for (Step& s : tapAt("the random deal is tapped", centreOf)) steps.push_back(std::move(s));
+  for (Step& s : tapAt("the random deal is tapped", buttonCentre)) steps.push_back(std::move(s));
   return steps;
 }
 

@@ -2,22 +2,27 @@
 // its own (as a phone starts the app), the steps played between frames on the host's manual clock.
 #pragma once
 
+#include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "Classes/cardgame/AutoPlayManager.h"
 #include "engine/base/Geometry.h"
+#include "fixtures/ScriptedService.h"
 #include "host/Host.h"
 
 class PlayScene;
 class PlayResultScene;
+class PopupMenuCCB;
 class Pyramid;
 class TCard;
 
 namespace engine {
 class Node;
-}
+class Sprite;
+}  // namespace engine
 
 namespace host_e2e {
 
@@ -50,14 +55,23 @@ class Driver {
            engine::Size frame = engine::Size(640, 1136),
            const std::function<void(host::HostOptions&)>& adjust = {});
   const host::HostReport& report() const { return mReport; }
+  /// The local service answers the path so for the whole run (a download refused or cut, say).
+  void scriptReply(const std::string& path, fixtures::ScriptedReply reply) {
+    mScripts.emplace_back(path, std::move(reply));
+  }
   /// Leaves the first start's restore offer to the steps (by default it is answered "start afresh").
   void answerStartDialogInSteps() { mStartDialogAnswered = true; }
+  /// Leaves the daily check's news and badge calendar to the steps (by default each is closed once).
+  void leaveDailyCheckPopupsToSteps() { mMessageRead = mCalendarSeen = true; }
 
  private:
   bool frame(host::HostFrame& f);
-  /// The first start's restore offer is answered "start afresh" once, when it is up.
-  bool startAfresh();
+  /// The first start's restore offer is answered "start afresh" once, when it is up: the player taps
+  /// its button.
+  bool startAfresh(host::HostFrame& f);
   bool mStartDialogAnswered = false;
+  bool mStartDialogPressed = false;
+  engine::Vec2 mStartDialogButton;
   /// While the first run's tutorial shows, taps through its pages as a player would.
   bool tapThroughTutorial(host::HostFrame& f);
   bool mTutorialPressed = false;
@@ -69,12 +83,49 @@ class Driver {
   bool mMessageRead = false;
   bool mCalendarSeen = false;
   std::vector<Step> mSteps;
+  std::vector<std::pair<std::string, fixtures::ScriptedReply>> mScripts;
   bool mRegistered = false;
   std::size_t mNext = 0;
   long mFramesInStep = 0;
   bool mFailed = false;
   host::HostReport mReport;
 };
+
+/// A step that acts once.
+Step once(const std::string& name, std::function<void()> action);
+/// A picture of the screen as the host shows it, saved to `file` (no picture for "").
+Step picture(const std::string& file);
+/// The popup in front once it has slid in.
+Step popupShown(const std::string& name);
+/// Whether no node of the tree moves (a popup's panel slides in after the popup is up).
+bool stillTree(const engine::Node* node);
+
+/// A language and a frame the pictures are taken in, and the folder they go to.
+struct Variant {
+  std::string language;
+  engine::Size frame;
+  std::string name;
+};
+void PrintTo(const Variant& v, std::ostream* out);
+/// English and Japanese, each tall (640 x 1136) and 4:3 (480 x 640).
+std::vector<Variant> languagesAndFrames();
+/// The folder e2e-screens/<name>/ beside the test program, made; its path ends with "/".
+std::string picturesFolder(const std::string& name);
+
+/// The start dialog of a first start (its "Start afresh" and "Restore" buttons), in front and slid in.
+PopupMenuCCB* startDialogShown();
+/// The first start's registration has been answered and the app-parameter document applied.
+Step playerRegistered();
+
+/// The text a row of digit sprites shows ("colon", "period" and "slash" frames as their signs).
+std::string shownDigits(const std::vector<engine::Sprite*>& row, const std::string& prefix);
+/// The middle of a node, in design points.
+engine::Vec2 centreOf(const engine::Node* node);
+
+/// What a writable folder holds, for comparing two moments: each named preference ("(none)" when
+/// missing) and the rows of each query on the deal database copy, one line a row.
+std::string storedView(const std::filesystem::path& folder, const std::vector<std::string>& keys,
+                       const std::vector<std::string>& queries);
 
 /// The play screen running now with its Pyramid playing, or null.
 PlayScene* playingScreen();
@@ -97,7 +148,7 @@ std::string tableText(const Pyramid& game);
 std::vector<Step> touchesFor(const AutoPlayManager::PlayItem& move, const std::string& name);
 
 /// A tap of one finger: down at the point the function gives when the step starts, up a frame later.
-std::vector<Step> tapAt(const std::string& name, std::function<engine::Vec2()> where);
+std::vector<Step> tapAt(const std::string& name, std::function<engine::Vec2()> where, int finger = 1000);
 
 /// The first-run guidance as a player takes it: waits for its game-kind chooser and taps the button of
 /// the offered kind at `index`, closes the settings popup that follows, presses the play button the

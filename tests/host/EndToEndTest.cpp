@@ -31,12 +31,6 @@ namespace {
 constexpr int kKind = 5;
 constexpr int kFinger = 2000;
 
-struct Variant {
-  std::string language;
-  engine::Size frame;
-  std::string name;
-};
-
 // What the run saw of the first game.
 struct FirstGame {
   int dealId = -1;
@@ -46,16 +40,6 @@ struct FirstGame {
   int moveCount = -1;
   double playTime = -1;
 };
-
-std::string shownDigits(const std::vector<engine::Sprite*>& row, const std::string& prefix) {
-  std::string text;
-  for (const engine::Sprite* sprite : row) {
-    if (!sprite->isVisible()) continue;
-    const std::string part = sprite->getSpriteFrameName().substr(prefix.size());
-    text += part == "colon" ? std::string(":") : part == "period" ? "." : part == "slash" ? "/" : part;
-  }
-  return text;
-}
 
 // The result screen's Home button: the push button titled so in either language.
 engine::PushButton* homeButton(engine::Node* node) {
@@ -75,14 +59,6 @@ std::string buttonTitles(engine::Node* node) {
   if (auto* button = dynamic_cast<engine::PushButton*>(node)) out += "\"" + button->getTitle() + "\" ";
   for (engine::Node* child : node->getChildren()) out += buttonTitles(child);
   return out;
-}
-
-Step screenshot(const std::string& file) {
-  return {"screenshot " + file, [file](host::HostFrame& f) {
-            f.play(host::HostEvent{host::HostEvent::Kind::Screenshot, f.elapsed(), {}, {}, 0, file});
-            EXPECT_TRUE(std::filesystem::exists(file)) << "no picture " << file;
-            return true;
-          }};
 }
 
 // The result screen's figures, its records and the deal's row in the database copy.
@@ -126,7 +102,7 @@ std::vector<Step> playSteps(const std::shared_ptr<FirstGame>& first, const std::
   std::vector<Step> steps;
   const std::size_t half = first->moves.size() / 2;
   for (std::size_t i = 0; i < first->moves.size(); ++i) {
-    if (i == half && !shots.empty()) steps.push_back(screenshot(shots + "mid-game.png"));
+    if (i == half && !shots.empty()) steps.push_back(picture(shots + "mid-game.png"));
     for (Step& s : touchesFor(first->moves[i], "move " + std::to_string(i + 1) + " of the stored solution"))
       steps.push_back(std::move(s));
   }
@@ -135,7 +111,7 @@ std::vector<Step> playSteps(const std::shared_ptr<FirstGame>& first, const std::
 
 void addFirstRunSteps(Driver& driver, const std::shared_ptr<FirstGame>& first, const std::string& shots) {
   driver.add({"the splash hands over to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
-  if (!shots.empty()) driver.add(screenshot(shots + "top.png"));
+  if (!shots.empty()) driver.add(picture(shots + "top.png"));
   for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
   driver.add({"the first-run flow starts the first game and its deal settles",
               [&driver, first, shots](host::HostFrame&) {
@@ -151,7 +127,7 @@ void addFirstRunSteps(Driver& driver, const std::shared_ptr<FirstGame>& first, c
                 first->moves = list.playItems;
                 EXPECT_FALSE(first->moves.empty());
                 std::vector<Step> next;
-                if (!shots.empty()) next.push_back(screenshot(shots + "deal.png"));
+                if (!shots.empty()) next.push_back(picture(shots + "deal.png"));
                 for (Step& s : playSteps(first, shots)) next.push_back(std::move(s));
                 driver.then(std::move(next));
                 return true;
@@ -172,12 +148,12 @@ void addClearSteps(Driver& driver, const std::shared_ptr<FirstGame>& first, cons
                   EXPECT_EQ(resultScreen(), nullptr) << "the result came before the picture of the clear";
                   return true;
                 }});
-    driver.add(screenshot(shots + "clear.png"));
+    driver.add(picture(shots + "clear.png"));
   }
   driver.add({"the result screen follows the clear",
               [](host::HostFrame&) { return resultScreen() != nullptr; }, 800});
   driver.add(Driver::frames("the result screen's entrance", 40));
-  if (!shots.empty()) driver.add(screenshot(shots + "result.png"));
+  if (!shots.empty()) driver.add(picture(shots + "result.png"));
   driver.add({"the result shows the game's figures and records", [first](host::HostFrame&) {
                 checkResult(*first);
                 return true;
@@ -233,10 +209,6 @@ void freshStartToTheNextGame(const Variant& v, const std::string& shots) {
   EXPECT_TRUE(errors.empty()) << errors.size() << " error lines, the first: " << errors.front();
 }
 
-void PrintTo(const Variant& v, std::ostream* out) {
-  *out << v.name;
-}
-
 class EndToEndTest : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(EndToEndTest, AFreshStartPlaysTheFirstDealToItsResultThenHomeStartsTheNextGame) {
@@ -245,11 +217,7 @@ TEST_P(EndToEndTest, AFreshStartPlaysTheFirstDealToItsResultThenHomeStartsTheNex
   EXPECT_TRUE(inOwnProcess([&] { freshStartToTheNextGame(v, shots); })) << "the run " << v.name << " failed";
 }
 
-INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, EndToEndTest,
-                         ::testing::Values(Variant{"en", engine::Size(640, 1136), "en_640x1136"},
-                                           Variant{"ja", engine::Size(640, 1136), "ja_640x1136"},
-                                           Variant{"en", engine::Size(480, 640), "en_480x640"},
-                                           Variant{"ja", engine::Size(480, 640), "ja_480x640"}),
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, EndToEndTest, ::testing::ValuesIn(languagesAndFrames()),
                          [](const ::testing::TestParamInfo<Variant>& p) { return p.param.name; });
 
 }  // namespace

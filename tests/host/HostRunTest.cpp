@@ -11,6 +11,7 @@
 #include "engine/base/Object.h"
 #include "engine/resources/Image.h"
 #include "fixtures/ScriptedService.h"
+#include "host/FirstRunReplies.h"
 #include "support/TempFolder.h"
 
 namespace host {
@@ -58,12 +59,7 @@ HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::stri
 // (design point of its button, once the first-run flow has shown it) that sends it.
 struct RegisteringService {
   RegisteringService() {
-    fixtures::ScriptedReply registered;
-    registered.body = R"({"ret":0,"userId":"12345"})";
-    service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
-    fixtures::ScriptedReply time;
-    time.body = R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})";
-    service.replies().set(Constant::WAPI::WAPI_GET_TIME, time);
+    host_e2e::answerFirstRun(service);
     EXPECT_TRUE(service.startService());
   }
   std::string settings() { return service.settingsFile(); }

@@ -6,6 +6,7 @@
 #include <picojson.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -14,10 +15,14 @@
 #include "engine/core/Clock.h"
 #include "engine/core/GameThread.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/View.h"
 #include "engine/jni/InProcessJava.h"
 #include "engine/jni/Jni.h"
+#include "engine/net/HttpService.h"
+#include "engine/resources/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/storage/KeyValueStore.h"
+#include "fixtures/LocalService.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -153,14 +158,12 @@ TEST_F(JavaDesktopTest, LinksWebViewsAndNotificationsAreListed) {
   EXPECT_TRUE(MyOSService::openURL("https://example.com/page?user=1"));
   EXPECT_EQ(desktop->openedLinks(), std::vector<std::string>{"https://example.com/page?user=1"});
 
-  const int id = MyOSService::createWebView("https://example.com/help", {0, 0}, {10, 10});
+  // A loopback port where nothing listens: the page fails at once.
+  const std::string help = "http://127.0.0.1:" + std::to_string(fixtures::closedPort()) + "/help";
+  const int id = MyOSService::createWebView(help, {0, 0}, {10, 10});
   EXPECT_NE(id, 0);
-  std::optional<std::pair<unsigned long, bool>> loaded;
-  MyOSService::setWebViewLoadEndCallback(id, [&](unsigned long v, bool ok) { loaded = {v, ok}; });
-  step();
-  EXPECT_EQ(loaded, std::make_optional(std::make_pair(static_cast<unsigned long>(id), true)));
   ASSERT_EQ(desktop->webViews().size(), 1u);
-  EXPECT_EQ(desktop->webViews()[0].url, "https://example.com/help");
+  EXPECT_EQ(desktop->webViews()[0].url, help);
   MyOSService::removeFromSuperview(id);
   EXPECT_TRUE(desktop->webViews().empty());
 
@@ -170,6 +173,92 @@ TEST_F(JavaDesktopTest, LinksWebViewsAndNotificationsAreListed) {
   MyOSService::cancelAllLocalNotification(1, 10);
   ASSERT_EQ(desktop->notifications().size(), 1u);
   EXPECT_EQ(desktop->notifications()[0].id, 11);
+}
+
+// A frame of 200 x 300 pixels showing a design of the same size, as a phone's screen the views lie on.
+void showFrame() {
+  engine::View* view = engine::View::create(engine::View::kDefaultTitle, engine::Size(200, 300));
+  view->setDesignResolutionSize(200, 300, engine::ResolutionPolicy::ShowAll);
+  engine::Runtime::instance().setView(view);
+}
+
+engine::Color4B pixel(const engine::Image& image, int x, int y) {
+  const uint8_t* p = image.rgba().data() + (size_t(y) * size_t(image.width()) + size_t(x)) * 4;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+// Pixels of a box of the picture: white ones, and dark ones (text).
+struct Inked {
+  int white = 0, dark = 0;
+};
+Inked inked(const engine::Image& image, int x0, int y0, int x1, int y1) {
+  Inked out;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const engine::Color4B c = pixel(image, x, y);
+      if (c.r == 255 && c.g == 255 && c.b == 255) ++out.white;
+      if (c.r < 128 && c.g < 128 && c.b < 128) ++out.dark;
+    }
+  }
+  return out;
+}
+
+TEST_F(JavaDesktopTest, AWebViewShowsItsPageAndAPageThatDoesNotLoadAFailureFrame) {
+  // Nothing an earlier test left on its way is waited for.
+  engine::HttpService::instance().reset();
+  fixtures::ScopedLocalService service;
+  ASSERT_TRUE(service.started());
+  ASSERT_TRUE(
+      service.get().scriptReply("/pages/help.html", 200,
+                                "<html><head><title>How to play</title><style>p { color: red }</style></head>"
+                                "<body><h1>Pairs</h1><p>Tap two cards whose sum is 13 &amp; they "
+                                "go.</p><p>Kings go alone.</p></body></html>",
+                                0, "text/html"));
+  ASSERT_TRUE(service.get().scriptReply("/pages/gone.html", 404, "<html><body>Not here</body></html>", 0,
+                                        "text/html"));
+  struct Case {
+    const char* path;
+    bool loads;
+  };
+  const Case cases[] = {{"/pages/help.html", true}, {"/pages/gone.html", false}};
+  showFrame();
+  use(AlertAnswer::Yes);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const int id = MyOSService::createWebView(service.url(c.path), {20, 40}, {100, 120});
+    std::optional<std::pair<unsigned long, bool>> loaded;
+    MyOSService::setWebViewLoadEndCallback(id, [&](unsigned long v, bool ok) { loaded = {v, ok}; });
+    for (int i = 0; i < 200 && !loaded; ++i) {
+      engine::HttpService::instance().waitForReply(std::chrono::milliseconds(50));
+      step();
+    }
+    EXPECT_EQ(loaded, std::make_optional(std::make_pair(static_cast<unsigned long>(id), c.loads)));
+    ASSERT_EQ(desktop->webViews().size(), 1u);
+    const JavaDesktop::WebView view = desktop->webViews()[0];
+    // The native rectangle: frame pixels from the top left.
+    EXPECT_EQ(std::vector<int>({view.x, view.y, view.width, view.height}),
+              std::vector<int>({20, 140, 100, 120}));
+    if (c.loads) {
+      EXPECT_EQ(view.page.title, "How to play");
+      EXPECT_EQ(
+          view.page.paragraphs,
+          std::vector<std::string>({"Pairs", "Tap two cards whose sum is 13 & they go.", "Kings go alone."}));
+    }
+
+    engine::Image* picture =
+        engine::Image::createWithPixels(200, 300, std::vector<uint8_t>(200 * 300 * 4, 0));
+    desktop->drawWebViews(*picture, 1);
+    const Inked inside = inked(*picture, 20, 140, 120, 260);
+    EXPECT_GT(inside.white, 100 * 120 / 2) << "a white page";
+    EXPECT_GT(inside.dark, 20) << "its text";
+    // A page's title stands at the top; the failure's words in the middle.
+    EXPECT_EQ(inked(*picture, 22, 142, 118, 170).dark > 0, c.loads) << "the title's line";
+    // The failure's grey frame along the edges.
+    const engine::Color4B edge = pixel(*picture, 20, 200);
+    EXPECT_EQ(edge.r == 150 && edge.g == 150 && edge.b == 150, !c.loads) << int(edge.r);
+    EXPECT_EQ(inked(*picture, 0, 0, 200, 140).white, 0) << "nothing drawn outside the view";
+    MyOSService::removeFromSuperview(id);
+  }
 }
 
 TEST_F(JavaDesktopTest, TheVersionIsAnsweredInsideTheCall) {

@@ -112,32 +112,6 @@ class Service {
   int mPort = 0;
 };
 
-Step once(const std::string& name, std::function<void()> action) {
-  return {name, [action](host::HostFrame&) {
-            action();
-            return true;
-          }};
-}
-
-Step picture(const std::string& file) {
-  return {"picture " + file, [file](host::HostFrame& f) {
-            if (file.empty()) return true;
-            f.play(host::HostEvent{host::HostEvent::Kind::Screenshot, f.elapsed(), {}, {}, 0, file});
-            EXPECT_TRUE(std::filesystem::exists(file)) << "no picture " << file;
-            return true;
-          }};
-}
-
-std::string shownDigits(const std::vector<engine::Sprite*>& row, const std::string& prefix) {
-  std::string text;
-  for (const engine::Sprite* sprite : row) {
-    if (!sprite->isVisible()) continue;
-    const std::string part = sprite->getSpriteFrameName().substr(prefix.size());
-    text += part == "colon" ? std::string(":") : part == "period" ? "." : part == "slash" ? "/" : part;
-  }
-  return text;
-}
-
 std::string labelText(engine::TextLabel* label) {
   return label != nullptr ? label->getText() : "<no label>";
 }
@@ -164,11 +138,6 @@ int shownHundredths(const std::string& text) {
   int minutes = 0, seconds = 0, hundredths = 0;
   if (std::sscanf(text.c_str(), "%d:%d.%d", &minutes, &seconds, &hundredths) != 3) return -1;
   return (minutes * 60 + seconds) * 100 + hundredths;
-}
-
-engine::Vec2 centreOf(engine::Node* node) {
-  const engine::Size size = node->getContentSize();
-  return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
 }
 
 // The steps a player takes in the nickname popup before OK, played while it is open; the driver's
@@ -198,20 +167,6 @@ class NicknameHands {
   std::size_t mNext = 0;
   long mFrames = 0;
 };
-
-std::vector<Step> tap(const std::string& name, std::function<engine::Vec2()> where) {
-  auto at = std::make_shared<engine::Vec2>();
-  return {{name + ": down",
-           [where, at](host::HostFrame& f) {
-             *at = where();
-             f.touch(host::TouchPhase::Began, kFinger, *at);
-             return true;
-           }},
-          {name + ": up", [at](host::HostFrame& f) {
-             f.touch(host::TouchPhase::Ended, kFinger, *at);
-             return true;
-           }}};
-}
 
 // The preset picture with the tag in the popup's strip.
 engine::Sprite* presetSprite(engine::Node* node, int tag) {
@@ -252,11 +207,14 @@ void addNicknameSteps(NicknameHands& hands, const std::string& shots) {
                list->close();
                return true;
              }});
-  for (Step& s : tap("the second preset picture is tapped", [] {
-         engine::Sprite* preset = presetSprite(NicknameScene::getInstance(), 1);
-         EXPECT_NE(preset, nullptr) << "preset picture 04 in the strip";
-         return preset != nullptr ? centreOf(preset) : engine::Vec2();
-       }))
+  for (Step& s : tapAt(
+           "the second preset picture is tapped",
+           [] {
+             engine::Sprite* preset = presetSprite(NicknameScene::getInstance(), 1);
+             EXPECT_NE(preset, nullptr) << "preset picture 04 in the strip";
+             return centreOf(preset);
+           },
+           kFinger))
     hands.add(std::move(s));
   hands.add(once("the album is asked for a photo", [] {
     NicknameScene::getInstance()->onClickAlbum(nullptr, engine::ButtonEvent::TouchUpInside);
@@ -335,18 +293,18 @@ Step startPopupsClosed() {
           1200};
 }
 
-// After the guidance (the chooser's steps close its settings step and start a deal), the start's
-// popups are closed until a deal plays.
-void addGuidanceSettingsSteps(Driver& driver) {
+// The first start's guidance: the first kind chosen, then the start's popups closed until a deal
+// plays.
+void addFirstRunSteps(Driver& driver) {
+  driver.add({"the splash hands over to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
+  for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
   driver.add(startPopupsClosed());
 }
 
 void addOnlineRunSteps(Driver& driver, Service& service, const std::shared_ptr<Cleared>& deal,
                        const std::string& shots) {
   auto shot = [&shots](const std::string& name) { return picture(shots.empty() ? "" : shots + name); };
-  driver.add({"the splash hands over to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
-  for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
-  addGuidanceSettingsSteps(driver);
+  addFirstRunSteps(driver);
   driver.add({"registered as the service issued", [&service](host::HostFrame&) {
                 const std::string id = GameUser::getInstance()->userId;
                 EXPECT_FALSE(id.empty());
@@ -453,12 +411,10 @@ class OnlineEndToEndTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(OnlineEndToEndTest, ANewPlayerRegistersClearsADealSeesItsRankingAndPanelsAndWatchesItsReplay) {
   const std::string language = GetParam();
-  const std::string shots =
-      (std::filesystem::current_path() / "e2e-screens" / ("online_" + language)).string() + "/";
+  const std::string shots = picturesFolder("online_" + language);
   Folders folders;
   std::string userId;
   EXPECT_TRUE(inOwnProcess([&] {
-    std::filesystem::create_directories(shots);
     Service service(folders);
     ASSERT_TRUE(service.start());
     auto hands = std::make_shared<NicknameHands>();
@@ -542,9 +498,7 @@ void addRefusedRegistrationSteps(NicknameHands& hands, Service& service) {
 }
 
 void addBadAnswersSteps(Driver& driver, Service& service, const std::shared_ptr<Cleared>& deal) {
-  driver.add({"the splash hands over to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
-  for (Step& s : chooseKindInFirstRun(0)) driver.add(std::move(s));
-  addGuidanceSettingsSteps(driver);
+  addFirstRunSteps(driver);
   driver.add({"registered at the second try; the answers turn bad", [&service](host::HostFrame&) {
                 if (playingPyramid() == nullptr) return false;
                 EXPECT_FALSE(GameUser::getInstance()->userId.empty());

@@ -73,35 +73,11 @@ picojson::object restoredDocument(const std::vector<int>& deals) {
 /// What a restore changes, as the files hold it: the document's preferences and the database's
 /// records of kind 6 and of February 2024.
 std::string restoreView(const fs::path& folder) {
-  engine::KeyValueStore& store = engine::KeyValueStore::instance();
-  store.clear();
-  std::string view;
-  if (store.open((folder / "UserDefault.xml").string())) {
-    for (const char* key :
-         {"userId", "digit", "game.playCount.6", "game.clearCount.6", "game.serialwinmax.6"}) {
-      view += std::string(key) + "=" + (store.exists(key) ? store.getString(key) : "(none)") + "\n";
-    }
-  }
-  store.clear();
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2((folder / "solitaire2.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    // Each row as its columns separated by spaces, one line a row.
-    auto rows = [](void* out, int columns, char** values, char**) {
-      std::string& text = *static_cast<std::string*>(out);
-      for (int i = 0; i < columns; ++i) text += std::string(values[i] ? values[i] : "NULL") + " ";
-      text += "\n";
-      return 0;
-    };
-    sqlite3_exec(
-        db, "SELECT idx, played, cleared FROM winning_data WHERE game_id = 6 AND played = 1 ORDER BY idx",
-        rows, &view, nullptr);
-    sqlite3_exec(db,
-                 "SELECT cleared_date, cleared_count FROM cleared_counts WHERE cleared_date LIKE '202402%' "
-                 "ORDER BY cleared_date",
-                 rows, &view, nullptr);
-  }
-  sqlite3_close(db);
-  return view;
+  return storedView(
+      folder, {"userId", "digit", "game.playCount.6", "game.clearCount.6", "game.serialwinmax.6"},
+      {"SELECT idx, played, cleared FROM winning_data WHERE game_id = 6 AND played = 1 ORDER BY idx",
+       "SELECT cleared_date, cleared_count FROM cleared_counts WHERE cleared_date LIKE '202402%' "
+       "ORDER BY cleared_date"});
 }
 
 /// A whole backup of the device before: an object with the app's id and the deal it cleared.

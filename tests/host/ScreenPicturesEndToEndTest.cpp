@@ -27,35 +27,6 @@ constexpr int kKind = 5;
 // Past a popup's slide-in or a screen's entrance, in 25 ms frames.
 constexpr long kEntranceFrames = 20;
 
-struct Variant {
-  std::string language;
-  engine::Size frame;
-  std::string name;
-};
-
-Step picture(const std::string& file) {
-  return {"picture " + file, [file](host::HostFrame& f) {
-            f.play(host::HostEvent{host::HostEvent::Kind::Screenshot, f.elapsed(), {}, {}, 0, file});
-            EXPECT_TRUE(std::filesystem::exists(file)) << "no picture " << file;
-            return true;
-          }};
-}
-
-Step once(const std::string& name, std::function<void()> action) {
-  return {name, [action](host::HostFrame&) {
-            action();
-            return true;
-          }};
-}
-
-// The popup in front once it has slid in.
-Step popupShown(const std::string& name) {
-  return {name, [](host::HostFrame&) {
-            engine::Layer* popup = MyHelpers::frontPopup();
-            return popup != nullptr && popup->getNumberOfRunningActions() == 0;
-          }};
-}
-
 void addChooserSteps(Driver& driver, const std::string& shots) {
   driver.add({"the splash hands over to the top screen", [](host::HostFrame&) { return topScreenRuns(); }});
   driver.add(popupShown("the first-run guidance opens the game-kind chooser"));
@@ -120,17 +91,12 @@ void addDealChooserSteps(Driver& driver, const std::string& shots) {
   driver.add(picture(shots + "SelectDeal.png"));
 }
 
-void PrintTo(const Variant& v, std::ostream* out) {
-  *out << v.name;
-}
-
 class ScreenPicturesEndToEndTest : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(ScreenPicturesEndToEndTest, TheChoosersThePauseScreenAndThePopupsAsTheHostShowsThem) {
   const Variant v = GetParam();
-  const std::string shots = (std::filesystem::current_path() / "e2e-screens" / v.name).string() + "/";
+  const std::string shots = picturesFolder(v.name);
   EXPECT_TRUE(inOwnProcess([&] {
-    std::filesystem::create_directories(shots);
     engine::testsupport::TempFolder temp("host-pictures");
     engine::testsupport::LogCapture log;
     Driver driver;
@@ -147,10 +113,7 @@ TEST_P(ScreenPicturesEndToEndTest, TheChoosersThePauseScreenAndThePopupsAsTheHos
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, ScreenPicturesEndToEndTest,
-                         ::testing::Values(Variant{"en", engine::Size(640, 1136), "en_640x1136"},
-                                           Variant{"ja", engine::Size(640, 1136), "ja_640x1136"},
-                                           Variant{"en", engine::Size(480, 640), "en_480x640"},
-                                           Variant{"ja", engine::Size(480, 640), "ja_480x640"}),
+                         ::testing::ValuesIn(languagesAndFrames()),
                          [](const ::testing::TestParamInfo<Variant>& p) { return p.param.name; });
 
 }  // namespace
