@@ -88,13 +88,13 @@ class BadgeCalendarSceneTest : public bridge_test::BridgeTest {
   static void advance(float seconds) {
     for (float t = 0; t < seconds; t += bridge_test::kFrame) step();
   }
-  /// A popup opened on `wall`, queued and slid in.
+  /// A popup opened on `wall`, queued over the screen as the play menu does, and slid in.
   BadgeCalendarScene* open(double wall, const std::string& file = "PopupBadgeCalendar.ccbi") {
     engine::Clock::setManualWall(wall);
     BadgeCalendarScene* popup = BadgeCalendarScene::createLayer(file);
     EXPECT_NE(popup, nullptr);
     if (popup == nullptr) return nullptr;
-    MyHelpers::addPopupLayer(nullptr, popup);
+    MyHelpers::addPopupLayer(screen, popup);
     advance(0.25f);
     return popup;
   }
@@ -261,6 +261,38 @@ TEST_F(BadgeCalendarSceneTest, TheHelpPanelOpensAndClosesAndClosingLeavesTheQueu
   popup->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
   advance(0.25f);
   EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
+}
+
+// Every opener queues the popup over its own screen or scene (the play menu and the result screen
+// over their screen, the daily check over the running scene), and the queue slides the panel in:
+// it must come to rest where the layout puts it, in view.
+TEST_F(BadgeCalendarSceneTest, ThePanelComesToRestInViewOverEveryOpener) {
+  struct Opener {
+    const char* name;
+    const char* file;
+    bool overScene;
+  };
+  const Opener openers[] = {
+      {"the play menu and the result screen", "PopupBadgeCalendar.ccbi", false},
+      {"the daily check", "PopupDailyBadgeCalendar.ccbi", true},
+  };
+  // "popup" is laid out at the middle of the 320 x 568 design.
+  const engine::Vec2 laidOut(160, 284);
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    MyHelpers::resetPopupsAndToasts();
+    engine::Clock::setManualWall(kMarch15th2024);
+    BadgeCalendarScene* calendar = BadgeCalendarScene::createLayer(opener.file);
+    ASSERT_NE(calendar, nullptr);
+    MyHelpers::addPopupLayer(opener.overScene ? static_cast<engine::Node*>(scene) : screen, calendar);
+    advance(0.1f);
+    EXPECT_LT(calendar->popup->getPosition().y, laidOut.y) << "still sliding in";
+    advance(0.2f);
+    EXPECT_EQ(calendar->popup->getPosition(), laidOut);
+    EXPECT_TRUE(calendar->popup->isVisible() && calendar->isVisible());
+    const engine::Rect box = calendar->popup->getBoundingBox();
+    EXPECT_TRUE(box.origin.y >= 0 && box.origin.y + box.size.height <= 568) << "wholly on screen";
+  }
 }
 
 TEST_F(BadgeCalendarSceneTest, OnlyTheScreenFormPlacesTheBanner) {
