@@ -106,11 +106,17 @@ void WebViewScene::openPage(Page page) {
   webViewId = static_cast<unsigned long>(id);
   if (page.clearBackground) MyOSService::setbackGroundColor(id, engine::Color4B(0, 0, 0, 0));
   MyOSService::setWebViewLoadEndCallback(id, [alive, self](unsigned long, bool) {
-    // A failed load hides the spinner just the same.
+    // A failed load hides the spinner just the same. NOTE: the delay runs on the screen itself, not
+    // on the running scene: a page that loads at once may end before the screen's scene is running,
+    // while the scene it replaces lies paused under a popup and would never run the delay.
     engine::GameThread::runOrPost([alive, self] {
-      MyHelpers::delay(0, [alive, self] {
-        if (alive()) self->hideSpinner();
-      });
+      if (!alive()) return;
+      MyHelpers::delay(
+          0,
+          [alive, self] {
+            if (alive()) self->hideSpinner();
+          },
+          self);
     });
   });
   sendScreenAnalyze();

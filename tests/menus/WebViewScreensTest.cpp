@@ -261,6 +261,33 @@ TEST_F(WebViewScreensTest, TwoQuickReviewTapsShowTheDialogOnce) {
   EXPECT_EQ(side->callsTo(JavaMethods::showSupportReviewAlert).size(), 2u);
 }
 
+// The settings popup's campaign tab replaces a scene that the popup holds paused; a page that ends
+// loading before the campaign screen's scene runs still hides the spinner.
+TEST_F(WebViewScreensTest, APageThatLoadsAtOnceHidesTheSpinnerOfAScreenThatReplacesAPausedScene) {
+  const std::vector<std::pair<const char*, std::function<engine::Scene*()>>> screens = {
+      {"campaign", [] { return CampaignScene::createScene(); }},
+      {"help", [] { return HelpScene::createScene("", false); }},
+      {"information", [] { return InfoScene::createScene(false); }},
+  };
+  for (const auto& [name, create] : screens) {
+    SCOPED_TRACE(name);
+    engine::Scene* paused = engine::Scene::create();
+    engine::Runtime::instance().replaceScene(paused);
+    step();
+    MyHelpers::pauseAll(paused, nullptr);
+    engine::Scene* shown = create();
+    ASSERT_NE(shown, nullptr);
+    auto* web = dynamic_cast<WebViewScene*>(shown->getChildren().back());
+    ASSERT_NE(web, nullptr);
+    MyHelpers::replaceScene(shown);
+    MyOSService::answerWebViewLoadEnd(web->webViewId, true);
+    frames(3);
+    ASSERT_EQ(engine::Runtime::instance().runningScene(), shown);
+    EXPECT_FALSE(web->loading->isVisible());
+    EXPECT_FALSE(web->loadingBack->isVisible());
+  }
+}
+
 TEST_F(WebViewScreensTest, TheCampaignScreenOpensItsPageWithACacheBuster) {
   push(CampaignScene::createScene());
   ASSERT_NE(CampaignScene::sInstance, nullptr);
