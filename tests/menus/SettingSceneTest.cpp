@@ -1,6 +1,7 @@
 // The settings popup on the manual clock: every switch changes its option and is kept in the
-// preference file for the next run, the stock position cycles, the last tab comes back, and a design
-// unlocked at its exact clear count is offered and downloaded from the local service on a yes.
+// preference file for the next run, whose popup opens with it; the stock position cycles, the last
+// tab comes back, and a design unlocked at its exact clear count is offered and downloaded from the
+// local service on a yes.
 #include "Classes/menus/SettingScene.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include "engine/resources/FrameAtlas.h"
 #include "engine/scene/ImageMenuEntry.h"
 #include "engine/scene/MenuEntry.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
 #include "engine/ui/PushButton.h"
 #include "fixtures/LocalService.h"
@@ -80,13 +82,14 @@ class SettingSceneTest : public foundation_test::PopupTest {
     step(0.025f);
   }
 
-  /// Writes the store to its file and reads it back, as the next run does.
+  /// Writes the store to its file and reads it back, and the options from it, as the next run does.
   void nextRun() {
     const std::string path = folder.file("writable/prefs.plist");
     ASSERT_TRUE(store.flush());
     store.clear();
     ASSERT_TRUE(store.open(path));
     GameOptions::restart();
+    SolitaireOptions::getInstance()->load();
   }
 
   /// The text of the last queued top toast; empty when none.
@@ -121,6 +124,8 @@ TEST_F(SettingSceneTest, EverySwitchChangesItsOptionAndIsKeptForTheNextRun) {
       {"highlight", &SettingScene::highlightButton,
        [] { return SolitaireOptions::getInstance()->dragHighlight; }, "Sol.op.dragHighlight"},
   };
+  // A first run: the card games' options at their defaults, read from the empty store.
+  SolitaireOptions::getInstance()->load();
   SettingScene* popup = open();
   for (const Switch& s : switches) {
     SCOPED_TRACE(s.name);
@@ -138,15 +143,24 @@ TEST_F(SettingSceneTest, EverySwitchChangesItsOptionAndIsKeptForTheNextRun) {
     EXPECT_EQ(s.option(), before);
     button->activate();
   }
+  // The stock side: one press from the right-hand default.
+  popup->stockLocateButton->activate();
+  EXPECT_EQ(store.getInt("Sol.op.stockLocate", -1), 0);
+  MyHelpers::resetPopupsAndToasts();
+
+  // The next run reads the preference file back: every switch opens off, the stock side kept.
   nextRun();
+  SettingScene* again = open();
   for (const Switch& s : switches) {
     SCOPED_TRACE(s.name);
-    if (s.key == nullptr) {
-      EXPECT_FALSE(GameOptions::getInstance()->bgmEnabled) << "music is off after every start";
-    } else {
-      EXPECT_FALSE(store.getBool(s.key, true)) << "every default-on switch was left off";
-    }
+    EXPECT_FALSE(s.option()) << (s.key ? "every default-on switch was left off"
+                                       : "music is off after a start");
+    EXPECT_FALSE((again->*(s.button))->isSelected());
   }
+  EXPECT_EQ(SolitaireOptions::getInstance()->stockLocate, 0);
+  auto* stockPicture = dynamic_cast<engine::Sprite*>(again->stockLocateButton->getNormalImage());
+  ASSERT_NE(stockPicture, nullptr);
+  EXPECT_EQ(stockPicture->getSpriteFrameName(), "settings_options_btn_stockposition1");
 }
 
 TEST_F(SettingSceneTest, TheStockPositionCyclesThroughItsFourPicturesAndIsKept) {
