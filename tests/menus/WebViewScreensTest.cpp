@@ -166,6 +166,27 @@ TEST_F(WebViewScreensTest, HelpPageCommandsAreCarriedOutOnTheGameThread) {
   }
 }
 
+// A help view opened on a page of another origin (an opener's address) obeys none of its links'
+// commands and opens nothing outside; it may only go back to the service's own pages.
+TEST_F(WebViewScreensTest, APageOfAnotherOriginCommandsNothing) {
+  push(HelpScene::createScene("http://elsewhere.example/rules.html", true));
+  engine::Scene* shown = engine::Runtime::instance().runningScene();
+  engine::Audio::reset();
+  for (const char* link : {"close:", "tutorial:", "app://playdemo?", "review:", "mailto:x@example.com",
+                           "backup:", "https://www.example.com/"}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(follow(link));
+    advance(0.2f);
+  }
+  EXPECT_EQ(engine::Runtime::instance().runningScene(), shown) << "still on the page";
+  EXPECT_NE(HelpScene::sInstance, nullptr);
+  EXPECT_FALSE(GameUser::getInstance()->backupRequested);
+  EXPECT_TRUE(side->callsTo(JavaMethods::openURL).empty());
+  EXPECT_TRUE(side->callsTo(JavaMethods::openSupportMail).empty());
+  EXPECT_TRUE(effectsPlayed().empty());
+  EXPECT_TRUE(follow(Constant::WAPI::BASE_URL_HTTP + "/common_contents/brasquel/help/en/pyramid.html"));
+}
+
 TEST_F(WebViewScreensTest, TheDelayedHelpCommandsWaitATenthOfASecondAndDieWithTheScreen) {
   engine::Runtime& runtime = engine::Runtime::instance();
   auto tutorialShown = [&runtime] { return TutorialScene::layerOf(runtime.runningScene()) != nullptr; };
@@ -288,7 +309,7 @@ TEST_F(WebViewScreensTest, APageThatLoadsAtOnceHidesTheSpinnerOfAScreenThatRepla
   }
 }
 
-TEST_F(WebViewScreensTest, TheCampaignScreenOpensItsPageWithACacheBuster) {
+TEST_F(WebViewScreensTest, TheCampaignScreenOpensItsPageWithACacheBusterAndObeysItsLinks) {
   push(CampaignScene::createScene());
   ASSERT_NE(CampaignScene::sInstance, nullptr);
   const std::string url = std::get<std::string>(side->callsTo(JavaMethods::createWebView).back().args[0]);
@@ -300,6 +321,17 @@ TEST_F(WebViewScreensTest, TheCampaignScreenOpensItsPageWithACacheBuster) {
   EXPECT_FALSE(CampaignScene::isDownloading());
   EXPECT_FALSE(follow("https://www.example.com/"));
   EXPECT_EQ(lastUrlOpened(), "https://www.example.com/");
+  EXPECT_FALSE(follow("tutorial:")) << "not a command of the campaign page";
+  EXPECT_EQ(engine::Runtime::instance().runningScene()->getChildren().back(), CampaignScene::sInstance);
+  // "close:" leaves for a new play screen, past the click guard.
+  advance(0.6f);
+  engine::Audio::reset();
+  EXPECT_FALSE(follow("close:"));
+  EXPECT_EQ(CampaignScene::sInstance, nullptr);
+  frames(1);
+  EXPECT_NE(dynamic_cast<PlayScene*>(engine::Runtime::instance().runningScene()->getChildren().back()),
+            nullptr);
+  EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"se_bpop_2"}));
 }
 
 }  // namespace
