@@ -319,19 +319,21 @@ TEST_F(BadgeCalendarSceneTest, OnlyTheScreenFormPlacesTheBanner) {
   EXPECT_TRUE(side->callsTo(JavaMethods::createAd).empty()) << "banners are off";
 }
 
-struct Language {
+struct Shot {
   engine::Language language;
   const char* suffix;
+  float designHeight;  // 568 for the tall phone, 480 for 4:3
 };
 
 class BadgeCalendarScreenshotTest : public BadgeCalendarSceneTest,
-                                    public ::testing::WithParamInterface<Language> {
+                                    public ::testing::WithParamInterface<Shot> {
  protected:
   void SetUp() override {
     BadgeCalendarSceneTest::SetUp();
     ASSERT_TRUE(engine::installFontMeasurer());
     engine::Device::setLanguage(GetParam().language);
     LocalizedStrings::reset();
+    useView(engine::Size(640, 2 * GetParam().designHeight), engine::Size(320, GetParam().designHeight));
     rows({{"20240301", 0}, {"20240305", 3}, {"20240308", 6}, {"20240312", 12}, {"20240315", 1}});
   }
   void TearDown() override {
@@ -339,8 +341,9 @@ class BadgeCalendarScreenshotTest : public BadgeCalendarSceneTest,
     BadgeCalendarSceneTest::TearDown();
   }
   engine::Ref<engine::Image> shoot(const std::string& name) {
+    const int height = static_cast<int>(2 * GetParam().designHeight);
     engine::Ref<engine::Image> image(
-        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2));
+        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, height, 2));
     EXPECT_TRUE(image);
     if (image) {
       EXPECT_TRUE(image->savePng(
@@ -358,7 +361,8 @@ TEST_P(BadgeCalendarScreenshotTest, ThePopupShowsTheMonthOverTheScreen) {
   engine::Ref<engine::Image> image = shoot("PopupDailyBadgeCalendar");
   ASSERT_TRUE(image);
   // The panel's white ground in the middle of the grid's left margin.
-  EXPECT_EQ(engine::testsupport::pixelAt(*image, 15, 284), engine::Color4B(255, 255, 255, 255));
+  EXPECT_EQ(engine::testsupport::pixelAt(*image, 15, GetParam().designHeight / 2),
+            engine::Color4B(255, 255, 255, 255));
 }
 
 TEST_P(BadgeCalendarScreenshotTest, TheScreenFormKeepsItsBackdrop) {
@@ -373,10 +377,12 @@ TEST_P(BadgeCalendarScreenshotTest, TheScreenFormKeepsItsBackdrop) {
       << "the table backdrop";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BadgeCalendarScreenshotTest,
-                         ::testing::Values(Language{engine::Language::English, "en"},
-                                           Language{engine::Language::Japanese, "ja"}),
-                         [](const ::testing::TestParamInfo<Language>& shown) {
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, BadgeCalendarScreenshotTest,
+                         ::testing::Values(Shot{engine::Language::English, "en", 568},
+                                           Shot{engine::Language::Japanese, "ja", 568},
+                                           Shot{engine::Language::English, "en_4x3", 480},
+                                           Shot{engine::Language::Japanese, "ja_4x3", 480}),
+                         [](const ::testing::TestParamInfo<Shot>& shown) {
                            return std::string(shown.param.suffix);
                          });
 
