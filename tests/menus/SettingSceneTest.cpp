@@ -29,6 +29,7 @@
 #include "engine/scene/MenuEntry.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextLabel.h"
+#include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
 #include "fixtures/LocalService.h"
 #include "foundation/JavaSideTestSupport.h"
@@ -296,6 +297,56 @@ TEST_F(SettingSceneTest, RowsOfferNoMoreDownloadsThanTheListHolds) {
   EXPECT_NE(popup->cardBackContainer->getChildByTag(4), nullptr);
   EXPECT_EQ(popup->cardBackContainer->getChildByTag(5), nullptr);
   EXPECT_EQ(popup->cardBackContainer->getChildrenCount(), 5u + 1u) << "four built in, one download, the mark";
+}
+
+TEST_F(SettingSceneTest, TheCampaignButtonWearsTheCampaignPictureOnlyWhileOneRunsWithItsImages) {
+  struct Case {
+    const char* name;
+    bool campaign;
+    bool downloaded;
+    bool imageOnDisk;
+    bool dressed;
+  };
+  const Case cases[] = {
+      // First, before the picture has ever been loaded into the texture cache.
+      {"the image missing", true, true, false, false},
+      {"a campaign with its images", true, true, true, true},
+      {"no campaign", false, true, true, false},
+      {"images not downloaded", true, false, true, false},
+  };
+  const std::string image = GameUser::getTopCampaignFile(3);
+  const engine::Color3B grey(0x77, 0x77, 0x77);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MyHelpers::resetPopupsAndToasts();
+    fs::remove(image);
+    if (c.imageOnDisk)
+      fs::copy_file(
+          std::string(SOLITAIRE_SOURCE_DIR) + "/service/pages/campaign/morvesta/design/top_btn_cp.png",
+          image);
+    GameUser* user = GameUser::getInstance();
+    user->currentCampaign.campaign = c.campaign;
+    user->campaignDownloaded = c.downloaded;
+    SettingScene* popup = SettingScene::createLayer();
+    ASSERT_NE(popup, nullptr);
+    auto* button =
+        dynamic_cast<engine::PushButton*>(MyHelpers::findByTag(popup, SettingScene::TAG_CAMPAIGN_BUTTON));
+    ASSERT_NE(button, nullptr);
+    engine::Node* laidOut = button->getBackgroundForState(engine::ButtonState::Normal);
+    MyHelpers::addPopupLayer(scene, popup);
+    popup->onLoad();
+    engine::Node* normal = button->getBackgroundForState(engine::ButtonState::Normal);
+    EXPECT_EQ(normal != laidOut, c.dressed);
+    if (c.dressed) {
+      auto* picture = dynamic_cast<engine::NinePatch*>(normal);
+      ASSERT_NE(picture, nullptr);
+      EXPECT_EQ(picture->getImagePath(), image);
+    }
+    engine::Node* pressed = button->getBackgroundForState(engine::ButtonState::Highlighted);
+    ASSERT_NE(pressed, nullptr);
+    EXPECT_EQ(pressed->getColor(), grey) << "pressed, it is greyed";
+  }
+  GameUser::restart();
 }
 
 TEST_F(SettingSceneTest, TheSoundSwitchesPlayWhatTheyTurnOn) {
