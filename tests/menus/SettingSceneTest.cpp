@@ -349,6 +349,48 @@ TEST_F(SettingSceneTest, TheCampaignButtonWearsTheCampaignPictureOnlyWhileOneRun
   GameUser::restart();
 }
 
+TEST_F(SettingSceneTest, TheFirstRunsGuidanceShowsItsLabelsFittedToTheScreen) {
+  struct Case {
+    const char* name;
+    int firstFlow;
+    float designHeight;
+    bool shown;
+    float groupDown, upperDown, lowerUp, fontScale;
+  };
+  const Case cases[] = {
+      {"no guidance", 0, 568, false, 0, 0, 0, 1},
+      {"the tall phone", 2, 568, true, 30, 0, 0, 1},
+      {"a short screen", 2, 480, true, 0, 16, 8, 0.8f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MyHelpers::resetPopupsAndToasts();
+    engine::View* view = engine::View::create("test", engine::Size(320, c.designHeight));
+    view->setDesignResolutionSize(320, c.designHeight, engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().setView(view);
+    PlayScene::firstFlow = c.firstFlow;
+    SettingScene* popup = SettingScene::createLayer();
+    ASSERT_NE(popup, nullptr);
+    engine::Node* labels = popup->firstFlowLabels;
+    ASSERT_NE(labels, nullptr);
+    engine::Node* upper = MyHelpers::findByTag(labels, 201);
+    engine::Node* lower = MyHelpers::findByTag(labels, 202);
+    auto* text = dynamic_cast<engine::TextLabel*>(labels->getChildren().back());
+    ASSERT_TRUE(upper && lower && text);
+    const float groupY = labels->getPositionY(), upperY = upper->getPositionY(),
+                lowerY = lower->getPositionY();
+    const float fontSize = text->getFontSize();
+    MyHelpers::addPopupLayer(scene, popup);
+    popup->onLoad();
+    EXPECT_EQ(labels->isVisible(), c.shown);
+    EXPECT_FLOAT_EQ(groupY - labels->getPositionY(), c.groupDown);
+    EXPECT_FLOAT_EQ(upperY - upper->getPositionY(), c.upperDown);
+    EXPECT_FLOAT_EQ(lower->getPositionY() - lowerY, c.lowerUp);
+    EXPECT_FLOAT_EQ(text->getFontSize(), fontSize * c.fontScale);
+  }
+  PlayScene::firstFlow = 0;
+}
+
 TEST_F(SettingSceneTest, TheSoundSwitchesPlayWhatTheyTurnOn) {
   folder.write("Published/android/sound/bgm_common.ogg", "placeholder");
   SettingScene* popup = open();
