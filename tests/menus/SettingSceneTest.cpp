@@ -14,6 +14,7 @@
 #include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/LocalizedString.h"
 #include "Classes/foundation/MyOSService.h"
+#include "Classes/foundation/MyOSServiceMethods.h"
 #include "Classes/foundation/MyOSServiceState.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/SolitaireOptions.h"
@@ -225,6 +226,57 @@ TEST_F(SettingSceneTest, ADesignUnlockedAtItsClearCountIsOfferedAndDownloadedOnA
   popup->onClickCardBack(offered, engine::ButtonEvent::TouchUpInside);
   EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 4);
   EXPECT_EQ(store.getInt("options.cardBackNo", -1), 4);
+}
+
+TEST_F(SettingSceneTest, ARegularFrontEndsTheCampaignPairAndTheQuestionNamesTheDesign) {
+  bridge_test::JavaSide side;
+  GameUser* user = GameUser::getInstance();
+  user->downloadCardBacks = {{10, service.url("/design/small/card_back_4.png")},
+                             {20, service.url("/design/small/card_back_5.png")}};
+  user->unlockedCardBackCount = 2;
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("");
+  settle();
+  GameOptions* options = GameOptions::getInstance();
+  options->cardNo = SettingScene::CAMPAIGN_DESIGN_NO;
+  options->cardBackNo = SettingScene::CAMPAIGN_DESIGN_NO;
+  store.setInt("setting.select", 1);
+  SettingScene* popup = open();
+  auto marked = [](engine::Node* row, int n) {
+    engine::Node* thumbnail = row->getChildByTag(n);
+    return thumbnail != nullptr && thumbnail->getChildByTag(SettingScene::TAG_SELECTED_MARK) != nullptr;
+  };
+  EXPECT_TRUE(MyHelpers::findByTagAll(popup->cardContainer, SettingScene::TAG_SELECTED_MARK).empty() &&
+              MyHelpers::findByTagAll(popup->cardBackContainer, SettingScene::TAG_SELECTED_MARK).empty())
+      << "the campaign designs are in no row";
+
+  advance(0.6f);
+  popup->onClickCard(popup->cardContainer->getChildByTag(1), engine::ButtonEvent::TouchUpInside);
+  EXPECT_EQ(options->cardNo, 1);
+  EXPECT_EQ(options->cardBackNo, 0) << "the campaign back goes with the campaign front";
+  EXPECT_EQ(store.getInt("options.cardNo", -1), 1);
+  EXPECT_EQ(store.getInt("options.cardBackNo", -1), 0);
+  EXPECT_TRUE(marked(popup->cardContainer, 1));
+  EXPECT_TRUE(marked(popup->cardBackContainer, 0));
+
+  // The current design again: the click, nothing else.
+  advance(0.6f);
+  engine::Audio::reset();
+  popup->onClickCard(popup->cardContainer->getChildByTag(1), engine::ButtonEvent::TouchUpInside);
+  EXPECT_EQ(effectsPlayed(), std::vector<std::string>{"se_bpop_1"});
+  EXPECT_TRUE(side.callsTo(JavaMethods::showAlert).empty());
+
+  // Back 5, not on the device: the question numbers it 6, and a no fetches nothing.
+  advance(0.6f);
+  popup->onClickCardBack(popup->cardBackContainer->getChildByTag(5), engine::ButtonEvent::TouchUpInside);
+  const auto alerts = side.callsTo(JavaMethods::showAlert);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(alerts[0].args[1]),
+            std::string("card6") + LocalizedString("をダウンロードしますか？"));
+  MyOSService::answerAlert(false);
+  settle();
+  EXPECT_FALSE(ContentsManager::getInstance()->isDownloaded("card_back_", 5));
+  EXPECT_EQ(options->cardBackNo, 0);
 }
 
 TEST_F(SettingSceneTest, AFailedDownloadShowsTheFailureAndKeepsTheIcon) {
