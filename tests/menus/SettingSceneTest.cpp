@@ -16,6 +16,7 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyOSServiceMethods.h"
 #include "Classes/foundation/MyOSServiceState.h"
+#include "Classes/foundation/MyScrollView.h"
 #include "Classes/foundation/PopupMenuCCB.h"
 #include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/foundation/Sound.h"
@@ -277,6 +278,46 @@ TEST_F(SettingSceneTest, ARegularFrontEndsTheCampaignPairAndTheQuestionNamesTheD
   settle();
   EXPECT_FALSE(ContentsManager::getInstance()->isDownloaded("card_back_", 5));
   EXPECT_EQ(options->cardBackNo, 0);
+}
+
+TEST_F(SettingSceneTest, EachRowStartsScrolledSoItsCurrentDesignIsInView) {
+  GameUser* user = GameUser::getInstance();
+  user->downloadBackgrounds = {
+      GameUser::DownloadBackgroundItem{5, service.url("/design/small/background5"), true},
+      GameUser::DownloadBackgroundItem{6, service.url("/design/small/background6"), true}};
+  user->unlockedBackgroundCount = 2;
+  user->thumbnailUrl = service.url("/design/small/thumbnail");
+  user->downloadThumbnail("");
+  settle();
+  struct Case {
+    const char* name;
+    int background;
+    int cardFront;
+    float backgroundSteps;  // the row's offset, in thumbnail steps
+  };
+  // Six backgrounds, five in view: from background 4 on, the row scrolls by min(n, 6 - 5) steps.
+  const Case cases[] = {
+      {"background 4", 4, 0, -1},
+      {"background 3", 3, 0, 0},
+      {"the campaign background", SettingScene::CAMPAIGN_DESIGN_NO, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MyHelpers::resetPopupsAndToasts();
+    GameOptions::getInstance()->backgroundNo = c.background;
+    GameOptions::getInstance()->cardNo = c.cardFront;
+    store.setInt("setting.select", 1);
+    SettingScene* popup = open();
+    auto* row = dynamic_cast<MyScrollView*>(popup->backgroundParent->getChildren().front());
+    ASSERT_NE(row, nullptr);
+    const engine::Node* first = popup->backgroundContainer->getChildByTag(0);
+    const engine::Node* second = popup->backgroundContainer->getChildByTag(1);
+    const float step = second->getPositionX() - first->getPositionX();
+    EXPECT_FLOAT_EQ(row->getContentOffset().x, c.backgroundSteps * step);
+    auto* fronts = dynamic_cast<MyScrollView*>(popup->cardParent->getChildren().front());
+    ASSERT_NE(fronts, nullptr);
+    EXPECT_FLOAT_EQ(fronts->getContentOffset().x, 0) << "two fronts, seven in view";
+  }
 }
 
 TEST_F(SettingSceneTest, AFailedDownloadShowsTheFailureAndKeepsTheIcon) {
