@@ -484,6 +484,23 @@ TEST_F(SettingSceneTest, TheFirstRunsGuidanceShowsItsLabelsFittedToTheScreen) {
   PlayScene::firstFlow = 0;
 }
 
+TEST_F(SettingSceneTest, TheCloseButtonRunsTheCreatorsCallbackAndTheBackKeyDoesNot) {
+  int closed = 0;
+  SettingScene* popup = open();
+  popup->closeCallback = [&closed] { ++closed; };
+  popup->onBackKey();
+  advance(0.25f);
+  EXPECT_EQ(SettingScene::getInstance(), nullptr) << "closed";
+  EXPECT_EQ(closed, 0);
+  popup = open();
+  popup->closeCallback = [&closed] { ++closed; };
+  popup->onClickClose(nullptr, engine::ButtonEvent::TouchUpInside);
+  EXPECT_EQ(closed, 0) << "only after the slide";
+  advance(0.25f);
+  EXPECT_EQ(SettingScene::getInstance(), nullptr);
+  EXPECT_EQ(closed, 1);
+}
+
 TEST_F(SettingSceneTest, TheSoundSwitchesPlayWhatTheyTurnOn) {
   folder.write("Published/android/sound/bgm_common.ogg", "placeholder");
   SettingScene* popup = open();
