@@ -31,6 +31,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/PushButton.h"
 #include "foundation/JavaSideTestSupport.h"
+#include "menus/MenuShots.h"
 #include "support/FileRootsGuard.h"
 #include "support/Screenshots.h"
 #include "support/TempFolder.h"
@@ -319,11 +320,7 @@ TEST_F(BadgeCalendarSceneTest, OnlyTheScreenFormPlacesTheBanner) {
   EXPECT_TRUE(side->callsTo(JavaMethods::createAd).empty()) << "banners are off";
 }
 
-struct Shot {
-  engine::Language language;
-  const char* suffix;
-  float designHeight;  // 568 for the tall phone, 480 for 4:3
-};
+using menus_test::Shot;
 
 class BadgeCalendarScreenshotTest : public BadgeCalendarSceneTest,
                                     public ::testing::WithParamInterface<Shot> {
@@ -378,12 +375,6 @@ TEST_P(BadgeCalendarScreenshotTest, TheScreenFormKeepsItsBackdrop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, BadgeCalendarScreenshotTest,
-                         ::testing::Values(Shot{engine::Language::English, "en", 568},
-                                           Shot{engine::Language::Japanese, "ja", 568},
-                                           Shot{engine::Language::English, "en_4x3", 480},
-                                           Shot{engine::Language::Japanese, "ja_4x3", 480}),
-                         [](const ::testing::TestParamInfo<Shot>& shown) {
-                           return std::string(shown.param.suffix);
-                         });
+                         ::testing::ValuesIn(menus_test::kShots), menus_test::shotName);
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/scene/TextLabel.h"
 #include "fixtures/LocalService.h"
 #include "foundation/PopupTestSupport.h"
+#include "menus/MenuShots.h"
 #include "support/Screenshots.h"
 
 namespace {
@@ -34,11 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::testsupport::pixelAt;
 
-struct Shot {
-  engine::Language language;
-  const char* suffix;
-  float designHeight;  // 568 for the tall phone, 480 for 4:3
-};
+using menus_test::Shot;
 
 class SettingSceneScreenshotTest : public foundation_test::PopupTest,
                                    public ::testing::WithParamInterface<Shot> {
@@ -159,12 +156,6 @@ TEST_P(SettingSceneScreenshotTest, TheCampaignTabLeavesForTheCampaignScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, SettingSceneScreenshotTest,
-                         ::testing::Values(Shot{engine::Language::English, "en", 568},
-                                           Shot{engine::Language::Japanese, "ja", 568},
-                                           Shot{engine::Language::English, "en_4x3", 480},
-                                           Shot{engine::Language::Japanese, "ja_4x3", 480}),
-                         [](const ::testing::TestParamInfo<Shot>& param) {
-                           return std::string(param.param.suffix);
-                         });
+                         ::testing::ValuesIn(menus_test::kShots), menus_test::shotName);
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/scene/TextLabel.h"
 #include "foundation/JavaSideTestSupport.h"
 #include "foundation/PopupTestSupport.h"
+#include "menus/MenuShots.h"
 #include "support/Screenshots.h"
 
 namespace {
@@ -35,11 +36,7 @@ using foundation_test::PopupTest;
 
 constexpr float kPixelsPerPoint = 2;
 
-struct Shot {
-  engine::Language language;
-  const char* suffix;
-  float designHeight;  // 568 for the tall phone, 480 for 4:3
-};
+using menus_test::Shot;
 
 class WebScreensScreenshotTest : public PopupTest, public ::testing::WithParamInterface<Shot> {
  protected:
@@ -165,12 +162,6 @@ TEST_P(WebScreensScreenshotTest, TheTopScreenWearsTheDownloadedCampaignArt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, WebScreensScreenshotTest,
-                         ::testing::Values(Shot{engine::Language::English, "en", 568},
-                                           Shot{engine::Language::Japanese, "ja", 568},
-                                           Shot{engine::Language::English, "en_4x3", 480},
-                                           Shot{engine::Language::Japanese, "ja_4x3", 480}),
-                         [](const ::testing::TestParamInfo<Shot>& param) {
-                           return std::string(param.param.suffix);
-                         });
+                         ::testing::ValuesIn(menus_test::kShots), menus_test::shotName);
 
 }  // namespace
