@@ -220,6 +220,46 @@ TEST_F(WebViewScreensTest, TheDelayedHelpCommandsWaitATenthOfASecondAndDieWithTh
   PlayScene::demoPlay = PlayScene::autoPlay = false;
 }
 
+// Opened by the play menu in place of the play screen (not pushed), every way out leads to a new
+// play screen.
+TEST_F(WebViewScreensTest, AScreenThatReplacedThePlayScreenLeavesForANewOne) {
+  const std::string rules =
+      Constant::WAPI::BASE_URL_HTTP + "/common_contents/solitaire/rules/en/rules_pyramid.html";
+  struct Way {
+    const char* name;
+    std::function<engine::Scene*()> open;
+    std::function<void(WebViewScreensTest&)> leave;
+  };
+  const std::vector<Way> ways = {
+      {"the rules' close button", [rules] { return HelpScene::createScene(rules, false); },
+       [](WebViewScreensTest&) { HelpScene::sInstance->onClickClose(); }},
+      {"the rules' back key", [rules] { return HelpScene::createScene(rules, false); },
+       [](WebViewScreensTest&) { HelpScene::sInstance->onBackKey(); }},
+      {"the rules' close: link", [rules] { return HelpScene::createScene(rules, false); },
+       [](WebViewScreensTest& t) { EXPECT_FALSE(t.follow("close:")); }},
+      {"the rules' backup: link", [rules] { return HelpScene::createScene(rules, false); },
+       [](WebViewScreensTest& t) { EXPECT_FALSE(t.follow("backup:")); }},
+      {"the information's close button", [] { return InfoScene::createScene(false); },
+       [](WebViewScreensTest&) { InfoScene::sInstance->onClickClose(); }},
+      {"the information's back key", [] { return InfoScene::createScene(false); },
+       [](WebViewScreensTest&) { InfoScene::sInstance->onBackKey(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    engine::Scene* shown = way.open();
+    ASSERT_NE(shown, nullptr);
+    MyHelpers::replaceScene(shown);
+    frames(1);
+    way.leave(*this);
+    frames(1);
+    engine::Scene* now = engine::Runtime::instance().runningScene();
+    EXPECT_NE(now, shown);
+    EXPECT_NE(dynamic_cast<PlayScene*>(now->getChildren().back()), nullptr) << "a new play screen";
+    EXPECT_EQ(engine::Runtime::instance().sceneStackSize(), 1u) << "in place, not pushed";
+  }
+  GameUser::getInstance()->backupRequested = false;
+}
+
 TEST_F(WebViewScreensTest, TheRulesPageShowsItsTitleAndReportsRule) {
   const std::string rules =
       Constant::WAPI::BASE_URL_HTTP + "/common_contents/solitaire/rules/en/rules_pyramid.html";
