@@ -121,6 +121,10 @@ void BadgeCalendarScene::onLoad() {
   engine::FrameAtlas::instance().addSheet("png4444_2.plist");
   MyHelpers::getToday(&todayYear, &todayMonth, &todayDay);
   applyCalendar(todayYear, todayMonth);
+  // NOTE: a queued popup's panel is slid in by the popup queue when it is shown over its opener's
+  // screen; sliding it here as well would start the queue's slide from below the screen and leave
+  // the panel there.
+  if (popupMode) return;
   if (popup == nullptr || popup->getParent() == nullptr) return;
   const engine::Vec2 target = popup->getPosition();
   popup->setPosition(popup->getParent()->getBoundingBox().size.width / 2,

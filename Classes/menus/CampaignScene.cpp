@@ -6,29 +6,18 @@
 #include "Classes/foundation/AdService.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GoogleAnalyticsService.h"
-#include "Classes/foundation/LoadingScene.h"
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/Sound.h"
-#include "Classes/menus/WebViewScreen.h"
 #include "Classes/player/GameUser.h"
-#include "Classes/screens/PlayScene.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Sprite.h"
-
-CampaignScene* CampaignScene::sInstance = nullptr;
-
-namespace {
-constexpr const char* kFile = "CampaignScene.cpp";
-constexpr const char* kFunction = "bindMember";
-}  // namespace
 
 CampaignScene* CampaignScene::create() {
   return engine::createAutoreleased<CampaignScene>();
 }
 
 CampaignScene::~CampaignScene() {
-  if (sInstance == this) sInstance = nullptr;
+  forget();
 }
 
 engine::Scene* CampaignScene::createScene() {
@@ -36,44 +25,22 @@ engine::Scene* CampaignScene::createScene() {
   if (layer == nullptr) return nullptr;
   layer->url = webscreen::withLanguage(Constant::CAMPAIGN::TOP) +
                MyHelpers::formatString("?dummy=%lf", MyHelpers::getCurrentTime());
-  engine::Scene* scene = MyHelpers::createSceneWithCcbi("Campaign.ccbi", layer);
-  if (scene == nullptr) return nullptr;
-  MyHelpers::localizeStringAndFont(scene);
-  MyHelpers::adjustLabelPosition(scene);
-  scene->addChild(layer);
-  layer->onLoad();
-  return scene;
+  return sceneOf(layer, "Campaign.ccbi");
 }
 
 void CampaignScene::onLoad() {
-  sInstance = this;
-  const engine::Vec2 origin = webscreen::worldOrigin(webParent);
-  const engine::Size size = webParent ? webParent->getContentSize() : engine::Size();
-  if (loading != nullptr) LoadingScene::anime(loading);
-  weblinks::Context context{webscreen::ownRoots(), url, Constant::CAMPAIGN::BASE_URL, {}};
-  mViewState = std::make_shared<weblinks::ViewState>(std::move(context));
-  CampaignScene* self = this;
-  webViewId = webscreen::openView(
-      url, origin, size, mViewState, &weblinks::decideCampaignLink, [self] { return sInstance == self; },
-      [self](const weblinks::Decision& decision) { self->perform(decision); },
-      [self] { self->hideSpinner(); });
-  sendScreenAnalyze();
-  webscreen::tileBackground(backgroundParent);
-}
-
-void CampaignScene::hideSpinner() {
-  if (loading != nullptr) {
-    loading->stopAllActions();
-    loading->setVisible(false);
-  }
-  if (loadingBack != nullptr) loadingBack->setVisible(false);
+  markShown();
+  Page page;
+  page.address = url;
+  page.context.campaignRoot = Constant::CAMPAIGN::BASE_URL;
+  page.decider = &weblinks::decideCampaignLink;
+  // The campaign page keeps its area whether banners show or not.
+  page.growOverBanner = false;
+  openPage(std::move(page));
 }
 
 void CampaignScene::onExit() {
-  MyBaseScene::onExit();
-  if (sInstance == this) sInstance = nullptr;
-  webscreen::closeView(webViewId);
-  webViewId = 0;
+  WebViewScene::onExit();
   if (sAdhandle != 0) AdService::showAd(sAdhandle, true);
 }
 
@@ -83,14 +50,11 @@ void CampaignScene::onClickClose() {
 
 void CampaignScene::onBackKey() {
   if (ignoreClick()) return;
-  leave();
-}
-
-void CampaignScene::leave() {
-  if (sInstance == this) sInstance = nullptr;
+  forget();
   Sound::getInstance()->playSE(Constant::SE::OK_S);
-  // Through the toolkit, so that the popup queue and toasts of this screen are cleared with it.
-  MyHelpers::replaceScene(PlayScene::createScene());
+  // Never pushed: always a new play screen, through the toolkit, so that the popup queue and
+  // toasts of this screen are cleared with it.
+  leaveBack();
 }
 
 void CampaignScene::createAd() {
@@ -98,10 +62,6 @@ void CampaignScene::createAd() {
   const engine::Rect box = adParent->getBoundingBox();
   AdService::moveAd(sAdhandle, box.origin, box.size);
   AdService::showAd(sAdhandle, false);
-}
-
-void CampaignScene::sendScreenAnalyze() {
-  GoogleAnalyticsService::sendScreenName(analyticsScreenName());
 }
 
 std::string CampaignScene::analyticsScreenName() const {
@@ -132,21 +92,4 @@ void CampaignScene::perform(const weblinks::Decision& decision) {
     case Command::OpenSocialPage:
       return;
   }
-}
-
-engine::ControlHandler CampaignScene::resolveControl(engine::Object* target, const std::string& name) {
-  if (target != this || name != "onClickClose") return {};
-  return [this](engine::Object*, engine::ButtonEvent) { onClickClose(); };
-}
-
-bool CampaignScene::bindMember(engine::Object* target, const std::string& name, engine::Node* node) {
-  if (target != this) return false;
-  if (name == "webParent") return engine::bindTyped(node, webParent, kFile, kFunction, __LINE__);
-  if (name == "adParent") return engine::bindTyped(node, adParent, kFile, kFunction, __LINE__);
-  if (name == "backgroundParent")
-    return engine::bindTyped(node, backgroundParent, kFile, kFunction, __LINE__);
-  if (name == "loading") return engine::bindTyped(node, loading, kFile, kFunction, __LINE__);
-  if (name == "loadingBack") return engine::bindTyped(node, loadingBack, kFile, kFunction, __LINE__);
-  if (name == "title") return engine::bindTyped(node, title, kFile, kFunction, __LINE__);
-  return false;
 }

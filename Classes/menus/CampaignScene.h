@@ -6,21 +6,14 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Classes/foundation/MyBaseScene.h"
-#include "Classes/menus/WebLinks.h"
-#include "engine/layout/Binding.h"
+#include "Classes/menus/WebViewScreen.h"
 
-namespace engine {
-class Sprite;
-}
-
-class CampaignScene : public MyBaseScene, public engine::HandlerResolver, public engine::MemberBinder {
+class CampaignScene : public WebViewSceneOf<CampaignScene> {
  public:
   /// The design number of the campaign designs, and the file number they are kept under.
   static constexpr int CAMPAIGN_DESIGN_NO = 98;
@@ -31,7 +24,7 @@ class CampaignScene : public MyBaseScene, public engine::HandlerResolver, public
   static CampaignScene* create();
   ~CampaignScene() override;
 
-  void onLoad();
+  void onLoad() override;
   /// Leaving: the web view and its slots go, and the shared banner shows again.
   void onExit() override;
   /// Guarded: back to a new play screen.
@@ -40,15 +33,12 @@ class CampaignScene : public MyBaseScene, public engine::HandlerResolver, public
   bool isExistNativeView() override { return true; }
   /// Moves the shared banner to "adParent" and hides it; creates none.
   void createAd() override;
-  void onClickClose();
-  /// Sends the screen name "Campaign".
-  void sendScreenAnalyze();
+  /// The same as the back key.
+  void onClickClose() override;
+  /// "Campaign".
   std::string analyticsScreenName() const override;
   /// What a followed link asks for, on the game thread.
-  void perform(const weblinks::Decision& decision);
-
-  engine::ControlHandler resolveControl(engine::Object* target, const std::string& name) override;
-  bool bindMember(engine::Object* target, const std::string& name, engine::Node* node) override;
+  void perform(const weblinks::Decision& decision) override;
 
   // ---- The campaign download (CampaignSceneDownload.cpp) ----
   /// Starts the download of a download link's parameters ("backgroud", "card", "cardback", "trim",
@@ -66,22 +56,8 @@ class CampaignScene : public MyBaseScene, public engine::HandlerResolver, public
   static int sIndex;
   /// The campaign key of the last download link that carried one.
   static std::string campaignKey;
-  /// The screen on show; null when none.
-  static CampaignScene* sInstance;
-
-  engine::Node* webParent = nullptr;
-  engine::Node* adParent = nullptr;
-  engine::Node* backgroundParent = nullptr;
-  engine::Node* loading = nullptr;
-  engine::Node* loadingBack = nullptr;
-  engine::Sprite* title = nullptr;
+  /// The page address built by createScene.
   std::string url;
-  unsigned long webViewId = 0;
   /// A download finished while the screen was open; new download links wait 2 s.
   bool downloadJustFinished = false;
-
- private:
-  void hideSpinner();
-  void leave();
-  std::shared_ptr<weblinks::ViewState> mViewState;
 };

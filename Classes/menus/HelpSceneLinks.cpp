@@ -71,7 +71,7 @@ void HelpScene::perform(const weblinks::Decision& decision) {
     case Command::Backup:
       sound->playSE(Constant::SE::OK_S);
       GameUser::getInstance()->backupRequested = true;
-      leave();
+      leaveBack();
       return;
     case Command::OpenOutside:
       sound->playSE(Constant::SE::OK_L);

@@ -2,31 +2,24 @@
 // information page in a native web view whose links all open outside.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "Classes/foundation/MyBaseScene.h"
-#include "Classes/menus/WebLinks.h"
-#include "engine/layout/Binding.h"
+#include "Classes/menus/WebViewScreen.h"
 
 namespace engine {
 class TextLabel;
 }
 
-class InfoScene : public MyBaseScene, public engine::HandlerResolver, public engine::MemberBinder {
+class InfoScene : public WebViewSceneOf<InfoScene> {
  public:
   /// The screen on its scene, page opening; `pushed` says how it leaves.
   static engine::Scene* createScene(bool pushed);
   static InfoScene* create();
   ~InfoScene() override;
 
-  void onLoad();
-  void onExit() override;
-  void onBackKey() override;
+  void onLoad() override;
   bool isExistNativeView() override { return true; }
-  void createAd() override;
 
-  void onClickClose();
   void onClickAppStore();
   void onClickWebSite();
   void onClickLogo();
@@ -34,27 +27,14 @@ class InfoScene : public MyBaseScene, public engine::HandlerResolver, public eng
   void onClickReview();
   /// Pops the scene.
   void menuCloseCallback();
-  /// Sends the screen name "Info".
-  void sendScreenAnalyze();
+  /// "Info".
   std::string analyticsScreenName() const override;
   /// What a followed link asks for, on the game thread.
-  void perform(const weblinks::Decision& decision);
-
-  engine::ControlHandler resolveControl(engine::Object* target, const std::string& name) override;
-  bool bindMember(engine::Object* target, const std::string& name, engine::Node* node) override;
-
-  static InfoScene* sInstance;
+  void perform(const weblinks::Decision& decision) override;
 
   engine::TextLabel* versionLabel = nullptr;
-  engine::Node* webParent = nullptr;
-  engine::Node* adParent = nullptr;
-  engine::Node* backgroundParent = nullptr;
-  engine::Node* loading = nullptr;
-  engine::Node* loadingBack = nullptr;
-  bool pushed = false;
-  unsigned long webViewId = 0;
 
- private:
-  void hideSpinner();
-  std::shared_ptr<weblinks::ViewState> mViewState;
+ protected:
+  engine::ControlHandler resolveOwnControl(const std::string& name) override;
+  bool bindOwnMember(const std::string& name, engine::Node* node) override;
 };

@@ -50,6 +50,9 @@ struct SettingScene::RowSpec {
   int changeCode;
   int fileOffset;  // file number = design number + this
   const char* question;
+  // The first current number for which the row starts scrolled: the rows of cards from their
+  // at-most-visible count, the backgrounds already from the fifth.
+  int scrollFrom;
 };
 
 const SettingScene::RowSpec& SettingScene::rowSpec(Design design) {
@@ -61,14 +64,28 @@ const SettingScene::RowSpec& SettingScene::rowSpec(Design design) {
                                "settings_themes_thumbnail_card_selected",
                                CHANGED_OPTION_CARD,
                                1,
-                               "card%d"};
-  static const RowSpec kBacks{ContentsManager::CARD_BACK_KEY, 4, "settings_themes_thumbnail_cardback_%02d",
-                              "thumbnail_cardback_%02d",      7, "settings_themes_thumbnail_card_selected",
-                              CHANGED_OPTION_CARD_BACK,       0, "card%d"};
-  static const RowSpec kBackgrounds{
-      ContentsManager::BACKGROUND_KEY, 4, "settings_themes_thumbnail_background_%02d",
-      "thumbnail_background_%02d",     5, "settings_themes_thumbnail_background_selected",
-      CHANGED_OPTION_BACKGROUND,       1, "background%d"};
+                               "card%d",
+                               7};
+  static const RowSpec kBacks{ContentsManager::CARD_BACK_KEY,
+                              4,
+                              "settings_themes_thumbnail_cardback_%02d",
+                              "thumbnail_cardback_%02d",
+                              7,
+                              "settings_themes_thumbnail_card_selected",
+                              CHANGED_OPTION_CARD_BACK,
+                              0,
+                              "card%d",
+                              7};
+  static const RowSpec kBackgrounds{ContentsManager::BACKGROUND_KEY,
+                                    4,
+                                    "settings_themes_thumbnail_background_%02d",
+                                    "thumbnail_background_%02d",
+                                    5,
+                                    "settings_themes_thumbnail_background_selected",
+                                    CHANGED_OPTION_BACKGROUND,
+                                    1,
+                                    "background%d",
+                                    4};
   switch (design) {
     case Design::CardFront:
       return kFronts;
@@ -230,7 +247,7 @@ void SettingScene::buildRow(Design design, bool sheetLoaded) {
   view->setContentSize(
       engine::Size(static_cast<float>(x + firstWidth + 5), view->getBoundingBox().size.height));
   const int current = currentNumber(design);
-  const bool scroll = spec.visible <= current && current <= 97;
+  const bool scroll = spec.scrollFrom <= current && current <= 97;
   const int steps = std::min(current, length - spec.visible);
   view->setContentOffset(scroll ? engine::Vec2(static_cast<float>(-(steps * step)), 0) : engine::Vec2(0, 0));
   select(design, current, false);

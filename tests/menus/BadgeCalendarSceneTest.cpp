@@ -31,6 +31,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/PushButton.h"
 #include "foundation/JavaSideTestSupport.h"
+#include "menus/MenuShots.h"
 #include "support/FileRootsGuard.h"
 #include "support/PackagedAssets.h"
 #include "support/Screenshots.h"
@@ -81,13 +82,13 @@ class BadgeCalendarSceneTest : public bridge_test::BridgeTest {
   static void advance(float seconds) {
     for (float t = 0; t < seconds; t += bridge_test::kFrame) step();
   }
-  /// A popup opened on `wall`, queued and slid in.
+  /// A popup opened on `wall`, queued over the screen as the play menu does, and slid in.
   BadgeCalendarScene* open(double wall, const std::string& file = "PopupBadgeCalendar.ccbi") {
     engine::Clock::setManualWall(wall);
     BadgeCalendarScene* popup = BadgeCalendarScene::createLayer(file);
     EXPECT_NE(popup, nullptr);
     if (popup == nullptr) return nullptr;
-    MyHelpers::addPopupLayer(nullptr, popup);
+    MyHelpers::addPopupLayer(screen, popup);
     advance(0.25f);
     return popup;
   }
@@ -256,6 +257,38 @@ TEST_F(BadgeCalendarSceneTest, TheHelpPanelOpensAndClosesAndClosingLeavesTheQueu
   EXPECT_FALSE(MyHelpers::isPopuplayerDisplayed());
 }
 
+// Every opener queues the popup over its own screen or scene (the play menu and the result screen
+// over their screen, the daily check over the running scene), and the queue slides the panel in:
+// it must come to rest where the layout puts it, in view.
+TEST_F(BadgeCalendarSceneTest, ThePanelComesToRestInViewOverEveryOpener) {
+  struct Opener {
+    const char* name;
+    const char* file;
+    bool overScene;
+  };
+  const Opener openers[] = {
+      {"the play menu and the result screen", "PopupBadgeCalendar.ccbi", false},
+      {"the daily check", "PopupDailyBadgeCalendar.ccbi", true},
+  };
+  // "popup" is laid out at the middle of the 320 x 568 design.
+  const engine::Vec2 laidOut(160, 284);
+  for (const Opener& opener : openers) {
+    SCOPED_TRACE(opener.name);
+    MyHelpers::resetPopupsAndToasts();
+    engine::Clock::setManualWall(kMarch15th2024);
+    BadgeCalendarScene* calendar = BadgeCalendarScene::createLayer(opener.file);
+    ASSERT_NE(calendar, nullptr);
+    MyHelpers::addPopupLayer(opener.overScene ? static_cast<engine::Node*>(scene) : screen, calendar);
+    advance(0.1f);
+    EXPECT_LT(calendar->popup->getPosition().y, laidOut.y) << "still sliding in";
+    advance(0.2f);
+    EXPECT_EQ(calendar->popup->getPosition(), laidOut);
+    EXPECT_TRUE(calendar->popup->isVisible() && calendar->isVisible());
+    const engine::Rect box = calendar->popup->getBoundingBox();
+    EXPECT_TRUE(box.origin.y >= 0 && box.origin.y + box.size.height <= 568) << "wholly on screen";
+  }
+}
+
 TEST_F(BadgeCalendarSceneTest, OnlyTheScreenFormPlacesTheBanner) {
   BadgeCalendarScene* popup = open(kMarch15th2024);
   ASSERT_NE(popup, nullptr);
@@ -280,19 +313,17 @@ TEST_F(BadgeCalendarSceneTest, OnlyTheScreenFormPlacesTheBanner) {
   EXPECT_TRUE(side->callsTo(JavaMethods::createAd).empty()) << "banners are off";
 }
 
-struct Language {
-  engine::Language language;
-  const char* suffix;
-};
+using menus_test::Shot;
 
 class BadgeCalendarScreenshotTest : public BadgeCalendarSceneTest,
-                                    public ::testing::WithParamInterface<Language> {
+                                    public ::testing::WithParamInterface<Shot> {
  protected:
   void SetUp() override {
     BadgeCalendarSceneTest::SetUp();
     ASSERT_TRUE(engine::installFontMeasurer());
     engine::Device::setLanguage(GetParam().language);
     LocalizedStrings::reset();
+    useView(engine::Size(640, 2 * GetParam().designHeight), engine::Size(320, GetParam().designHeight));
     rows({{"20240301", 0}, {"20240305", 3}, {"20240308", 6}, {"20240312", 12}, {"20240315", 1}});
   }
   void TearDown() override {
@@ -300,8 +331,9 @@ class BadgeCalendarScreenshotTest : public BadgeCalendarSceneTest,
     BadgeCalendarSceneTest::TearDown();
   }
   engine::Ref<engine::Image> shoot(const std::string& name) {
+    const int height = static_cast<int>(2 * GetParam().designHeight);
     engine::Ref<engine::Image> image(
-        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2));
+        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, height, 2));
     EXPECT_TRUE(image);
     if (image) {
       EXPECT_TRUE(image->savePng(
@@ -319,7 +351,8 @@ TEST_P(BadgeCalendarScreenshotTest, ThePopupShowsTheMonthOverTheScreen) {
   engine::Ref<engine::Image> image = shoot("PopupDailyBadgeCalendar");
   ASSERT_TRUE(image);
   // The panel's white ground in the middle of the grid's left margin.
-  EXPECT_EQ(engine::testsupport::pixelAt(*image, 15, 284), engine::Color4B(255, 255, 255, 255));
+  EXPECT_EQ(engine::testsupport::pixelAt(*image, 15, GetParam().designHeight / 2),
+            engine::Color4B(255, 255, 255, 255));
 }
 
 TEST_P(BadgeCalendarScreenshotTest, TheScreenFormKeepsItsBackdrop) {
@@ -334,11 +367,7 @@ TEST_P(BadgeCalendarScreenshotTest, TheScreenFormKeepsItsBackdrop) {
       << "the table backdrop";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, BadgeCalendarScreenshotTest,
-                         ::testing::Values(Language{engine::Language::English, "en"},
-                                           Language{engine::Language::Japanese, "ja"}),
-                         [](const ::testing::TestParamInfo<Language>& shown) {
-                           return std::string(shown.param.suffix);
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, BadgeCalendarScreenshotTest,
+                         ::testing::ValuesIn(menus_test::kShots), menus_test::shotName);
 
 }  // namespace

@@ -1,6 +1,6 @@
-// The settings popup over a live Pyramid play screen: choosing a card back and a card front that are
-// not on the device yet downloads them from the local service, and the table is redrawn with them;
-// pictures of that table in both languages.
+// The settings popup over a live Pyramid play screen: the stock side moves the stock of the game in
+// play; choosing a card back and a card front that are not on the device yet downloads them from
+// the local service, and the table is redrawn with them; pictures of that table in both languages.
 #include "Classes/menus/SettingScene.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyOSServiceState.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/player/ContentsManager.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
@@ -31,6 +32,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/resources/FrameAtlas.h"
 #include "engine/resources/Image.h"
+#include "engine/scene/ImageMenuEntry.h"
 #include "engine/scene/TextLabel.h"
 #include "fixtures/LocalService.h"
 #include "support/PlayTable.h"
@@ -111,6 +113,34 @@ class SettingScenePlayTest : public CardGameTest {
 
   fixtures::ScopedLocalService service;
 };
+
+// The stock side is the one switch the game in play is told about: its stock moves at once, and
+// four presses bring it back.
+TEST_F(SettingScenePlayTest, TheStockSideMovesTheStockOfTheGameInPlay) {
+  SolitaireOptions::getInstance()->stockLocate = 3;
+  PlayScene* screen = playing();
+  ASSERT_NE(screen, nullptr);
+  CardGame* game = screen->mGameLogic->mCardGame;
+  auto stockX = [game] {
+    for (TCard* card : game->allCards)
+      if (card->getListType() == CardGame::LISTTYPE_LEFTOVER) return card->getPositionX();
+    return -1.0f;
+  };
+  const float before = stockX();
+  ASSERT_GE(before, 0) << "the deal has a stock";
+  screen->settingPopup(nullptr);
+  run(0.3);
+  SettingScene* popup = SettingScene::getInstance();
+  ASSERT_NE(popup, nullptr);
+  popup->stockLocateButton->activate();
+  run(0.5);
+  EXPECT_EQ(SolitaireOptions::getInstance()->stockLocate, 0);
+  EXPECT_NE(stockX(), before) << "the stock went to the other side";
+  for (int i = 0; i < 3; ++i) popup->stockLocateButton->activate();
+  run(0.5);
+  EXPECT_EQ(SolitaireOptions::getInstance()->stockLocate, 3);
+  EXPECT_FLOAT_EQ(stockX(), before);
+}
 
 TEST_F(SettingScenePlayTest, ADownloadedCardBackAndFrontAreDrawnOnTheTable) {
   ASSERT_TRUE(engine::installFontMeasurer());

@@ -1,6 +1,7 @@
 // The settings popup drawn as the player sees it, in English and in Japanese: the options tab, the
-// design tab with downloaded designs on offer, and where the campaign tab leads. The pictures are
-// kept as screenshots/Setting_<tab>_<language>.png beside the test program.
+// design tab with downloaded designs on offer, and where the campaign tab leads, on the tall phone
+// and at 4:3. The pictures are kept as screenshots/Setting_<tab>_<language>[_4x3].png beside the
+// test program.
 #include "Classes/menus/SettingScene.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "Classes/foundation/MyOSServiceState.h"
 #include "Classes/player/ContentsManager.h"
 #include "Classes/player/GameUser.h"
+#include "engine/core/View.h"
 #include "engine/device/Device.h"
 #include "engine/net/HttpService.h"
 #include "engine/render/FontMetrics.h"
@@ -25,6 +27,7 @@
 #include "engine/scene/TextLabel.h"
 #include "fixtures/LocalService.h"
 #include "foundation/PopupTestSupport.h"
+#include "menus/MenuShots.h"
 #include "support/Screenshots.h"
 
 namespace {
@@ -32,8 +35,10 @@ namespace {
 namespace fs = std::filesystem;
 using engine::testsupport::pixelAt;
 
+using menus_test::Shot;
+
 class SettingSceneScreenshotTest : public foundation_test::PopupTest,
-                                   public ::testing::WithParamInterface<engine::Language> {
+                                   public ::testing::WithParamInterface<Shot> {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
@@ -49,13 +54,17 @@ class SettingSceneScreenshotTest : public foundation_test::PopupTest,
     engine::Files::instance().setResolutionOrder({"resources"});
     engine::FrameAtlas::instance().addSheet("02_Common.plist");
     mSavedLanguage = engine::Device::language();
-    engine::Device::setLanguage(GetParam());
+    engine::Device::setLanguage(GetParam().language);
+    engine::View* view = engine::View::create("test", engine::Size(320, GetParam().designHeight));
+    view->setDesignResolutionSize(320, GetParam().designHeight, engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().setView(view);
     LocalizedStrings::reset();
     engine::HttpService::instance().reset();
     myosservice::state().oldDevice = false;
     GameUser::restart();
     ContentsManager::getInstance()->checkFileContents();
-    screen->addChild(engine::SolidLayer::create(engine::Color4B(46, 125, 50, 255), 320, 568));
+    screen->addChild(
+        engine::SolidLayer::create(engine::Color4B(46, 125, 50, 255), 320, GetParam().designHeight));
   }
   void TearDown() override {
     engine::HttpService::instance().reset();
@@ -74,10 +83,10 @@ class SettingSceneScreenshotTest : public foundation_test::PopupTest,
     }
     step(0.025f);
   }
-  std::string suffix() const { return GetParam() == engine::Language::Japanese ? "ja" : "en"; }
+  std::string suffix() const { return GetParam().suffix; }
   engine::Ref<engine::Image> shoot(const std::string& name) {
-    engine::Ref<engine::Image> image(
-        engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2));
+    engine::Ref<engine::Image> image(engine::Renderer::render(
+        engine::Runtime::instance().runningScene(), 640, static_cast<int>(2 * GetParam().designHeight), 2));
     EXPECT_TRUE(image);
     if (image) {
       const fs::path file =
@@ -146,10 +155,7 @@ TEST_P(SettingSceneScreenshotTest, TheCampaignTabLeavesForTheCampaignScreen) {
   shoot("campaign");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, SettingSceneScreenshotTest,
-                         ::testing::Values(engine::Language::English, engine::Language::Japanese),
-                         [](const ::testing::TestParamInfo<engine::Language>& param) {
-                           return std::string(param.param == engine::Language::Japanese ? "ja" : "en");
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, SettingSceneScreenshotTest,
+                         ::testing::ValuesIn(menus_test::kShots), menus_test::shotName);
 
 }  // namespace

@@ -1,7 +1,8 @@
-// The help and information screens, and the top screen dressed by a downloaded campaign, drawn as
-// the player sees them in English and in Japanese. The native web view is not part of the scene: a
-// pale panel marks the rectangle the platform was asked to cover. The pictures are kept as
-// screenshots/<Screen>_<language>.png beside the test program.
+// The help, information and campaign screens, and the top screen dressed by a downloaded campaign,
+// drawn as the player sees them in English and in Japanese, on the tall phone and at 4:3. The
+// native web view is not part of the scene: a pale panel marks the rectangle the platform was asked
+// to cover. The pictures are kept as screenshots/<Screen>_<language>[_4x3].png beside the test
+// program.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +10,9 @@
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyOSServiceMethods.h"
+#include "Classes/menus/CampaignScene.h"
 #include "Classes/menus/HelpScene.h"
 #include "Classes/menus/InfoScene.h"
 #include "Classes/player/GameUser.h"
@@ -22,6 +25,7 @@
 #include "engine/scene/TextLabel.h"
 #include "foundation/JavaSideTestSupport.h"
 #include "foundation/PopupTestSupport.h"
+#include "menus/MenuShots.h"
 #include "support/Screenshots.h"
 
 namespace {
@@ -32,12 +36,9 @@ using foundation_test::PopupTest;
 
 constexpr float kPixelsPerPoint = 2;
 
-struct Language {
-  engine::Language language;
-  const char* suffix;
-};
+using menus_test::Shot;
 
-class WebScreensScreenshotTest : public PopupTest, public ::testing::WithParamInterface<Language> {
+class WebScreensScreenshotTest : public PopupTest, public ::testing::WithParamInterface<Shot> {
  protected:
   void SetUp() override {
     PopupTest::SetUp();
@@ -58,7 +59,11 @@ class WebScreensScreenshotTest : public PopupTest, public ::testing::WithParamIn
     mSavedLanguage = engine::Device::language();
     engine::Device::setLanguage(GetParam().language);
     LocalizedStrings::reset();
+    engine::View* view = engine::View::create("test", engine::Size(320, height()));
+    view->setDesignResolutionSize(320, height(), engine::ResolutionPolicy::ShowAll);
+    engine::Runtime::instance().setView(view);
   }
+  static float height() { return GetParam().designHeight; }
   void TearDown() override {
     engine::Device::setLanguage(mSavedLanguage);
     LocalizedStrings::reset();
@@ -81,7 +86,8 @@ class WebScreensScreenshotTest : public PopupTest, public ::testing::WithParamIn
   }
 
   engine::Ref<engine::Image> shoot(engine::Scene* shown, const std::string& name) {
-    engine::Ref<engine::Image> image(engine::Renderer::render(shown, 640, 1136, kPixelsPerPoint));
+    engine::Ref<engine::Image> image(
+        engine::Renderer::render(shown, 640, static_cast<int>(height() * kPixelsPerPoint), kPixelsPerPoint));
     EXPECT_TRUE(image);
     if (image) {
       EXPECT_TRUE(
@@ -103,7 +109,7 @@ TEST_P(WebScreensScreenshotTest, TheHelpScreenFramesItsPage) {
   const engine::Rect web = markWebView(help, HelpScene::sInstance->webParent);
   engine::Ref<engine::Image> image = shoot(help, "Help");
   ASSERT_TRUE(image);
-  EXPECT_EQ(pixelAt(*image, 10, 560), engine::Color4B(0xF2, 0xB3, 0x3D, 255)) << "the title bar";
+  EXPECT_EQ(pixelAt(*image, 10, height() - 8), engine::Color4B(0xF2, 0xB3, 0x3D, 255)) << "the title bar";
   EXPECT_EQ(pixelAt(*image, web.origin.x + 4, web.origin.y + 4), engine::Color4B(250, 250, 245, 255));
 }
 
@@ -115,7 +121,23 @@ TEST_P(WebScreensScreenshotTest, TheInformationScreenShowsItsButtonsAboveThePage
   markWebView(info, InfoScene::sInstance->webParent);
   engine::Ref<engine::Image> image = shoot(info, "Info");
   ASSERT_TRUE(image);
-  EXPECT_EQ(pixelAt(*image, 20, 482), engine::Color4B(0x3C, 0x8D, 0xDE, 255)) << "the store button";
+  EXPECT_EQ(pixelAt(*image, 20, 0.85f * height()), engine::Color4B(0x3C, 0x8D, 0xDE, 255))
+      << "the store button";
+}
+
+TEST_P(WebScreensScreenshotTest, TheCampaignScreenFramesItsPageOnceItHasLoaded) {
+  engine::Scene* campaign = CampaignScene::createScene();
+  ASSERT_NE(campaign, nullptr);
+  MyHelpers::replaceScene(campaign);
+  MyOSService::answerWebViewLoadEnd(CampaignScene::sInstance->webViewId, true);
+  advance(0.3f);
+  ASSERT_EQ(engine::Runtime::instance().runningScene(), campaign);
+  const engine::Rect web = markWebView(campaign, CampaignScene::sInstance->webParent);
+  engine::Ref<engine::Image> image = shoot(campaign, "Campaign");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(pixelAt(*image, 10, height() - 8), engine::Color4B(0xF2, 0xB3, 0x3D, 255)) << "the title bar";
+  EXPECT_EQ(pixelAt(*image, web.origin.x + 4, web.origin.y + 4), engine::Color4B(250, 250, 245, 255));
+  EXPECT_FALSE(CampaignScene::sInstance->loading->isVisible()) << "the page has loaded";
 }
 
 TEST_P(WebScreensScreenshotTest, TheTopScreenWearsTheDownloadedCampaignArt) {
@@ -135,15 +157,11 @@ TEST_P(WebScreensScreenshotTest, TheTopScreenWearsTheDownloadedCampaignArt) {
   // Drawn before its first frame, which would already launch the first game.
   engine::Ref<engine::Image> image = shoot(top, "AppliTopCampaign");
   ASSERT_TRUE(image);
-  const engine::Color4B middle = pixelAt(*image, 160, 284);
+  const engine::Color4B middle = pixelAt(*image, 160, height() / 2);
   EXPECT_GT(middle.r, middle.g) << "the campaign's purple-pink background, not the green table";
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, WebScreensScreenshotTest,
-                         ::testing::Values(Language{engine::Language::English, "en"},
-                                           Language{engine::Language::Japanese, "ja"}),
-                         [](const ::testing::TestParamInfo<Language>& param) {
-                           return std::string(param.param.suffix);
-                         });
+INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, WebScreensScreenshotTest,
+                         ::testing::ValuesIn(menus_test::kShots), menus_test::shotName);
 
 }  // namespace

@@ -166,6 +166,27 @@ TEST_F(WebViewScreensTest, HelpPageCommandsAreCarriedOutOnTheGameThread) {
   }
 }
 
+// A help view opened on a page of another origin (an opener's address) obeys none of its links'
+// commands and opens nothing outside; it may only go back to the service's own pages.
+TEST_F(WebViewScreensTest, APageOfAnotherOriginCommandsNothing) {
+  push(HelpScene::createScene("http://elsewhere.example/rules.html", true));
+  engine::Scene* shown = engine::Runtime::instance().runningScene();
+  engine::Audio::reset();
+  for (const char* link : {"close:", "tutorial:", "app://playdemo?", "review:", "mailto:x@example.com",
+                           "backup:", "https://www.example.com/"}) {
+    SCOPED_TRACE(link);
+    EXPECT_FALSE(follow(link));
+    advance(0.2f);
+  }
+  EXPECT_EQ(engine::Runtime::instance().runningScene(), shown) << "still on the page";
+  EXPECT_NE(HelpScene::sInstance, nullptr);
+  EXPECT_FALSE(GameUser::getInstance()->backupRequested);
+  EXPECT_TRUE(side->callsTo(JavaMethods::openURL).empty());
+  EXPECT_TRUE(side->callsTo(JavaMethods::openSupportMail).empty());
+  EXPECT_TRUE(effectsPlayed().empty());
+  EXPECT_TRUE(follow(Constant::WAPI::BASE_URL_HTTP + "/common_contents/brasquel/help/en/pyramid.html"));
+}
+
 TEST_F(WebViewScreensTest, TheDelayedHelpCommandsWaitATenthOfASecondAndDieWithTheScreen) {
   engine::Runtime& runtime = engine::Runtime::instance();
   auto tutorialShown = [&runtime] { return TutorialScene::layerOf(runtime.runningScene()) != nullptr; };
@@ -197,6 +218,46 @@ TEST_F(WebViewScreensTest, TheDelayedHelpCommandsWaitATenthOfASecondAndDieWithTh
   EXPECT_TRUE(PlayScene::demoPlay);
   EXPECT_EQ(PlayScene::gameId3, -1);
   PlayScene::demoPlay = PlayScene::autoPlay = false;
+}
+
+// Opened by the play menu in place of the play screen (not pushed), every way out leads to a new
+// play screen.
+TEST_F(WebViewScreensTest, AScreenThatReplacedThePlayScreenLeavesForANewOne) {
+  const std::string rules =
+      Constant::WAPI::BASE_URL_HTTP + "/common_contents/solitaire/rules/en/rules_pyramid.html";
+  struct Way {
+    const char* name;
+    std::function<engine::Scene*()> open;
+    std::function<void(WebViewScreensTest&)> leave;
+  };
+  const std::vector<Way> ways = {
+      {"the rules' close button", [rules] { return HelpScene::createScene(rules, false); },
+       [](WebViewScreensTest&) { HelpScene::sInstance->onClickClose(); }},
+      {"the rules' back key", [rules] { return HelpScene::createScene(rules, false); },
+       [](WebViewScreensTest&) { HelpScene::sInstance->onBackKey(); }},
+      {"the rules' close: link", [rules] { return HelpScene::createScene(rules, false); },
+       [](WebViewScreensTest& t) { EXPECT_FALSE(t.follow("close:")); }},
+      {"the rules' backup: link", [rules] { return HelpScene::createScene(rules, false); },
+       [](WebViewScreensTest& t) { EXPECT_FALSE(t.follow("backup:")); }},
+      {"the information's close button", [] { return InfoScene::createScene(false); },
+       [](WebViewScreensTest&) { InfoScene::sInstance->onClickClose(); }},
+      {"the information's back key", [] { return InfoScene::createScene(false); },
+       [](WebViewScreensTest&) { InfoScene::sInstance->onBackKey(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    engine::Scene* shown = way.open();
+    ASSERT_NE(shown, nullptr);
+    MyHelpers::replaceScene(shown);
+    frames(1);
+    way.leave(*this);
+    frames(1);
+    engine::Scene* now = engine::Runtime::instance().runningScene();
+    EXPECT_NE(now, shown);
+    EXPECT_NE(dynamic_cast<PlayScene*>(now->getChildren().back()), nullptr) << "a new play screen";
+    EXPECT_EQ(engine::Runtime::instance().sceneStackSize(), 1u) << "in place, not pushed";
+  }
+  GameUser::getInstance()->backupRequested = false;
 }
 
 TEST_F(WebViewScreensTest, TheRulesPageShowsItsTitleAndReportsRule) {
@@ -261,7 +322,34 @@ TEST_F(WebViewScreensTest, TwoQuickReviewTapsShowTheDialogOnce) {
   EXPECT_EQ(side->callsTo(JavaMethods::showSupportReviewAlert).size(), 2u);
 }
 
-TEST_F(WebViewScreensTest, TheCampaignScreenOpensItsPageWithACacheBuster) {
+// The settings popup's campaign tab replaces a scene that the popup holds paused; a page that ends
+// loading before the campaign screen's scene runs still hides the spinner.
+TEST_F(WebViewScreensTest, APageThatLoadsAtOnceHidesTheSpinnerOfAScreenThatReplacesAPausedScene) {
+  const std::vector<std::pair<const char*, std::function<engine::Scene*()>>> screens = {
+      {"campaign", [] { return CampaignScene::createScene(); }},
+      {"help", [] { return HelpScene::createScene("", false); }},
+      {"information", [] { return InfoScene::createScene(false); }},
+  };
+  for (const auto& [name, create] : screens) {
+    SCOPED_TRACE(name);
+    engine::Scene* paused = engine::Scene::create();
+    engine::Runtime::instance().replaceScene(paused);
+    step();
+    MyHelpers::pauseAll(paused, nullptr);
+    engine::Scene* shown = create();
+    ASSERT_NE(shown, nullptr);
+    auto* web = dynamic_cast<WebViewScene*>(shown->getChildren().back());
+    ASSERT_NE(web, nullptr);
+    MyHelpers::replaceScene(shown);
+    MyOSService::answerWebViewLoadEnd(web->webViewId, true);
+    frames(3);
+    ASSERT_EQ(engine::Runtime::instance().runningScene(), shown);
+    EXPECT_FALSE(web->loading->isVisible());
+    EXPECT_FALSE(web->loadingBack->isVisible());
+  }
+}
+
+TEST_F(WebViewScreensTest, TheCampaignScreenOpensItsPageWithACacheBusterAndObeysItsLinks) {
   push(CampaignScene::createScene());
   ASSERT_NE(CampaignScene::sInstance, nullptr);
   const std::string url = std::get<std::string>(side->callsTo(JavaMethods::createWebView).back().args[0]);
@@ -273,6 +361,17 @@ TEST_F(WebViewScreensTest, TheCampaignScreenOpensItsPageWithACacheBuster) {
   EXPECT_FALSE(CampaignScene::isDownloading());
   EXPECT_FALSE(follow("https://www.example.com/"));
   EXPECT_EQ(lastUrlOpened(), "https://www.example.com/");
+  EXPECT_FALSE(follow("tutorial:")) << "not a command of the campaign page";
+  EXPECT_EQ(engine::Runtime::instance().runningScene()->getChildren().back(), CampaignScene::sInstance);
+  // "close:" leaves for a new play screen, past the click guard.
+  advance(0.6f);
+  engine::Audio::reset();
+  EXPECT_FALSE(follow("close:"));
+  EXPECT_EQ(CampaignScene::sInstance, nullptr);
+  frames(1);
+  EXPECT_NE(dynamic_cast<PlayScene*>(engine::Runtime::instance().runningScene()->getChildren().back()),
+            nullptr);
+  EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"se_bpop_2"}));
 }
 
 }  // namespace
