@@ -14,6 +14,18 @@ ErrorScene* ErrorScene::createLayer() {
   return popup;
 }
 
+ErrorScene* ErrorScene::layOverLoading() {
+  engine::Node* scene = engine::Runtime::instance().runningScene();
+  ErrorScene* error = scene != nullptr ? createLayer() : nullptr;
+  if (error == nullptr) return nullptr;
+  engine::Ref<LoadingScene> overlay(LoadingScene::findInstance(scene));
+  scene->addChild(error);
+  error->completion = [overlay] {
+    if (overlay) overlay->stopAnimation();
+  };
+  return error;
+}
+
 engine::ControlHandler ErrorScene::resolveControl(engine::Object* target, const std::string& name) {
   if (target != this || name != "onClickOK") return nullptr;
   return [this](engine::Object* sender, engine::ButtonEvent event) { onClickOK(sender, event); };

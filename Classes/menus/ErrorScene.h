@@ -13,6 +13,9 @@ class ErrorScene : public MyBasePopup, public engine::HandlerResolver, public en
  public:
   /// The popup built from "PopupError.ccbi", localised, not yet shown.
   static ErrorScene* createLayer();
+  /// A new popup laid on the running scene, outside the queue, whose completion stops that scene's
+  /// loading overlay; the caller opens it with onLoad. Null when no scene runs or no popup is built.
+  static ErrorScene* layOverLoading();
 
   /// Plays the opening sound.
   void onLoad();

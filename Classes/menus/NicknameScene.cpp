@@ -270,14 +270,8 @@ void NicknameScene::registerWith(const std::string& path) {
 
 void NicknameScene::onRegUserDone(bool ok, const std::string& path) {
   if (!ok) {
-    engine::Node* scene = runningScene();
-    ErrorScene* error = ErrorScene::createLayer();
-    if (scene == nullptr || error == nullptr) return;
-    engine::Ref<LoadingScene> overlay(LoadingScene::findInstance(scene));
-    scene->addChild(error);
-    error->completion = [overlay] {
-      if (overlay) overlay->stopAnimation();
-    };
+    ErrorScene* error = ErrorScene::layOverLoading();
+    if (error == nullptr) return;
     // Only the popup stays usable below the error, for another try.
     if (getParent() != nullptr && getParent()->getParent() != nullptr) {
       MyHelpers::pauseAll(getParent()->getParent(), this);

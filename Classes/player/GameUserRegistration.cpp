@@ -77,15 +77,7 @@ void openFirstGame() {
 }
 
 void showParametersError() {
-  engine::Node* scene = runningScene();
-  ErrorScene* error = ErrorScene::createLayer();
-  if (scene == nullptr || error == nullptr) return;
-  engine::Ref<LoadingScene> overlay(LoadingScene::findInstance(scene));
-  scene->addChild(error);
-  error->completion = [overlay] {
-    if (overlay) overlay->stopAnimation();
-  };
-  error->onLoad();
+  if (ErrorScene* error = ErrorScene::layOverLoading()) error->onLoad();
 }
 
 }  // namespace

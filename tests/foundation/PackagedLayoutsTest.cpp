@@ -17,6 +17,7 @@
 #include "Classes/foundation/ToastMessage.h"
 #include "PopupTestSupport.h"
 #include "engine/layout/LayoutReader.h"
+#include "support/PackagedAssets.h"
 
 namespace {
 
@@ -388,16 +389,7 @@ std::vector<LayoutCase> cases() {
 class PackagedLayoutsTest : public PopupTest {
  protected:
   /// The generated sprite sheets beside the copied layouts, for the layouts that name sheets.
-  void usePackagedSheets() {
-    namespace fs = std::filesystem;
-    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
-    const fs::path copy = fs::path(folder.file("Published")) / "resources";
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(packaged)) {
-      fs::copy_file(entry.path(), copy / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-    engine::Files::instance().setResolutionOrder({"resources"});
-  }
+  void usePackagedSheets() { engine::testsupport::usePackagedPictures(folder.file("Published")); }
 };
 
 TEST_F(PackagedLayoutsTest, EveryLayoutOffersWhatItsOwnerNeeds) {

@@ -13,20 +13,11 @@
 #include "engine/resources/Files.h"
 #include "engine/scene/TextLabel.h"
 #include "foundation/PopupTestSupport.h"
+#include "support/PackagedAssets.h"
 
 namespace menus_test {
 
-/// Copies the packaged pictures ("Published/resources") into `published` and looks them up there,
-/// as the app does: the generated sheets hold the popups' art.
-inline void usePackagedPictures(const std::string& published) {
-  namespace fs = std::filesystem;
-  const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
-  const fs::path copy = fs::path(published) / "resources";
-  fs::create_directories(copy);
-  for (const auto& entry : fs::directory_iterator(packaged))
-    fs::copy_file(entry.path(), copy / entry.path().filename());
-  engine::Files::instance().setResolutionOrder({"resources"});
-}
+using engine::testsupport::usePackagedPictures;
 
 /// A popup test drawn as the player sees it: labels measured with the font they are drawn with,
 /// both text tables in its asset tree, and a language of its own, put back after the test.

@@ -23,6 +23,7 @@
 #include "engine/scene/Sprite.h"
 #include "foundation/JavaSideTestSupport.h"
 #include "foundation/PopupTestSupport.h"
+#include "support/PackagedAssets.h"
 
 namespace {
 
@@ -49,16 +50,7 @@ class WebViewScreensTest : public PopupTest {
   }
 
   /// The generated sprite sheets beside the copied layouts.
-  void usePackagedSheets() {
-    namespace fs = std::filesystem;
-    const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
-    const fs::path copy = fs::path(folder.file("Published")) / "resources";
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(packaged)) {
-      fs::copy_file(entry.path(), copy / entry.path().filename(), fs::copy_options::overwrite_existing);
-    }
-    engine::Files::instance().setResolutionOrder({"resources"});
-  }
+  void usePackagedSheets() { engine::testsupport::usePackagedPictures(folder.file("Published")); }
 
   /// Pushes the scene over the test's own, as the top screen's buttons do.
   void push(engine::Scene* next) {

@@ -24,6 +24,18 @@ inline void usePackagedAssets(const std::string& writable) {
   files.setWritablePath(writable);
 }
 
+/// Copies the packaged pictures ("Published/resources") into `published` and looks them up there,
+/// as the app does: the generated sheets hold the screens' art.
+inline void usePackagedPictures(const std::string& published) {
+  namespace fs = std::filesystem;
+  const fs::path packaged = fs::path(SOLITAIRE_ASSETS_DIR) / "Published" / "resources";
+  const fs::path copy = fs::path(published) / "resources";
+  fs::create_directories(copy);
+  for (const auto& entry : fs::directory_iterator(packaged))
+    fs::copy_file(entry.path(), copy / entry.path().filename(), fs::copy_options::overwrite_existing);
+  Files::instance().setResolutionOrder({"resources"});
+}
+
 /// A player's first start on the packaged assets: the example settings, the assets with a writable
 /// folder in `folder`, and a fresh preference file there.
 inline ::testing::AssertionResult startOnPackagedAssets(const TempFolder& folder) {
