@@ -1,7 +1,10 @@
-// The campaign download server: top pictures and designs, each only with the right Basic pair.
+// The campaign download server: top pictures and designs, each only with the right Basic pair. The
+// pictures are the sheet tool's (tools/sheets/Campaign.sheets): the plain names hand out the
+// high-resolution files, the "_small" names the ones at one pixel per point.
 #include <picojson.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -68,7 +71,24 @@ void refuse(Response& response) {
   response.headers.push_back({"WWW-Authenticate", "Basic realm=\"campaign\""});
 }
 
+// Only the files present when the service starts get a route, so no request path ever reaches
+// outside the campaign folder.
+template <typename Add>
+void forEachCampaignFile(const std::filesystem::path& folder, const std::string& suffix, const Add& add) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::filesystem::path file = entry.path();
+    if (!entry.is_regular_file(error)) continue;
+    if (file.extension() != ".png" && file.extension() != ".plist") continue;
+    add(file.stem().string() + suffix + file.extension().string(), file.string());
+  }
+}
+
 }  // namespace
+
+std::string campaignFolder() {
+  return SOLITAIRE_CAMPAIGN_DIR;
+}
 
 void setCampaignSettingsFile(const std::string& path) {
   std::lock_guard<std::mutex> guard(credentials().lock);
@@ -77,17 +97,21 @@ void setCampaignSettingsFile(const std::string& path) {
 
 void addCampaignRoutes(RouteContext& context) {
   HttpServer& server = context.server;
-  forEachPageFile("campaign", "/campaign/", [&server](const std::string& url, const std::string& file) {
-    routeGetAndPost(server, url, [file](const Request& request, Response& response) {
-      const std::string* given = request.header("Authorization");
-      const std::string expected = expectedAuthorization();
-      if (given == nullptr || expected.empty() || *given != expected) {
-        refuse(response);
-        return;
-      }
-      answerFile(file, response);
-    });
-  });
+  auto add = [&server](const std::string& name, const std::string& file) {
+    routeGetAndPost(server, "/campaign/morvesta/design/" + name,
+                    [file](const Request& request, Response& response) {
+                      const std::string* given = request.header("Authorization");
+                      const std::string expected = expectedAuthorization();
+                      if (given == nullptr || expected.empty() || *given != expected) {
+                        refuse(response);
+                        return;
+                      }
+                      answerFile(file, response);
+                    });
+  };
+  const std::filesystem::path root(campaignFolder());
+  forEachCampaignFile(root / "resources-hd", "", add);
+  forEachCampaignFile(root / "resources", "_small", add);
 }
 
 }  // namespace service

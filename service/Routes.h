@@ -77,9 +77,13 @@ std::string designFolder();
 /// GET "/common_contents/...": the help, rules, information and campaign pages of the web views.
 void addPageRoutes(RouteContext& context);
 
-/// GET/POST "/campaign/...": campaign pictures and designs, served only with the Basic pair of the
+/// GET/POST "/campaign/morvesta/design/<file>": the campaign's pictures and designs of
+/// campaignFolder(), the high-resolution ones under their own names and the plain ones under
+/// "<name>_small.<suffix>" (what old devices ask for); served only with the Basic pair of the
 /// settings file's "keys" (campaignUser, campaignPassword); any other request gets 401 and no file.
 void addCampaignRoutes(RouteContext& context);
+/// Where the generated campaign pictures lie (resources-hd/ and resources/ below it).
+std::string campaignFolder();
 /// The settings file whose Basic pair the campaign routes accept (the repository's example by default).
 void setCampaignSettingsFile(const std::string& path);
 

@@ -32,10 +32,15 @@
 #include "Classes/screens/PlayScene.h"
 #include "engine/base/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/Renderer.h"
+#include "engine/resources/ContentScale.h"
+#include "engine/resources/Image.h"
+#include "engine/scene/Sprite.h"
 #include "engine/storage/VarFile.h"
 #include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
 #include "fixtures/ScriptedService.h"
+#include "support/Screenshots.h"
 
 namespace {
 
@@ -598,6 +603,61 @@ TEST_F(TopScreenTest, AdvertsWaitForARegisteredPlayerOutsideTheGuidance) {
   }
   MyBaseScene::sIconAd = 0;
   MyBaseScene::sAdhandle = 0;
+}
+
+// A running campaign dresses the top screen on the phone's tall frame (two pixels per point): its
+// downloaded background covers the screen and its logo fills the logo's place, on the frame the
+// screen shows before the launch decision hands over to play.
+TEST_F(TopScreenTest, TheCampaignArtFillsTheTallScreenOnTheFrameTheTopScreenShows) {
+  struct ContentScaleGuard {
+    ~ContentScaleGuard() { engine::setContentScale(1); }
+  } scaleGuard;
+  engine::Files::instance().setResolutionOrder({"resources-hd", "resources"});
+  engine::setContentScale(2);
+  const std::string design = std::string(SOLITAIRE_ASSETS_DIR) + "/Campaign/resources-hd/";
+  std::filesystem::copy_file(design + "top_bg.png", GameUser::getTopCampaignFile(1));
+  std::filesystem::copy_file(design + "top_logo.png", GameUser::getTopCampaignFile(2));
+  MyUserDefault* store = MyUserDefault::getInstance();
+  store->setBoolForKey("campaign.campaign", true);
+  store->setBoolForKey("campaign.downloaded", true);
+  store->setStringForKey("campaign.campaignKey", "autumn");
+  store->setStringForKey("campaign.topLogo", "top_logo.png");
+  store->setStringForKey("campaign.topBg", "top_bg.png");
+  GameUser::restart()->userId = "u-12345";
+
+  AppliTopScene* top = openTop();
+  ASSERT_NE(top, nullptr) << "the top screen runs for one frame";
+  ASSERT_NE(top->logo, nullptr);
+  ASSERT_FALSE(top->logo->getChildren().empty());
+  auto* art = dynamic_cast<engine::Sprite*>(top->logo->getChildren().back());
+  ASSERT_NE(art, nullptr);
+  const engine::Rect box(top->logo->convertToWorldSpace(art->getBoundingBox().origin),
+                         art->getBoundingBox().size);
+  EXPECT_EQ(box.size, top->logo->getContentSize()) << "the logo fills its place";
+  EXPECT_GE(box.origin.x, 0);
+  EXPECT_GE(box.origin.y, 0);
+  EXPECT_LE(box.origin.x + box.size.width, 320);
+  EXPECT_LE(box.origin.y + box.size.height, 568);
+
+  engine::Ref<engine::Image> image(
+      engine::Renderer::render(engine::Runtime::instance().runningScene(), 640, 1136, 2));
+  ASSERT_TRUE(image);
+  image->savePng((engine::testsupport::screenshotFolder() / "TopCampaignTall.png").string(), false);
+  using engine::testsupport::pixelAt;
+  // Beside the middle of the logo (its midrib) lies its large red leaf.
+  const engine::Color4B leaf =
+      pixelAt(*image, box.origin.x + box.size.width / 2 + 8, box.origin.y + box.size.height / 2);
+  EXPECT_GT(leaf.r, 150);
+  EXPECT_LT(leaf.g, 90);
+  // The corners of the screen are the campaign's evening sky and hills, not the packaged green.
+  for (const engine::Vec2 corner : {engine::Vec2(4, 564), engine::Vec2(316, 564), engine::Vec2(4, 150)}) {
+    SCOPED_TRACE(std::to_string(corner.x) + "," + std::to_string(corner.y));
+    const engine::Color4B sky = pixelAt(*image, corner.x, corner.y);
+    EXPECT_GT(sky.r, sky.g);
+    EXPECT_GT(sky.g, sky.b);
+  }
+  frames(1);
+  EXPECT_NE(playScreen(), nullptr) << "then play starts";
 }
 
 }  // namespace

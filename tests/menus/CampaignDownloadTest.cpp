@@ -40,8 +40,8 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 
 // A card back cut in half, under a name of its own.
 void addBrokenDesign(service::RouteContext& context) {
-  const std::string picture = readBytes(std::string(SOLITAIRE_SOURCE_DIR) +
-                                        "/service/pages/campaign/morvesta/design/card_back_autumn.png");
+  const std::string picture =
+      readBytes(std::string(SOLITAIRE_ASSETS_DIR) + "/Campaign/resources-hd/card_back_autumn.png");
   service::routeGetAndPost(context.server, "/campaign/morvesta/design/broken/cut.png",
                            [picture](const service::Request&, service::Response& r) {
                              r.contentType = "image/png";
@@ -128,8 +128,7 @@ TEST_F(CampaignDownloadTest, TheLinkedDesignsArriveWithTheBasicPairAndBecomeTheC
   EXPECT_EQ(campaignFiles(),
             (std::vector<std::string>{"background99.plist", "background99.png", "card_back_99.png"}));
   EXPECT_EQ(readBytes(writable("card_back_99.png")),
-            readBytes(std::string(SOLITAIRE_SOURCE_DIR) +
-                      "/service/pages/campaign/morvesta/design/card_back_autumn.png"));
+            readBytes(std::string(SOLITAIRE_ASSETS_DIR) + "/Campaign/resources-hd/card_back_autumn.png"));
   GameOptions* options = GameOptions::getInstance();
   EXPECT_EQ(options->backgroundNo, CampaignScene::CAMPAIGN_DESIGN_NO);
   EXPECT_EQ(options->cardBackNo, CampaignScene::CAMPAIGN_DESIGN_NO);
@@ -160,9 +159,8 @@ TEST_F(CampaignDownloadTest, AWrongPasswordIsRefusedAndNothingChanges) {
 TEST_F(CampaignDownloadTest, ABrokenLaterFileLeavesTheEarlierCampaignDesignInPlace) {
   followDownload("backgroud=design/bg_autumn&campaign_key=first");
   // The earlier campaign's picture differs from every file the server holds now.
-  std::filesystem::copy_file(
-      std::string(SOLITAIRE_SOURCE_DIR) + "/service/pages/campaign/morvesta/design/top_bg.png",
-      writable("background99.png"), std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(std::string(SOLITAIRE_ASSETS_DIR) + "/Campaign/resources-hd/top_bg.png",
+                             writable("background99.png"), std::filesystem::copy_options::overwrite_existing);
   const std::string oldSheet = readBytes(writable("background99.png"));
   ASSERT_FALSE(oldSheet.empty());
   GameOptions::getInstance()->backgroundNo = 0;

@@ -141,7 +141,8 @@ TEST_P(WebScreensScreenshotTest, TheCampaignScreenFramesItsPageOnceItHasLoaded) 
 }
 
 TEST_P(WebScreensScreenshotTest, TheTopScreenWearsTheDownloadedCampaignArt) {
-  const std::string design = std::string(SOLITAIRE_SOURCE_DIR) + "/service/pages/campaign/morvesta/design/";
+  // The pictures at one pixel per point, as the screen's resolution folder here.
+  const std::string design = std::string(SOLITAIRE_ASSETS_DIR) + "/Campaign/resources/";
   namespace fs = std::filesystem;
   fs::create_directories(folder.file("writable"));
   fs::copy_file(design + "top_bg.png", GameUser::getTopCampaignFile(1));
@@ -158,7 +159,7 @@ TEST_P(WebScreensScreenshotTest, TheTopScreenWearsTheDownloadedCampaignArt) {
   engine::Ref<engine::Image> image = shoot(top, "AppliTopCampaign");
   ASSERT_TRUE(image);
   const engine::Color4B middle = pixelAt(*image, 160, height() / 2);
-  EXPECT_GT(middle.r, middle.g) << "the campaign's purple-pink background, not the green table";
+  EXPECT_GT(middle.r, middle.g) << "the campaign's autumn background, not the green table";
 }
 
 INSTANTIATE_TEST_SUITE_P(LanguagesAndFrames, WebScreensScreenshotTest,

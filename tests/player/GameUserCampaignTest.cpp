@@ -33,8 +33,10 @@ std::string readBytes(const std::string& path) {
   return all.str();
 }
 
-std::string designFile(const std::string& name) {
-  return std::string(SOLITAIRE_SOURCE_DIR) + "/service/pages/campaign/morvesta/design/" + name;
+// The campaign's pictures as the service hands them out: the plain names from resources-hd, the
+// "_small" ones (old devices) from resources.
+std::string designFile(const std::string& name, const char* folder = "resources-hd") {
+  return std::string(SOLITAIRE_ASSETS_DIR) + "/Campaign/" + folder + "/" + name;
 }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
@@ -62,13 +64,6 @@ void addBrokenPictures(service::RouteContext& context) {
                            [picture](const service::Request&, service::Response& r) {
                              r.contentType = "image/png";
                              r.body = picture.substr(0, picture.size() / 2);
-                           });
-  // What an old device asks for instead of the logo: another picture, so the test can tell them apart.
-  const std::string button = readBytes(designFile("top_btn_cp.png"));
-  service::routeGetAndPost(context.server, "/campaign/morvesta/design/top_logo_small.png",
-                           [button](const service::Request&, service::Response& r) {
-                             r.contentType = "image/png";
-                             r.body = button;
                            });
   service::routeGetAndPost(context.server, root + "short.png",
                            [picture](const service::Request&, service::Response& r) {
@@ -229,8 +224,9 @@ TEST_F(GameUserCampaignTest, AnOldDeviceFetchesTheSmallPictures) {
   settle();
   myosservice::state().oldDevice = false;
   EXPECT_TRUE(user->currentCampaign.campaign);
-  EXPECT_EQ(readBytes(GameUser::getTopCampaignFile(2)), readBytes(designFile("top_btn_cp.png")))
-      << "top_logo_small.png was fetched";
+  const std::string small = readBytes(designFile("top_logo.png", "resources"));
+  ASSERT_NE(small, readBytes(designFile("top_logo.png")));
+  EXPECT_EQ(readBytes(GameUser::getTopCampaignFile(2)), small) << "top_logo_small.png was fetched";
 }
 
 TEST_F(GameUserCampaignTest, AWrongPasswordIsRefusedAndNothingIsStored) {

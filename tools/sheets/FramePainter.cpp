@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "CampaignArt.h"
 #include "Canvas.h"
 #include "CardDeck.h"
 #include "DealChooserArt.h"
@@ -255,6 +256,7 @@ engine::Image* paintFrame(const FrameSpec& frame, float scale, std::string* erro
     return paintDealArt(frame, width, height, scale, error);
   if (isPictureStyle(frame.style)) return paintPicture(frame, width, height, scale, error);
   if (frame.style == FrameStyle::Thumbnail) return paintThumbnail(frame, width, height, scale, error);
+  if (frame.style == FrameStyle::Campaign) return paintCampaignArt(frame, width, height, scale, error);
   const Look look = lookOf(frame);
   engine::Node* root = engine::Node::create();
   root->setContentSize(engine::Size(frame.width, frame.height));

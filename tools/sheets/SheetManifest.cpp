@@ -279,7 +279,8 @@ std::optional<FrameStyle> styleFromWord(const std::string& word) {
       {"tile", FrameStyle::Tile},           {"dot", FrameStyle::Dot},
       {"figure", FrameStyle::Figure},       {"avatar", FrameStyle::Avatar},
       {"symbol", FrameStyle::Symbol},       {"switch", FrameStyle::Switch},
-      {"stock", FrameStyle::StockPosition}, {"thumb", FrameStyle::Thumbnail}};
+      {"stock", FrameStyle::StockPosition}, {"thumb", FrameStyle::Thumbnail},
+      {"campaign", FrameStyle::Campaign}};
   for (const auto& [name, style] : kStyles) {
     if (name == word) return style;
   }

@@ -33,6 +33,7 @@ enum class FrameStyle {
   Switch,      // an on or off switch
   StockPosition,  // a small table with the stock in one corner
   Thumbnail,      // a design's thumbnail: another frame of the manifest, small on a tile
+  Campaign,       // the autumn campaign's art: its top background, logo, button, table and card back
 };
 
 struct FrameSpec {
@@ -74,9 +75,9 @@ struct Manifest {
 ///   cards W H                                   crd_<s|h|c|d>_<1..13> card faces
 ///   sound ID SECONDS FREQUENCY                  a tone (frequency 0: silence)
 /// Styles: panel, caption, button, digit, card, back, spot, background, icon, clear, plate, dealpage, square,
-/// medal, tile, dot, figure, avatar, symbol, switch, stock, thumb. Panels, captions, buttons and icons show
-/// their TEXT; the picture styles take it as their variant (see PictureArt.cpp), e.g. "medal gold",
-/// "spot redeal", "symbol tick disc green", "switch on", "stock 2"; a thumb's TEXT names the frame it
+/// medal, tile, dot, figure, avatar, symbol, switch, stock, thumb, campaign. Panels, captions, buttons and
+/// icons show their TEXT; the picture styles take it as their variant (see PictureArt.cpp), e.g. "medal
+/// gold", "spot redeal", "symbol tick disc green", "switch on", "stock 2"; a thumb's TEXT names the frame it
 /// shows as SHEET/FRAME, anywhere in the manifest.
 /// A back's, figure's or avatar's design is its number in a range (0 for a single frame). Card faces
 /// and backs need a deck statement before them.
