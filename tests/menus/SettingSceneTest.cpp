@@ -414,9 +414,7 @@ TEST_F(SettingSceneTest, TheCampaignButtonWearsTheCampaignPictureOnlyWhileOneRun
     MyHelpers::resetPopupsAndToasts();
     fs::remove(image);
     if (c.imageOnDisk)
-      fs::copy_file(
-          std::string(SOLITAIRE_SOURCE_DIR) + "/service/pages/campaign/morvesta/design/top_btn_cp.png",
-          image);
+      fs::copy_file(std::string(SOLITAIRE_ASSETS_DIR) + "/Campaign/resources-hd/top_btn_cp.png", image);
     GameUser* user = GameUser::getInstance();
     user->currentCampaign.campaign = c.campaign;
     user->campaignDownloaded = c.downloaded;
