@@ -2,33 +2,12 @@
 // sheet tool writes them (tools/sheets/Designs.sheets). "/design/large/<file>" hands out the
 // high-resolution pictures, "/design/small/<file>" (what old devices ask for) the plain ones.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "service/PageFiles.h"
 #include "service/Routes.h"
 
 namespace service {
 namespace {
-
-std::string contentTypeOf(const std::filesystem::path& file) {
-  if (file.extension() == ".png") return "image/png";
-  if (file.extension() == ".plist") return "application/xml";
-  return "application/octet-stream";
-}
-
-void serveFile(const std::filesystem::path& file, Response& response) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    response.status = 404;
-    response.contentType = "text/plain";
-    response.body = "not found";
-    return;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  response.contentType = contentTypeOf(file);
-  response.body = bytes.str();
-}
 
 // Only the files present when the service starts get a route, so no request path ever reaches
 // outside the design folder.
@@ -38,8 +17,9 @@ void addFolder(HttpServer& server, const std::string& prefix, const std::filesys
     const std::filesystem::path file = entry.path();
     if (!entry.is_regular_file(error)) continue;
     if (file.extension() != ".png" && file.extension() != ".plist") continue;
-    routeGetAndPost(server, prefix + file.filename().string(),
-                    [file](const Request&, Response& response) { serveFile(file, response); });
+    routeGetAndPost(
+        server, prefix + file.filename().string(),
+        [file = file.string()](const Request&, Response& response) { answerFile(file, response); });
   }
 }
 
