@@ -448,7 +448,6 @@ TEST_P(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopS
                  EXPECT_EQ(shown, GameUser::getTopCampaignFile(2) + ";") << "the campaign logo alone";
                  return true;
                }});
-        d.add(picture(shots + "TopCampaign.png"));
         // The screen keeps the campaign's table once the first deal lies on it.
         d.add({"the first deal settles on it", [](host::HostFrame&) {
                  Pyramid* game = playingPyramid();
