@@ -1,6 +1,7 @@
 // Touch routing through the real Pyramid on the live play table: the play screen's touches become
-// taps, drags and drops, the drag threshold, a held touch, the undo and hint buttons, and touches
-// refused while the opening deal runs or before the start's begin step.
+// taps, drags and drops, the drag threshold, a held touch, the drop-target tint and the refused
+// tap's wiggle under their settings switches, the undo and hint buttons, and touches refused while
+// the opening deal runs or before the start's begin step.
 #include "Classes/controller/GameLogic.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "Classes/cardgame/TCard.h"
+#include "Classes/foundation/SolitaireOptions.h"
 #include "Classes/screens/PlayScene.h"
 #include "engine/scene/Listener.h"
 #include "rules/PyramidGameFixture.h"
@@ -141,6 +143,45 @@ TEST_F(TouchRoutingTest, ARefusedDropFliesBackIn015Seconds) {
   settle(0.1f);
   EXPECT_EQ(six->getPosition(), home);
   EXPECT_EQ(six->getLocalZOrder(), z);
+}
+
+// The settings' highlight switch: a drag over a card it may be dropped on tints that card only
+// while the switch is on.
+TEST_F(TouchRoutingTest, TheDropTargetIsTintedOnlyWithTheHighlightSwitchOn) {
+  const engine::Color3B plain(255, 255, 255);
+  for (bool highlight : {false, true}) {
+    SCOPED_TRACE(highlight ? "highlight on" : "highlight off");
+    SolitaireOptions::getInstance()->dragHighlight = highlight;
+    deal(kTable);
+    TCard* seven = dealt(kSeven);
+    press(at(dealt(kSix)));
+    slide(at(seven));
+    ASSERT_TRUE(logic->mDragMoved);
+    EXPECT_EQ(logic->mHighlightTarget, highlight ? seven : nullptr);
+    EXPECT_EQ(seven->getColor() != plain, highlight) << "the seven's tint";
+    lift(at(seven));
+    settle();
+    EXPECT_EQ(seven->getColor(), plain) << "the tint goes with the drop";
+  }
+}
+
+// The settings' refused-move switch: a tap that moves nothing wiggles the card only while it is on.
+TEST_F(TouchRoutingTest, ARefusedTapWigglesTheCardOnlyWithTheAnimationSwitchOn) {
+  SolitaireOptions::getInstance()->tapMode = 2;
+  for (bool animation : {false, true}) {
+    SCOPED_TRACE(animation ? "animation on" : "animation off");
+    SolitaireOptions::getInstance()->ngAnime = animation;
+    deal({{kSix, "06"}});  // nothing on the table pairs with the six
+    TCard* six = dealt(kSix);
+    tapAt(at(six));
+    EXPECT_FALSE(discarded(six));
+    EXPECT_EQ(six->getNumberOfRunningActions() > 0, animation);
+    settle(0.05f);
+    EXPECT_EQ(six->getRotation() != 0, animation) << "turned away mid-wiggle";
+    settle();
+    EXPECT_EQ(six->getRotation(), 0) << "and upright again";
+    EXPECT_EQ(six->getNumberOfRunningActions(), 0);
+  }
 }
 
 TEST_F(TouchRoutingTest, UndoAndHintButtons) {

@@ -316,8 +316,9 @@ std::vector<Step> campaignDesignDownload(bool stored, const std::string& shots) 
   return steps;
 }
 
-// The settings popup's campaign tab button.
-constexpr int kCampaignTabTag = 501;
+// The settings popup's campaign button; the campaign tab beside the other tabs is tag 2.
+constexpr int kCampaignButtonTag = 501;
+constexpr int kCampaignTabTag = 2;
 
 // A 4:3 frame: a screen under 4 inches, which the campaign leaves out.
 bool shortScreen(const Variant& v) {
@@ -349,7 +350,8 @@ TEST_P(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopS
       writable, v, params, seenFile, [](Driver& d) { d.add(playerRegistered()); },
       campaignSettings("loopPass")));
   if (shortScreen(v)) {
-    // Screens shorter than 4 inches take no campaign: nothing is fetched, the settings offer no tab.
+    // Screens shorter than 4 inches take no campaign: nothing is fetched, and the settings lose their
+    // campaign button; the campaign tab stays with the other tabs.
     ASSERT_TRUE(runWithDocument(
         writable, v, params, seenFile,
         [](Driver& d) {
@@ -361,8 +363,12 @@ TEST_P(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopS
             EXPECT_FALSE(user->currentCampaign.campaign);
             EXPECT_TRUE(user->campaignDownloadList.empty());
             EXPECT_FALSE(campaignFilesPresent());
-            EXPECT_EQ(MyHelpers::findByTag(SettingScene::getInstance(), kCampaignTabTag), nullptr)
-                << "the campaign tab";
+            SettingScene* popup = SettingScene::getInstance();
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(MyHelpers::findByTag(popup, kCampaignButtonTag), nullptr) << "the campaign button";
+            ASSERT_NE(popup->campaignTab, nullptr) << "the campaign tab";
+            EXPECT_EQ(popup->campaignTab->getTag(), kCampaignTabTag);
+            EXPECT_NE(popup->campaignTab->getParent(), nullptr) << "still in the popup";
           }));
         },
         campaignSettings("loopPass")));
@@ -435,6 +441,11 @@ TEST_P(ParamsEndToEndTest, TheCampaignDownloadsWithItsBasicPairAndDressesTheTopS
                  if (top == nullptr) return true;
                  EXPECT_TRUE(top->background1 != nullptr && top->background1->isVisible())
                      << "the campaign table";
+                 if (top->background1 != nullptr) {
+                   const engine::Texture* table = top->background1->getTexture();
+                   EXPECT_EQ(table != nullptr ? table->key() : std::string(), GameUser::getTopCampaignFile(1))
+                       << "the campaign's top background";
+                 }
                  // The packaged title gives way to a sprite of the downloaded logo.
                  std::string shown;
                  if (top->logo != nullptr) {
@@ -709,14 +720,25 @@ TEST_P(ParamsEndToEndTest, AClearUnlocksADesignWhichTheSettingsDownloadAndThePla
   cut.body = png;
   cut.contentType = "image/png";
   cut.sendOnly = png.size() / 3;
-  const Failure failures[] = {{"refused", refused}, {"half a picture", halfPicture}, {"a cut transfer", cut}};
+  fixtures::ScriptedReply page;
+  page.body = "<html><body>Service unavailable</body></html>";
+  page.contentType = "text/html";
+  const Failure failures[] = {
+      {"refused", refused}, {"half a picture", halfPicture}, {"a cut transfer", cut}, {"an HTML page", page}};
   for (const Failure& failure : failures) {
     SCOPED_TRACE(failure.name);
     ASSERT_TRUE(runWithDocument(writable, v, params, seenFile, [&failure](Driver& d) {
       for (const char* path : kNewBackPictures) d.scriptReply(path, failure.reply);
       auto pixels = std::make_shared<BackPixels>();
       addAll(d, newBackChosen(pixels));
-      d.add(Driver::frames("the download's answer", 60));
+      d.add({"the failure toast shows",
+             [](host::HostFrame&) {
+               const std::string failed = LocalizedString("ダウンロードが失敗しました。");
+               return std::any_of(
+                   MyHelpers::sToasts.begin(), MyHelpers::sToasts.end(),
+                   [&](const MyHelpers::ToastItem& t) { return showsText(t.node.get(), failed); });
+             },
+             1200});
       d.add(once("the old design stays", [] {
         EXPECT_EQ(GameOptions::getInstance()->cardBackNo, 0);
         EXPECT_FALSE(ContentsManager::getInstance()->isDownloaded(ContentsManager::CARD_BACK_KEY, kNewBack));
@@ -825,7 +847,7 @@ TEST_P(ParamsEndToEndTest, TheSettingsTabsTheCalendarAndTheWebScreensAsTheHostSh
   const std::string params = served("params.json", document(""));
 
   ASSERT_TRUE(runWithDocument(writable, v, params, seenFile, [](Driver& d) { d.add(playerRegistered()); }));
-  ASSERT_TRUE(runWithDocument(writable, v, params, seenFile, [shots = shots, v = v](Driver& d) {
+  ASSERT_TRUE(runWithDocument(writable, v, params, seenFile, [shots = shots](Driver& d) {
     d.add(gamePlays());
     d.add(Driver::frames("the daily check and its popups", kSettleFrames));
     addAll(d, openSettings());
@@ -841,13 +863,18 @@ TEST_P(ParamsEndToEndTest, TheSettingsTabsTheCalendarAndTheWebScreensAsTheHostSh
                   "the help screen", [] { return HelpScene::createScene("", true); }, shots + "Help.png"));
     addAll(d, pushedScreen(
                   "the information screen", [] { return InfoScene::createScene(true); }, shots + "Info.png"));
-    // The campaign tab leaves the popup for the campaign screen in place of the play screen; a 4:3
-    // screen has no campaign tab.
-    if (shortScreen(v)) return;
+    // The campaign tab leaves the popup for the campaign screen in place of the play screen. A 4:3
+    // screen loses only the campaign button (tag 501); the tab (tag 2) stays and works there too.
     addAll(d, openSettings());
-    d.add(once("the campaign tab", [] { SettingScene::getInstance()->changeTab(2); }));
-    d.add({"the campaign screen shows",
-           [](host::HostFrame&) { return SettingScene::getInstance() == nullptr; }});
+    d.add(once("the campaign tab", [] {
+      SettingScene* popup = SettingScene::getInstance();
+      ASSERT_NE(popup->campaignTab, nullptr);
+      EXPECT_EQ(popup->campaignTab->getTag(), kCampaignTabTag);
+      popup->changeTab(kCampaignTabTag);
+    }));
+    d.add({"the campaign screen shows", [](host::HostFrame&) {
+             return SettingScene::getInstance() == nullptr && CampaignScene::sInstance != nullptr;
+           }});
     d.add(Driver::frames("its entrance", kSlideFrames));
     d.add(picture(shots + "SettingCampaign.png"));
   }));

@@ -1,7 +1,7 @@
 // The badge calendar on a real deal database: the month's grid over known months (a 31-day month
-// from a Friday, a common February from a Sunday, December reached back from January), badges by
-// the day's clears, today's cell and light, the paging buttons, the help panel, closing; and
-// pictures of both forms in both languages.
+// from a Friday, a common February from a Sunday, December reached back from January and the next
+// year's January forward from December), badges by the day's clears, today's cell and light, the
+// paging buttons, the help panel, closing; and pictures of both forms in both languages.
 #include "Classes/menus/BadgeCalendarScene.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +43,7 @@ namespace {
 constexpr double kMarch15th2024 = 1710504000;
 constexpr double kFebruary10th2026 = 1770724800;
 constexpr double kJanuary20th2025 = 1737374400;
+constexpr double kFebruary10th2025 = 1739188800;
 
 class BadgeCalendarSceneTest : public bridge_test::BridgeTest {
  protected:
@@ -126,7 +127,7 @@ TEST_F(BadgeCalendarSceneTest, TheGridFitsEachMonthsWeeks) {
   struct Case {
     const char* name;
     double today;
-    int pagesBack;
+    const char* pages;  // '<' the previous month, '>' the next one, in order
     const char* label;
     int firstWeekday;
     int days;
@@ -134,16 +135,29 @@ TEST_F(BadgeCalendarSceneTest, TheGridFitsEachMonthsWeeks) {
     int rowsDrawn;
   };
   const Case cases[] = {
-      {"31 days from a Friday", kMarch15th2024, 0, "2024/3", 5, 31, 6, 6},
-      {"a common February from a Sunday", kFebruary10th2026, 0, "2026/2", 0, 28, 5, 4},
-      {"December back from January", kJanuary20th2025, 1, "2024/12", 0, 31, 5, 5},
+      {"31 days from a Friday", kMarch15th2024, "", "2024/3", 5, 31, 6, 6},
+      {"a common February from a Sunday", kFebruary10th2026, "", "2026/2", 0, 28, 5, 4},
+      {"December back from January", kJanuary20th2025, "<", "2024/12", 0, 31, 5, 5},
+      {"the next year's January forward from December", kFebruary10th2025, "<<>", "2025/1", 3, 31, 5, 5},
+      {"December back again from that January", kFebruary10th2025, "<<><", "2024/12", 0, 31, 5, 5},
   };
+  // An old row keeps the previous-month button enabled all the way back.
+  rows({{"20230105", 0}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MyHelpers::resetPopupsAndToasts();
     BadgeCalendarScene* popup = open(c.today);
     ASSERT_NE(popup, nullptr);
-    for (int i = 0; i < c.pagesBack; ++i) popup->onClickPrev(nullptr, engine::ButtonEvent::TouchUpInside);
+    for (const char* page = c.pages; *page != '\0'; ++page) {
+      engine::PushButton* button = *page == '<' ? popup->prevButton : popup->nextButton;
+      ASSERT_NE(button, nullptr);
+      ASSERT_TRUE(button->isEnabled()) << "paging " << *page << " from " << popup->monthLabel->getText();
+      if (*page == '<') {
+        popup->onClickPrev(nullptr, engine::ButtonEvent::TouchUpInside);
+      } else {
+        popup->onClickNext(nullptr, engine::ButtonEvent::TouchUpInside);
+      }
+    }
     EXPECT_EQ(popup->monthLabel->getText(), c.label);
     const std::vector<engine::Sprite*> grid = cells(popup);
     ASSERT_EQ(grid.size(), static_cast<size_t>(c.rowsDrawn * 7));

@@ -1,6 +1,7 @@
 // The campaign screen's design download against the local service on loopback: the designs a
 // download link names arrive with the settings' Basic pair and become design 98; a wrong pair or a
-// broken file changes no design and leaves the campaign design files as they were.
+// broken file shows the failure toast, changes no design and leaves the campaign design files as
+// they were.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,11 +12,15 @@
 
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GameOptions.h"
+#include "Classes/foundation/LocalizedString.h"
+#include "Classes/foundation/MyHelpers.h"
 #include "Classes/foundation/MyOSServiceMethods.h"
 #include "Classes/foundation/MyOSServiceState.h"
+#include "Classes/foundation/ToastMessage.h"
 #include "Classes/menus/CampaignScene.h"
 #include "Classes/player/GameUser.h"
 #include "engine/net/HttpService.h"
+#include "engine/scene/TextLabel.h"
 #include "fixtures/LocalService.h"
 #include "foundation/JavaSideTestSupport.h"
 #include "foundation/PopupTestSupport.h"
@@ -104,6 +109,15 @@ class CampaignDownloadTest : public PopupTest {
     settle();
   }
 
+  /// Whether the last queued top toast is the campaign's download failure.
+  static bool failureToasted() {
+    if (MyHelpers::sToasts.empty()) return false;
+    auto* toast = dynamic_cast<ToastMessage*>(MyHelpers::sToasts.back().node.get());
+    if (toast == nullptr || toast->titleLabel == nullptr || toast->detailLabel == nullptr) return false;
+    return toast->titleLabel->getText() == LocalizedString("期間限定デザイン") &&
+           toast->detailLabel->getText() == LocalizedString("ダウンロードが失敗しました。");
+  }
+
   std::string writable(const std::string& name) const { return folder.file("writable/" + name); }
 
   /// The campaign files and anything left of a fetch in the writable folder.
@@ -150,6 +164,7 @@ TEST_F(CampaignDownloadTest, TheLinkedDesignsArriveWithTheBasicPairAndBecomeTheC
 TEST_F(CampaignDownloadTest, AWrongPasswordIsRefusedAndNothingChanges) {
   ASSERT_TRUE(loadSettings("wrongPwd"));
   followDownload("backgroud=design/bg_autumn&trim=top&campaign_key=autumn");
+  EXPECT_TRUE(failureToasted());
   EXPECT_TRUE(campaignFiles().empty());
   EXPECT_EQ(GameOptions::getInstance()->backgroundNo, 0);
   EXPECT_FALSE(store.exists("campaign.back.anc")) << "the anchor waits for the whole download";
@@ -178,7 +193,9 @@ TEST_F(CampaignDownloadTest, ABrokenLaterFileLeavesTheEarlierCampaignDesignInPla
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
+    MyHelpers::resetPopupsAndToasts();
     followDownload(c.query);
+    EXPECT_TRUE(failureToasted());
     frames(80);
     EXPECT_EQ(readBytes(writable("background99.png")), oldSheet);
     EXPECT_EQ(campaignFiles(), (std::vector<std::string>{"background99.plist", "background99.png"}));

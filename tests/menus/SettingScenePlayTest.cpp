@@ -1,5 +1,6 @@
 // The settings popup over a live Pyramid play screen: the stock side moves the stock of the game in
-// play; choosing a card back and a card front that are not on the device yet downloads them from
+// play and is the one switch the game is told about; music turned on plays the play screen's track;
+// choosing a card back and a card front that are not on the device yet downloads them from
 // the local service, and the table is redrawn with them; pictures of that table in both languages.
 #include "Classes/menus/SettingScene.h"
 
@@ -8,11 +9,13 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/cardgame/Games.h"
 #include "Classes/cardgame/TCard.h"
 #include "Classes/controller/GameLogic.h"
+#include "Classes/controller/GameLogicBase.h"
 #include "Classes/foundation/Constant.h"
 #include "Classes/foundation/GameOptions.h"
 #include "Classes/foundation/LocalizedString.h"
@@ -20,10 +23,12 @@
 #include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyOSServiceState.h"
 #include "Classes/foundation/SolitaireOptions.h"
+#include "Classes/foundation/Sound.h"
 #include "Classes/player/ContentsManager.h"
 #include "Classes/player/GameUser.h"
 #include "Classes/screens/PlayScene.h"
 #include "cardgame/CardGameTestFixture.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/InputRouter.h"
 #include "engine/core/View.h"
 #include "engine/device/Device.h"
@@ -40,6 +45,20 @@
 
 namespace cardtest {
 namespace {
+
+/// Stands in for the play screen's controller while the popup is open and keeps the option-change
+/// codes the screen hands on.
+class RecordingLogic : public GameLogicBase {
+ public:
+  explicit RecordingLogic(PlayScene* screen) : GameLogicBase(screen, 0, 0) {}
+  void setup() override {}
+  void changedOptions(int code) override { codes.push_back(code); }
+  std::string getHighScoreKey() override { return ""; }
+  void startRepeatTimer() override {}
+  void stopRepeatTimer() override {}
+  engine::Sprite* getTelopSprite() override { return nullptr; }
+  std::vector<int> codes;
+};
 
 class SettingScenePlayTest : public CardGameTest {
  protected:
@@ -140,6 +159,63 @@ TEST_F(SettingScenePlayTest, TheStockSideMovesTheStockOfTheGameInPlay) {
   run(0.5);
   EXPECT_EQ(SolitaireOptions::getInstance()->stockLocate, 3);
   EXPECT_FLOAT_EQ(stockX(), before);
+}
+
+// Only the stock side is handed on to the game in play, once per press; the other switches are read
+// by the game when it uses them.
+TEST_F(SettingScenePlayTest, OnlyTheStockSideIsHandedOnToTheGameInPlay) {
+  PlayScene* screen = playing();
+  ASSERT_NE(screen, nullptr);
+  screen->settingPopup(nullptr);
+  run(0.3);
+  SettingScene* popup = SettingScene::getInstance();
+  ASSERT_NE(popup, nullptr);
+  GameLogicBase* live = screen->mGameLogic;
+  engine::Ref<RecordingLogic> recorder(new RecordingLogic(screen));
+  recorder->release();
+  screen->mGameLogic = recorder.get();
+  struct Row {
+    const char* name;
+    engine::MenuEntry* button;
+    std::vector<int> codes;
+  };
+  const Row rows[] = {
+      {"sound effects", popup->soundButton, {}},
+      {"music", popup->bgmButton, {}},
+      {"reminder notifications", popup->notificationButton, {}},
+      {"online ranking", popup->rankingButton, {}},
+      {"automatic moves", popup->autoMoveButton, {}},
+      {"refused-move animation", popup->ngAnimeButton, {}},
+      {"drop-target highlight", popup->highlightButton, {}},
+      {"stock side", popup->stockLocateButton, {SettingScene::CHANGED_OPTION_GAME}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_NE(row.button, nullptr);
+    for (int press = 0; press < 4; ++press) {
+      recorder->codes.clear();
+      row.button->activate();
+      EXPECT_EQ(recorder->codes, row.codes) << "press " << press + 1;
+    }
+  }
+  screen->mGameLogic = live;
+}
+
+TEST_F(SettingScenePlayTest, MusicTurnedOnOverThePlayScreenPlaysThePlayTrack) {
+  GameOptions::getInstance()->bgmEnabled = false;
+  PlayScene* screen = playing();
+  ASSERT_NE(screen, nullptr);
+  screen->settingPopup(nullptr);
+  run(0.3);
+  SettingScene* popup = SettingScene::getInstance();
+  ASSERT_NE(popup, nullptr);
+  engine::Audio::reset();
+  popup->bgmButton->activate();
+  EXPECT_TRUE(GameOptions::getInstance()->bgmEnabled);
+  const engine::MusicState music = engine::Audio::music();
+  EXPECT_TRUE(music.playing);
+  EXPECT_EQ(music.path, Sound::soundPath("bgm_02"));
+  engine::Audio::reset();
 }
 
 TEST_F(SettingScenePlayTest, ADownloadedCardBackAndFrontAreDrawnOnTheTable) {

@@ -1,6 +1,9 @@
 // The help, information and campaign screens with their web view on the Java side stand-in: the
 // page each opens, the link commands asked from a platform thread and carried out on the game
-// thread (a table per screen), and what the screen leaves behind when it goes.
+// thread (a table per screen), the banner and the web area under the banner switch, and what the
+// screen leaves behind when it goes.
+#include "Classes/menus/WebViewScreen.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +14,8 @@
 
 #include "Classes/cardgame/Games.h"
 #include "Classes/foundation/Constant.h"
+#include "Classes/foundation/MyBaseScene.h"
+#include "Classes/foundation/MyOSService.h"
 #include "Classes/foundation/MyOSServiceMethods.h"
 #include "Classes/foundation/MyOSServiceState.h"
 #include "Classes/menus/CampaignScene.h"
@@ -102,6 +107,85 @@ TEST_F(WebViewScreensTest, TheHelpScreenOpensThePageOfTheLanguageOverTheWebArea)
     EXPECT_FALSE(MyOSService::hasWebViewCallbackFunc()) << "the slots are emptied when the screen leaves";
   }
   EXPECT_EQ(side->callsTo(JavaMethods::removeFromSuperview).size(), 2u);
+}
+
+// The banner switch: with banners on, the help and information screens create the shared banner once
+// (later screens move it) and the web view stays off the banner's place; with them off no banner
+// is made and the web area reaches 50 units lower and is 50 units taller. The campaign screen makes
+// no banner and keeps its web area either way.
+TEST_F(WebViewScreensTest, TheBannerSwitchDecidesTheAdvertAndTheWebArea) {
+  struct Row {
+    const char* name;
+    std::function<engine::Scene*()> create;
+    bool usesBanner;
+    bool scaledSize;  // the view takes the bounding box's size, not the content size
+  };
+  const Row rows[] = {
+      {"help", [] { return HelpScene::createScene("", true); }, true, false},
+      {"information", [] { return InfoScene::createScene(true); }, true, true},
+      {"campaign", [] { return CampaignScene::createScene(); }, false, false},
+  };
+  auto webRect = [this] {
+    const auto views = side->callsTo(JavaMethods::createWebView);
+    if (views.empty()) return engine::Rect();
+    const auto& a = views.back().args;
+    return engine::Rect(float(std::get<int>(a[1])), float(std::get<int>(a[2])), float(std::get<int>(a[3])),
+                        float(std::get<int>(a[4])));
+  };
+  // The platform gets whole pixels.
+  auto native = [](engine::Vec2 at, engine::Size extent) {
+    const engine::Rect r = MyOSService::convertScenePointSize2NativeRect(at, extent);
+    return engine::Rect(float(int(r.origin.x)), float(int(r.origin.y)), float(int(r.size.width)),
+                        float(int(r.size.height)));
+  };
+  auto leave = [this] {
+    if (engine::Runtime::instance().runningScene() == scene) return;
+    engine::Runtime::instance().popScene();
+    step();
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    GameUser::getInstance()->bannerUse = true;
+    MyBaseScene::sAdhandle = AdHandle{};
+    side = std::make_unique<JavaSide>();
+    push(row.create());
+    auto* shown =
+        dynamic_cast<WebViewScene*>(engine::Runtime::instance().runningScene()->getChildren().back());
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(shown->webParent, nullptr);
+    ASSERT_NE(shown->adParent, nullptr);
+    const engine::Rect laidOut = shown->webParent->getBoundingBox();
+    const engine::Vec2 origin = shown->webParent->getParent()->convertToWorldSpace(laidOut.origin);
+    const engine::Size size = row.scaledSize ? laidOut.size : shown->webParent->getContentSize();
+    const float grown = 50 * (row.scaledSize ? shown->webParent->getScaleY() : 1.0f);
+    const engine::Rect withBanner = webRect();
+    EXPECT_EQ(withBanner, native(origin, size)) << "as laid out";
+    EXPECT_EQ(side->callsTo(JavaMethods::createAd).size(), row.usesBanner ? 1u : 0u);
+    if (row.usesBanner) {
+      const engine::Rect ad = shown->adParent->getBoundingBox();
+      const engine::Vec2 adOrigin = shown->adParent->getParent()->convertToWorldSpace(ad.origin);
+      EXPECT_FALSE(engine::Rect(origin.x, origin.y, size.width, size.height)
+                       .intersectsRect(engine::Rect(adOrigin.x + 1, adOrigin.y + 1, ad.size.width - 2,
+                                                    ad.size.height - 2)))
+          << "the web view leaves the banner's room";
+      leave();
+      push(row.create());
+      EXPECT_EQ(side->callsTo(JavaMethods::createAd).size(), 1u) << "the next screen moves the banner";
+      EXPECT_FALSE(side->callsTo(JavaMethods::moveAd).empty());
+    }
+    leave();
+
+    GameUser::getInstance()->bannerUse = false;
+    MyBaseScene::sAdhandle = AdHandle{};
+    side = std::make_unique<JavaSide>();
+    push(row.create());
+    const engine::Rect expected =
+        row.usesBanner ? native(origin - engine::Vec2(0, 50), engine::Size(size.width, size.height + grown))
+                       : withBanner;
+    EXPECT_EQ(webRect(), expected);
+    EXPECT_TRUE(side->callsTo(JavaMethods::createAd).empty()) << "no banner without banners";
+    leave();
+  }
 }
 
 TEST_F(WebViewScreensTest, HelpPageCommandsAreCarriedOutOnTheGameThread) {

@@ -429,6 +429,40 @@ TEST_F(GameUserParamsTest, ADocumentOfWrongTypesKeepsEveryDefaultAndSaysSo) {
   EXPECT_EQ(user->maxLife, 7);
 }
 
+// Values are looked up by name, so members the app does not know (a new top-level kind, a design
+// kind in the download lists, another reminder list) are never read: what the app holds stays.
+TEST_F(GameUserParamsTest, MembersOfUnknownKindsAreIgnoredAndChangeNothing) {
+  notFirstDocument();
+  user->life = 4;
+  user->maxLife = 8;
+  user->bannerUse = true;
+  user->interstitialPercentage = 25;
+  user->downloadCards = {{10, "cards"}};
+  user->downloadCardBacks = {{20, "backs"}};
+  user->downloadBackgrounds = {{30, "backgrounds", false}};
+  user->unuseMessages = {{24, "ja", "en"}};
+  user->dailyPresentRandom = {{13, 2}};
+  serve(R"({"dailyPresentRandom": [2], "sticker": {"unlock": 1},
+            "download": {"sleeve": [{"unlock": 1, "url": "sleeve_1.png"}]},
+            "notification": {"pushMessages": [{"hour": 1, "en": "now"}]}})");
+  fetch();
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_EQ(user->life, 4);
+  EXPECT_EQ(user->maxLife, 8);
+  EXPECT_TRUE(user->bannerUse);
+  EXPECT_FLOAT_EQ(user->interstitialPercentage, 25);
+  EXPECT_EQ(user->downloadCards, (std::vector<GameUser::DownloadItem>{{10, "cards"}}));
+  EXPECT_EQ(user->downloadCardBacks, (std::vector<GameUser::DownloadItem>{{20, "backs"}}));
+  ASSERT_EQ(user->downloadBackgrounds.size(), 1u);
+  EXPECT_EQ(user->downloadBackgrounds[0].url, "backgrounds");
+  EXPECT_FALSE(user->downloadBackgrounds[0].bottomLeft);
+  ASSERT_EQ(user->unuseMessages.size(), 1u);
+  EXPECT_EQ(user->unuseMessages[0].en, "en");
+  EXPECT_EQ(user->dailyPresentRandom, (std::vector<std::pair<int, int>>{{13, 2}}));
+  EXPECT_FALSE(user->pendingCampaign.campaign);
+  EXPECT_EQ(front<MessageScene>(), nullptr);
+}
+
 }  // namespace
 
 namespace {
