@@ -103,6 +103,12 @@ class SettingScenePlayTest : public CardGameTest {
     }
     engine::Runtime::instance().step(0.025f);
   }
+  /// The settings popup opened from the play screen, as its settings button opens it, once it is up.
+  SettingScene* openSettings(PlayScene* screen) {
+    screen->settingPopup(nullptr);
+    run(0.3);
+    return SettingScene::getInstance();
+  }
   PlayScene* playing() {
     engine::Scene* built = PlayScene::createScene();
     EXPECT_NE(built, nullptr);
@@ -147,9 +153,7 @@ TEST_F(SettingScenePlayTest, TheStockSideMovesTheStockOfTheGameInPlay) {
   };
   const float before = stockX();
   ASSERT_GE(before, 0) << "the deal has a stock";
-  screen->settingPopup(nullptr);
-  run(0.3);
-  SettingScene* popup = SettingScene::getInstance();
+  SettingScene* popup = openSettings(screen);
   ASSERT_NE(popup, nullptr);
   popup->stockLocateButton->activate();
   run(0.5);
@@ -166,9 +170,7 @@ TEST_F(SettingScenePlayTest, TheStockSideMovesTheStockOfTheGameInPlay) {
 TEST_F(SettingScenePlayTest, OnlyTheStockSideIsHandedOnToTheGameInPlay) {
   PlayScene* screen = playing();
   ASSERT_NE(screen, nullptr);
-  screen->settingPopup(nullptr);
-  run(0.3);
-  SettingScene* popup = SettingScene::getInstance();
+  SettingScene* popup = openSettings(screen);
   ASSERT_NE(popup, nullptr);
   GameLogicBase* live = screen->mGameLogic;
   engine::Ref<RecordingLogic> recorder(new RecordingLogic(screen));
@@ -205,9 +207,7 @@ TEST_F(SettingScenePlayTest, MusicTurnedOnOverThePlayScreenPlaysThePlayTrack) {
   GameOptions::getInstance()->bgmEnabled = false;
   PlayScene* screen = playing();
   ASSERT_NE(screen, nullptr);
-  screen->settingPopup(nullptr);
-  run(0.3);
-  SettingScene* popup = SettingScene::getInstance();
+  SettingScene* popup = openSettings(screen);
   ASSERT_NE(popup, nullptr);
   engine::Audio::reset();
   popup->bgmButton->activate();
@@ -237,9 +237,7 @@ TEST_F(SettingScenePlayTest, ADownloadedCardBackAndFrontAreDrawnOnTheTable) {
     GameOptions::getInstance()->cardNo = 0;
     PlayScene* screen = playing();
     ASSERT_NE(screen, nullptr);
-    screen->settingPopup(nullptr);
-    run(0.3);
-    SettingScene* popup = SettingScene::getInstance();
+    SettingScene* popup = openSettings(screen);
     ASSERT_NE(popup, nullptr);
     popup->changeTab(1);
     chooseDownloaded(popup, popup->cardBackContainer, 4);
