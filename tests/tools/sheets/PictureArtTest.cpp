@@ -70,7 +70,13 @@ uint8_t alphaAt(const engine::Image& image, int x, int y) {
   return image.rgba()[(size_t(y) * size_t(image.width()) + size_t(x)) * 4 + 3];
 }
 
-TEST(PictureArt, NoFrameOfEitherManifestShowsItsOwnNameAndEveryPictureIsKnown) {
+// Painted pictures are handed to the release pool, which no frame drains here.
+class PictureArt : public ::testing::Test {
+ protected:
+  void TearDown() override { engine::ReleasePool::instance().drain(); }
+};
+
+TEST_F(PictureArt, NoFrameOfEitherManifestShowsItsOwnNameAndEveryPictureIsKnown) {
   for (const char* path : {SHEETS_MANIFEST, DESIGNS_MANIFEST}) {
     const sheets::Manifest manifest = readManifest(path);
     ASSERT_FALSE(manifest.sheets.empty()) << path;
@@ -91,7 +97,7 @@ TEST(PictureArt, NoFrameOfEitherManifestShowsItsOwnNameAndEveryPictureIsKnown) {
   }
 }
 
-TEST(PictureArt, UnknownVariantsAreRefusedByName) {
+TEST_F(PictureArt, UnknownVariantsAreRefusedByName) {
   for (const sheets::FrameSpec& f :
        {frame("a", 40, 40, "medal", "copper"), frame("b", 40, 40, "medal"), frame("c", 50, 75, "spot", "tap"),
         frame("d", 24, 24, "symbol", "nothing disc green"), frame("e", 24, 24, "symbol", "tick disc mauve"),
@@ -105,7 +111,7 @@ TEST(PictureArt, UnknownVariantsAreRefusedByName) {
   }
 }
 
-TEST(PictureArt, MedalsAreRoundAndInTheirMetalsColour) {
+TEST_F(PictureArt, MedalsAreRoundAndInTheirMetalsColour) {
   // The face colours a medal of each metal is nearest to.
   const std::array<std::pair<const char*, Mean>, 4> metals = {{{"bronze", {205, 127, 50, 1}},
                                                                {"silver", {196, 204, 212, 1}},
@@ -145,7 +151,7 @@ TEST(PictureArt, MedalsAreRoundAndInTheirMetalsColour) {
   }
 }
 
-TEST(PictureArt, VariantsOfAStyleAndEveryUserPictureAndFigureAreToldApart) {
+TEST_F(PictureArt, VariantsOfAStyleAndEveryUserPictureAndFigureAreToldApart) {
   const std::vector<std::vector<sheets::FrameSpec>> groups = {
       {frame("s", 50, 75, "spot"), frame("s", 50, 75, "spot", "redeal"),
        frame("s", 50, 75, "spot", "refused")},
@@ -188,7 +194,7 @@ TEST(PictureArt, VariantsOfAStyleAndEveryUserPictureAndFigureAreToldApart) {
   engine::ReleasePool::instance().drain();
 }
 
-TEST(PictureArt, AThumbnailIsInItsDesignsColours) {
+TEST_F(PictureArt, AThumbnailIsInItsDesignsColours) {
   const sheets::Manifest packaged = readManifest(SHEETS_MANIFEST);
   const sheets::Manifest designs = readManifest(DESIGNS_MANIFEST);
   const sheets::SheetSpec* common = sheetNamed(packaged, "02_Common");
