@@ -14,6 +14,7 @@
 #include "Classes/cardgame/AutoPlayManager.h"
 #include "Classes/cardgame/CardGame.h"
 #include "Classes/cardgame/TCard.h"
+#include "Classes/foundation/Constant.h"
 #include "Classes/rules/Pyramid.h"
 #include "Classes/screens/PlayScene.h"
 #include "XServer.h"
@@ -83,6 +84,8 @@ struct Play {
   TCard* king = nullptr;
   std::size_t callsBefore = 0;
   std::uintmax_t soundBefore = 0;
+  int dealsPassed = 0;  // deals passed over for want of a king in the pyramid
+  int passedDeal = -1;  // the last of them
 };
 
 void addSteps(Driver& driver, const std::string& display, const std::string& shot, const std::string& sound,
@@ -93,12 +96,21 @@ void addSteps(Driver& driver, const std::string& display, const std::string& sho
        [&driver, display, shot, sound, play](host::HostFrame&) {
          Pyramid* game = playingPyramid();
          if (game == nullptr || !tableSettled(*game) || !findWindow(display, &play->window)) return false;
+         if (PlayScene::dealId == play->passedDeal) return false;  // the next deal is on its way
          EXPECT_EQ(game->gameType, kKind);
          AutoPlayManager list;
          EXPECT_TRUE(list.load(storedSolution(kKind, PlayScene::dealId))) << "deal " << PlayScene::dealId;
          play->moves = list.playItems;
          const std::size_t king = firstKingTap(play->moves);
-         EXPECT_LT(king, play->moves.size()) << "every clear removes its kings by a tap";
+         if (king >= play->moves.size()) {
+           // About one deal in 25 has no king in its pyramid: the player picks the next deal, as the
+           // deal chooser starts it, and the step waits for that one.
+           EXPECT_LT(++play->dealsPassed, 20) << "no deal with a king in its pyramid";
+           if (play->dealsPassed >= 20) return true;
+           play->passedDeal = PlayScene::dealId;
+           PlayScene::playGame(Constant::GAME_ID_SOLITAIRE, kKind, play->dealsPassed, -1, false, false);
+           return false;
+         }
          std::vector<Step> next;
          next.push_back(
              {"a capture of the window shows the dealt pyramid", [display, shot, play](host::HostFrame&) {
