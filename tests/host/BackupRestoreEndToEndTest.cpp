@@ -93,13 +93,13 @@ std::vector<Step> tapStartDialog(const std::string& name, int tag) {
 class BackupRestoreEndToEndTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(service.startService());
+    ASSERT_TRUE(service.start());
     settings = service.settingsFile();
   }
   void TearDown() override { Constant::resetSettings(); }
   void useService(host::HostOptions& options) { options.settingsFile = settings; }
 
-  fixtures::ScriptedService service;
+  ServiceProcess service;
   std::string settings;
   engine::testsupport::TempFolder folder{"backup-restore"};
 };

@@ -1,6 +1,7 @@
 // The in-process driver of whole-app host runs, and what its steps read off the screens.
 #include "host/EndToEnd.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -177,6 +178,53 @@ bool inOwnProcess(const std::function<void()>& body) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+ServiceProcess::~ServiceProcess() {
+  if (mPid <= 0) return;
+  // The child serves until its end of this pipe reads as closed, then stops its service cleanly.
+  close(mStop);
+  int status = 0;
+  waitpid(mPid, &status, 0);
+}
+
+bool ServiceProcess::start() {
+  int ready[2], stop[2];
+  if (pipe2(ready, O_CLOEXEC) != 0) return false;
+  if (pipe2(stop, O_CLOEXEC) != 0) {
+    close(ready[0]);
+    close(ready[1]);
+    return false;
+  }
+  std::fflush(nullptr);
+  mPid = fork();
+  if (mPid == 0) {
+    close(ready[0]);
+    close(stop[1]);
+    {
+      fixtures::ScriptedService service;
+      const std::string settings = service.startService() ? service.settingsFile() : std::string();
+      const ssize_t written = write(ready[1], settings.data(), settings.size());
+      (void)written;
+      close(ready[1]);
+      char byte;
+      while (read(stop[0], &byte, 1) > 0) {
+      }
+    }
+    _exit(0);
+  }
+  close(ready[1]);
+  close(stop[0]);
+  if (mPid < 0) {
+    close(ready[0]);
+    close(stop[1]);
+    return false;
+  }
+  mStop = stop[1];
+  char buffer[512];
+  for (ssize_t got; (got = read(ready[0], buffer, sizeof buffer)) > 0;) mSettings.append(buffer, size_t(got));
+  close(ready[0]);
+  return !mSettings.empty();
 }
 
 void Driver::then(std::vector<Step> steps) {

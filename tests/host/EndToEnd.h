@@ -2,6 +2,8 @@
 // its own (as a phone starts the app), the steps played between frames on the host's manual clock.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -29,6 +31,26 @@ namespace host_e2e {
 /// Runs `body` in a child process and answers whether it ended with no test failure; the child's
 /// failures are printed where they happen.
 bool inOwnProcess(const std::function<void()>& body);
+
+/// The local service in a process of its own, for runs that share one service across several
+/// inOwnProcess runs: a child forked while its service's threads run could inherit a lock one of
+/// them held, so the test's own process keeps no service thread. Stopped when destroyed.
+class ServiceProcess {
+ public:
+  ServiceProcess() = default;
+  ServiceProcess(const ServiceProcess&) = delete;
+  ServiceProcess& operator=(const ServiceProcess&) = delete;
+  ~ServiceProcess();
+  /// Starts it; false when it does not come up.
+  bool start();
+  /// Settings naming the running service as every root, for a host run to read.
+  const std::string& settingsFile() const { return mSettings; }
+
+ private:
+  pid_t mPid = -1;
+  int mStop = -1;  // the write end of the pipe that keeps the child serving
+  std::string mSettings;
+};
 
 /// One step of a run: called once a frame until it answers true; fails the run when its frame budget
 /// runs out.
