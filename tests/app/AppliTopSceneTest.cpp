@@ -39,6 +39,7 @@
 #include "engine/storage/VarFile.h"
 #include "engine/ui/NinePatch.h"
 #include "engine/ui/PushButton.h"
+#include "fixtures/FirstRunReplies.h"
 #include "fixtures/ScriptedService.h"
 #include "support/Screenshots.h"
 
@@ -72,12 +73,7 @@ class TopScreenTest : public AppShellTest {
   /// The nickname popup is up: the player taps OK and the service registers them.
   void registerThroughTheNicknamePopup() {
     ASSERT_NE(NicknameScene::getInstance(), nullptr) << "the nickname popup is open";
-    fixtures::ScriptedReply registered;
-    registered.body = R"({"ret":0,"userId":"12345"})";
-    service.replies().set(Constant::WAPI::WAPI_REG_USER, registered);
-    fixtures::ScriptedReply time;
-    time.body = R"({"ret":0,"date":"2014-05-06","time":"12:34:56"})";
-    service.replies().set(Constant::WAPI::WAPI_GET_TIME, time);
+    fixtures::answerFirstRun(service);
     ASSERT_TRUE(service.start());
     NicknameScene::getInstance()->onClickOK(nullptr, engine::ButtonEvent::TouchUpInside);
     for (int i = 0; i < 3; ++i) service.settle();

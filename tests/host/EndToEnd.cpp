@@ -35,8 +35,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/PushButton.h"
+#include "fixtures/FirstRunReplies.h"
 #include "fixtures/ScriptedService.h"
-#include "host/FirstRunReplies.h"
 #include "tools/dealdb/common/DealDatabase.h"
 
 namespace host_e2e {
@@ -318,7 +318,7 @@ bool Driver::run(const std::string& writable, const std::string& language, engin
                  const std::function<void(host::HostOptions&)>& adjust) {
   // The first run ends with a registration, which the service answers.
   fixtures::ScriptedService service;
-  answerFirstRun(service);
+  fixtures::answerFirstRun(service);
   for (const auto& [path, reply] : mScripts) service.replies().set(path, reply);
   EXPECT_TRUE(service.startService());
   host::HostOptions options;

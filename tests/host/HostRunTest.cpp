@@ -10,8 +10,8 @@
 #include "Classes/foundation/Constant.h"
 #include "engine/base/Object.h"
 #include "engine/resources/Image.h"
+#include "fixtures/FirstRunReplies.h"
 #include "fixtures/ScriptedService.h"
-#include "host/FirstRunReplies.h"
 #include "support/TempFolder.h"
 
 namespace host {
@@ -59,7 +59,7 @@ HostRun runHostWith(const engine::testsupport::TempFolder& temp, const std::stri
 // (design point of its button, once the first-run flow has shown it) that sends it.
 struct RegisteringService {
   RegisteringService() {
-    host_e2e::answerFirstRun(service);
+    fixtures::answerFirstRun(service);
     EXPECT_TRUE(service.startService());
   }
   std::string settings() { return service.settingsFile(); }
